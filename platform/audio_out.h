@@ -1,0 +1,17 @@
+// Audio output: a stream of signed 16-bit interleaved frames that the mixer
+// feeds from poll. SDL queues them to the device; headless keeps them in a
+// buffer that tests read.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+enum { PLAT_AUDIO_RATE = 22050, PLAT_AUDIO_CHANNELS = 2 };
+
+bool plat_audio_open();   // idempotent; false when no device can be opened
+void plat_audio_close();
+bool plat_audio_is_open();
+void plat_audio_write(const int16_t* frames, size_t frame_count);
+size_t plat_audio_queued_frames();  // written but not yet played (headless: 0)
+// Headless only: everything written since the last clear.
+const int16_t* plat_audio_captured(size_t* frame_count);
+void plat_audio_capture_clear();

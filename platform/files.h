@@ -1,0 +1,53 @@
+// Files, seen the way the game saw DOS: paths with backslashes, ".\",
+// drive letters, and names matched without regard to case.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+// DOS attributes.
+enum { DOS_ATTR_READONLY = 0x01, DOS_ATTR_HIDDEN = 0x02, DOS_ATTR_SYSTEM = 0x04,
+       DOS_ATTR_DIRECTORY = 0x10, DOS_ATTR_ARCHIVE = 0x20 };
+
+// Translates a DOS path into a host path: backslashes, ".\", a drive letter
+// (mapped through [DRIVES] X=dir in orbitane.ini or ORBITANE_DRIVE_X, which
+// wins), each component matched case-insensitively against the directory.
+// The last component need not exist (files to create). Returns false when the
+// path would leave the directories the game was configured with (the current
+// directory and the mapped drives), names an unmapped drive, or is empty.
+bool plat_path_translate(const char* dos_path, std::string* host_path);
+
+// Reads [DRIVES] from the ini file at this host path; relative directories are
+// taken from the ini file's directory. Called by the game's ini reader.
+void plat_drives_load(const char* ini_host_path);
+void plat_drives_clear();
+
+// fopen through the translation. "r+b", "w", "a" and the like on a read-only
+// file fail as they did on DOS (read-only = no write bit in the mode, so it
+// holds for root too). Null on failure.
+FILE* plat_fopen(const char* dos_path, const char* mode);
+bool plat_file_exists(const char* dos_path);
+long plat_file_size(const char* dos_path);  // -1 when missing
+bool plat_file_read_only(const char* dos_path);
+bool plat_file_delete(const char* dos_path);
+// DOS date and time (local time, 2-second steps) of the last write.
+bool plat_file_dos_datetime(const char* dos_path, uint16_t* dos_date, uint16_t* dos_time);
+// Reads a whole file; false when it cannot be read.
+bool plat_file_read_all(const char* dos_path, std::vector<uint8_t>* out);
+
+struct PlatDirEntry {
+    std::string name;  // as on disk
+    uint8_t attributes;
+    uint32_t size;
+    uint16_t dos_date, dos_time;
+};
+// Lists a directory given as a DOS pattern ("C:\\DATA\\*.*", "save\\*.SAV"):
+// '*' and '?' wildcards, case-insensitive.
+bool plat_dir_list(const char* dos_pattern, std::vector<PlatDirEntry>* out);
+
+// Writes a whole file through a temporary file, flush and rename, so a crash
+// leaves either the old or the new file. Refuses (false) to replace a
+// read-only file.
+bool plat_write_atomic(const char* dos_path, const void* data, size_t length);

@@ -1,0 +1,20 @@
+// Headless test support.
+//  ORBITANE_INPUT       input script (see the README's testing section)
+//  ORBITANE_DUMP        directory that receives refreshes as PNG files
+//  ORBITANE_DUMP_EVERY  write every Nth refresh (default: only the last)
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Loads an input script from text (tests) instead of ORBITANE_INPUT.
+bool plat_script_load_text(const std::string& text);
+bool plat_script_finished();
+// Writes the current video memory through the DAC as a PNG file.
+bool plat_dump_png(const char* host_path);
+// Headless: feeds a key as the script would (scan code of set 1, extended flag).
+void plat_inject_key(uint8_t scan, bool extended, bool pressed);
+void plat_inject_mouse(int x, int y, int buttons);
+// Virtual clock control for tests.
+void plat_advance_ms(uint32_t ms);
+// Puts the headless layer back to its start state (clock, timers, video, input).
+void plat_reset_for_tests();
