@@ -1,0 +1,43 @@
+// The sample data set: every format the game reads, written with our own
+// content. Each format's writer adds its part through a contributor; mkdata
+// and the tests run them all into a directory.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace databuild {
+
+struct LibraryEntry {
+    std::string name;           // entry name as the game looks it up ("objects.dat")
+    std::vector<uint8_t> data;  // body as it is stored
+};
+
+struct SampleData {
+    std::string root;  // host directory being written
+    // Library n (1..6) is libraries[n - 1]: ZRNLIB1A.RES, ZRNLIB2.RES,
+    // ZRNLIB3.RES, RAVADO4.ZID, ZRNLIB5.RES, ZRNLIB6.RES.
+    std::vector<LibraryEntry> libraries[6];
+    bool dated[6] = {true, true, true, true, true, true};
+
+    // Adds (or replaces) an entry of library n (1..6).
+    void add(int library, const std::string& name, std::vector<uint8_t> data);
+    // Writes a loose file below root ("ste\\DEFAULT.PAL" or "ste/DEFAULT.PAL").
+    void write_file(const std::string& relative_path, const std::vector<uint8_t>& data);
+    void write_text(const std::string& relative_path, const std::string& text);
+};
+
+using Contributor = void (*)(SampleData&);
+struct ContributorRegistration {
+    ContributorRegistration(const char* name, int order, Contributor fn);
+};
+// In a writer's .cpp: DATABUILD_CONTRIBUTOR(palettes, 20, add_palettes);
+// Lower orders run first; the libraries are written after the last one.
+#define DATABUILD_CONTRIBUTOR(name, order, fn) \
+    static ::databuild::ContributorRegistration databuild_contributor_##name(#name, order, fn)
+
+// Runs every contributor into dir (created if needed) and writes the six
+// libraries. Returns false (with a message on stderr) when something fails.
+bool write_sample_data(const std::string& dir);
+
+}  // namespace databuild
