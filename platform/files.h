@@ -8,8 +8,13 @@
 #include <vector>
 
 // DOS attributes.
-enum { DOS_ATTR_READONLY = 0x01, DOS_ATTR_HIDDEN = 0x02, DOS_ATTR_SYSTEM = 0x04,
-       DOS_ATTR_DIRECTORY = 0x10, DOS_ATTR_ARCHIVE = 0x20 };
+enum {
+    DOS_ATTR_READONLY = 0x01,
+    DOS_ATTR_HIDDEN = 0x02,
+    DOS_ATTR_SYSTEM = 0x04,
+    DOS_ATTR_DIRECTORY = 0x10,
+    DOS_ATTR_ARCHIVE = 0x20
+};
 
 // Translates a DOS path into a host path: backslashes, ".\", a drive letter
 // (mapped through [DRIVES] X=dir in orbitane.ini or ORBITANE_DRIVE_X, which
@@ -51,3 +56,8 @@ bool plat_dir_list(const char* dos_pattern, std::vector<PlatDirEntry>* out);
 // leaves either the old or the new file. Refuses (false) to replace a
 // read-only file.
 bool plat_write_atomic(const char* dos_path, const void* data, size_t length);
+
+// For tests: makes plat_write_atomic stop after writing this many bytes of
+// its temporary file, as a full disk (crash false: the call fails) or a
+// crash (crash true: the process ends at once with code 3). -1 turns it off.
+void plat_files_fail_writes(long after_bytes, bool crash);
