@@ -11,6 +11,10 @@ namespace databuild {
 struct LibraryEntry {
     std::string name;           // entry name as the game looks it up ("objects.dat")
     std::vector<uint8_t> data;  // body as it is stored
+    // DOS date and time of the record's source file (dated libraries):
+    // 24 October 1996, 12:00:00 unless a writer says otherwise.
+    uint16_t dos_date = 0x2158;
+    uint16_t dos_time = 0x6000;
 };
 
 struct SampleData {
@@ -25,6 +29,12 @@ struct SampleData {
     // Writes a loose file below root ("ste\\DEFAULT.PAL" or "ste/DEFAULT.PAL").
     void write_file(const std::string& relative_path, const std::vector<uint8_t>& data);
     void write_text(const std::string& relative_path, const std::string& text);
+    // Makes a directory below root (and its parents).
+    void make_dir(const std::string& relative_path);
+    // The host path of a file below root.
+    std::string host_path(const std::string& relative_path) const;
+
+    bool ok = true;  // cleared (with a message on stderr) when a write fails
 };
 
 using Contributor = void (*)(SampleData&);

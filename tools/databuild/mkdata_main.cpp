@@ -1,0 +1,14 @@
+// mkdata DIR: writes the sample data directory the game runs in.
+#include <cstdio>
+
+#include "tools/databuild/sample.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        fprintf(stderr, "usage: mkdata DIR\n");
+        return 2;
+    }
+    if (!databuild::write_sample_data(argv[1])) return 1;
+    printf("sample data written to %s\n", argv[1]);
+    return 0;
+}
