@@ -1,0 +1,152 @@
+#include "platform/files.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "tests/core/temp_dir.h"
+
+namespace {
+
+class Files : public ::testing::Test {
+protected:
+    void SetUp() override {
+        plat_drives_clear();
+        unsetenv("ORBITANE_DRIVE_D");
+        dir.write("Ste/Default.PAL", "pal");
+        dir.mkdir("save");
+        dir.mkdir("cd/Data");
+        dir.write("cd/Data/Intro.Vid", "vid");
+        dir.mkdir("other");
+        dir.write("orbitane.ini", "[ORBITANE]\r\ncdrom=D\r\n[DRIVES]\r\nD=cd\r\n");
+    }
+    void TearDown() override {
+        plat_drives_clear();
+        plat_files_fail_writes(-1, false);
+        unsetenv("ORBITANE_DRIVE_D");
+    }
+    TempDir dir;
+};
+
+TEST_F(Files, TranslatesDosPathsAndRefusesEscapes) {
+    plat_drives_load(dir.host("orbitane.ini").c_str());
+    struct Case {
+        const char* dos;
+        bool ok;
+        std::string host;  // below the temporary directory
+    } cases[] = {
+        {"ste\\default.pal", true, "/Ste/Default.PAL"},
+        {".\\STE\\DEFAULT.PAL", true, "/Ste/Default.PAL"},
+        {"ste/default.pal", true, "/Ste/Default.PAL"},
+        {"SAVE\\NEW.SAV", true, "/save/NEW.SAV"},  // the last part need not exist
+        {"ste\\..\\orbitane.ini", true, "/orbitane.ini"},
+        {"d:\\data\\intro.vid", true, "/cd/Data/Intro.Vid"},
+        {"D:DATA\\INTRO.VID", true, "/cd/Data/Intro.Vid"},
+        {"..\\..\\etc\\passwd", false, ""},
+        {"ste\\..\\..\\x", false, ""},
+        {"D:\\..\\orbitane.ini", false, ""},  // out of the drive's directory
+        {"Q:\\x.dat", false, ""},             // unmapped drive
+        {"/etc/passwd", false, ""},
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        std::string host;
+        EXPECT_EQ(plat_path_translate(c.dos, &host), c.ok) << c.dos;
+        if (c.ok) EXPECT_EQ(host, dir.path() + c.host) << c.dos;
+    }
+    // A host path inside the configured directories is taken as it is.
+    std::string host;
+    EXPECT_TRUE(plat_path_translate((dir.path() + "/ste/DEFAULT.pal").c_str(), &host));
+    EXPECT_EQ(host, dir.path() + "/Ste/Default.PAL");
+}
+
+TEST_F(Files, DriveFromEnvironmentWinsOverIni) {
+    plat_drives_load(dir.host("orbitane.ini").c_str());
+    dir.write("other/Intro.Vid", "env");
+    setenv("ORBITANE_DRIVE_D", dir.host("other").c_str(), 1);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(plat_file_read_all("D:\\INTRO.VID", &bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "env");
+    unsetenv("ORBITANE_DRIVE_D");
+    EXPECT_FALSE(plat_file_exists("D:\\INTRO.VID"));
+    EXPECT_TRUE(plat_file_exists("D:\\DATA\\INTRO.VID"));
+    plat_drives_clear();
+    EXPECT_FALSE(plat_file_exists("D:\\DATA\\INTRO.VID"));
+}
+
+TEST_F(Files, ReadOnlyFromModeBitsEvenForRoot) {
+    chmod(dir.host("Ste/Default.PAL").c_str(), 0444);
+    EXPECT_TRUE(plat_file_read_only("ste\\default.pal"));
+    EXPECT_FALSE(plat_file_read_only("orbitane.ini"));
+    for (const char* mode : {"r+b", "w", "wb", "a", "r+"})
+        EXPECT_EQ(plat_fopen("ste\\default.pal", mode), nullptr) << mode;
+    FILE* f = plat_fopen("ste\\default.pal", "rb");
+    ASSERT_NE(f, nullptr);
+    fclose(f);
+    EXPECT_FALSE(plat_write_atomic("ste\\default.pal", "new", 3));
+    EXPECT_FALSE(plat_file_delete("ste\\default.pal"));
+    EXPECT_EQ(dir.read("Ste/Default.PAL"), "pal");
+}
+
+TEST_F(Files, DosDateAndTimeInTwoSecondSteps) {
+    dir.set_time("Ste/Default.PAL", local_time(2001, 2, 3, 4, 5, 7));
+    uint16_t date = 0, time = 0;
+    ASSERT_TRUE(plat_file_dos_datetime("STE\\DEFAULT.PAL", &date, &time));
+    EXPECT_EQ(date, (21 << 9) | (2 << 5) | 3);
+    EXPECT_EQ(time, (4 << 11) | (5 << 5) | 3);
+    std::vector<PlatDirEntry> list;
+    ASSERT_TRUE(plat_dir_list("ste\\*.*", &list));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].dos_date, date);
+    EXPECT_EQ(list[0].dos_time, time);
+    // Before 1980 a DOS date cannot hold it.
+    dir.set_time("Ste/Default.PAL", local_time(1975, 6, 1, 12, 0, 0));
+    EXPECT_FALSE(plat_file_dos_datetime("ste\\default.pal", &date, &time));
+    EXPECT_FALSE(plat_file_dos_datetime("ste\\missing.pal", &date, &time));
+}
+
+TEST_F(Files, ListsWithWildcardsAndAttributes) {
+    dir.write("cd/Readme", "x");
+    chmod(dir.host("cd/Readme").c_str(), 0444);
+    plat_drives_load(dir.host("orbitane.ini").c_str());
+    std::vector<PlatDirEntry> list;
+    ASSERT_TRUE(plat_dir_list("D:\\*.*", &list));
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list[0].name, "Data");
+    EXPECT_EQ(list[0].attributes & DOS_ATTR_DIRECTORY, DOS_ATTR_DIRECTORY);
+    EXPECT_EQ(list[1].name, "Readme");  // no extension, still matched by *.*
+    EXPECT_EQ(list[1].attributes & (DOS_ATTR_READONLY | DOS_ATTR_DIRECTORY), DOS_ATTR_READONLY);
+    EXPECT_EQ(list[1].size, 1u);
+    ASSERT_TRUE(plat_dir_list("d:\\data\\*.VID", &list));
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_TRUE(plat_dir_list("ste\\X*.*", &list));
+    EXPECT_TRUE(list.empty());
+    EXPECT_FALSE(plat_dir_list("nowhere\\*.*", &list));
+    EXPECT_EQ(plat_file_size("ste\\default.pal"), 3);
+    EXPECT_EQ(plat_file_size("ste\\none.pal"), -1);
+}
+
+TEST_F(Files, AtomicWriteReplacesOrLeavesTheOldFile) {
+    std::string big(200000, 'n');
+    // A full disk midway: the call fails, the old file stays, no temporary.
+    plat_files_fail_writes(70000, false);
+    EXPECT_FALSE(plat_write_atomic("ste\\default.pal", big.data(), big.size()));
+    EXPECT_EQ(dir.read("Ste/Default.PAL"), "pal");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.host("Ste")),
+                            std::filesystem::directory_iterator()),
+              1);
+    // A crash midway: the old file is still whole.
+    plat_files_fail_writes(70000, true);
+    EXPECT_EXIT(plat_write_atomic("ste\\default.pal", big.data(), big.size()),
+                ::testing::ExitedWithCode(3), "");
+    plat_files_fail_writes(-1, false);
+    EXPECT_EQ(dir.read("Ste/Default.PAL"), "pal");
+    EXPECT_TRUE(plat_write_atomic("ste\\default.pal", big.data(), big.size()));
+    EXPECT_EQ(dir.read("Ste/Default.PAL"), big);
+    EXPECT_TRUE(plat_write_atomic("save\\new.sav", "s", 1));
+    EXPECT_EQ(dir.read("save/new.sav"), "s");
+    EXPECT_TRUE(plat_file_delete("save\\NEW.SAV"));
+    EXPECT_FALSE(plat_file_exists("save\\new.sav"));
+}
+
+}  // namespace
