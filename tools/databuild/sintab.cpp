@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "tools/databuild/sample.h"
+
 namespace databuild {
 
 std::vector<int32_t> sintab_values() {
@@ -25,5 +27,15 @@ std::vector<uint8_t> sintab_bytes() {
     }
     return bytes;
 }
+
+namespace {
+
+void add_sintab(SampleData& data) {
+    data.add(4, "sintab", sintab_bytes());
+}
+
+}  // namespace
+
+DATABUILD_CONTRIBUTOR(sintab, 10, add_sintab);
 
 }  // namespace databuild

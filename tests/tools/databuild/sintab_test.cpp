@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <numbers>
+#include <random>
 
 #include "core/fixed.h"
+#include "tools/databuild/sample.h"
 
 namespace {
 
@@ -32,6 +38,24 @@ TEST(Sintab, EntryBytesLoadIntoTheGame) {
     ASSERT_TRUE(sintab_load(bytes.data(), bytes.size()));
     std::vector<int32_t> t = databuild::sintab_values();
     for (int i = 0; i < 513; ++i) ASSERT_EQ(sintab[i], t[i]) << i;
+}
+
+TEST(Sintab, SampleDataHoldsTheEntryInTheFourthLibrary) {
+    namespace fs = std::filesystem;
+    fs::path dir =
+        fs::temp_directory_path() / ("orbitane-sintab-" + std::to_string(std::random_device{}()));
+    ASSERT_TRUE(databuild::write_sample_data(dir.string()));
+    std::ifstream in(dir / "RAVADO4.ZID", std::ios::binary);
+    std::vector<uint8_t> library((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
+    in.close();
+    std::error_code ec;
+    fs::remove_all(dir, ec);
+    std::vector<uint8_t> entry = databuild::sintab_bytes();
+    EXPECT_NE(std::search(library.begin(), library.end(), entry.begin(), entry.end()),
+              library.end());
+    const char name[] = "sintab";
+    EXPECT_NE(std::search(library.begin(), library.end(), name, name + 6), library.end());
 }
 
 }  // namespace
