@@ -5,6 +5,8 @@
 
 extern int32_t shutdown_done;
 extern uint8_t emergency_shutdown;
+// The Mfs fatal flag: fatal_error sets bit 0 (the Mfs reads it).
+extern int32_t mfs_fatal_flag;
 
 // Runs the registered shutdown steps once, in their order; later calls do
 // nothing. After an emergency (fatal_error, a fatal signal) the steps marked
@@ -28,26 +30,31 @@ void alloc_failed(const char* module, int line);
 // The shutdown steps, in the order game_shutdown runs them. A module registers
 // the function for its step when it comes up; unregistered steps are skipped.
 enum ShutdownStep {
-    SHUTDOWN_LOG_LINE,                // "-- Game shutting down --"
+    SHUTDOWN_LOG_LINE,  // "-- Game shutting down --"
     SHUTDOWN_LEAVE_GRAPH_MODE,
     SHUTDOWN_SOUND,
-    SHUTDOWN_MFS_FREE_CACHE,          // freeing (skipped in an emergency)
+    SHUTDOWN_MFS_FREE_CACHE,  // freeing (skipped in an emergency)
     SHUTDOWN_KEYBOARD_CLOSE,
     SHUTDOWN_PROFILE_CLOSE,
-    SHUTDOWN_UNLOCK_INTERRUPT_MEMORY, // freeing from here ...
-    SHUTDOWN_PLAYER_FREE,             // idx_tables_free, the PLAYER destroyed
+    SHUTDOWN_UNLOCK_INTERRUPT_MEMORY,  // freeing from here ...
+    SHUTDOWN_PLAYER_FREE,              // idx_tables_free, the PLAYER destroyed
     SHUTDOWN_PTE,
     SHUTDOWN_FILE,
     SHUTDOWN_WORLD_RESET,
     SHUTDOWN_FREE_GAME_DATA,
     SHUTDOWN_CLASS_FREE_ALL,
     SHUTDOWN_LOG_CLOSE,
-    SHUTDOWN_PATHS_FREE,              // ... to here
+    SHUTDOWN_PATHS_FREE,  // ... to here
     SHUTDOWN_CRITICAL_ERROR_REMOVE,
     SHUTDOWN_DIVIDE_TRAP_REMOVE,
     SHUTDOWN_EXCEPTION_TRAPS_REMOVE,
-    SHUTDOWN_STACK_UNLOCK,            // freeing
-    SHUTDOWN_PLATFORM,                // the layer itself, always last
+    SHUTDOWN_STACK_UNLOCK,  // freeing
+    SHUTDOWN_PLATFORM,      // the layer itself, always last
     SHUTDOWN_STEP_COUNT
 };
 void shutdown_register(ShutdownStep step, void (*fn)());
+
+// The handler for a close request of the platform (the window's close button,
+// the end of a headless input script): game_shutdown, then exit code 0.
+// Install it with plat_set_close_handler(shutdown_on_close).
+[[noreturn]] void shutdown_on_close();

@@ -1,0 +1,278 @@
+// The SDL backend: a resizable window that shows the picture at 4:3 whatever
+// the mode, the keyboard and mouse, the host clock, and audio through the
+// queue (no audio thread calls back into us).
+#ifdef ORBITANE_HAVE_SDL
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/layer.h"
+#include "platform/platform.h"
+#include "platform/scancodes.h"
+
+namespace {
+
+struct Sdl {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int texture_w = 0, texture_h = 0;
+    int mode_w = 640, mode_h = 400;
+    SDL_Rect picture{0, 0, 0, 0};  // where the picture lies, in renderer pixels
+    uint64_t start_counter = 0;
+    uint64_t counter_hz = 1;
+    bool swallow_enter_release = false;
+    bool held[256] = {};  // scan | extended << 7
+    SDL_AudioDeviceID audio = 0;
+};
+
+Sdl sdl;
+
+void create_window() {
+    if (sdl.window) return;
+    int scale = 1;
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0)
+        scale = std::max(1, std::min(desktop.w * 4 / 5 / 640, desktop.h * 4 / 5 / 480));
+    sdl.window =
+        SDL_CreateWindow("orbitane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 640 * scale,
+                         480 * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!sdl.window) {
+        std::fprintf(stderr, "SDL window: %s\n", SDL_GetError());
+        return;
+    }
+    sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_ACCELERATED);
+    if (!sdl.renderer) sdl.renderer = SDL_CreateRenderer(sdl.window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdl.renderer) {
+        std::fprintf(stderr, "SDL renderer: %s\n", SDL_GetError());
+        SDL_DestroyWindow(sdl.window);
+        sdl.window = nullptr;
+        return;
+    }
+    // The game draws its own pointer into the picture.
+    SDL_ShowCursor(SDL_DISABLE);
+}
+
+void place_picture() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(sdl.renderer, &w, &h);
+    // Both 320x200 and 640x480 filled a 4:3 monitor.
+    int pw = w, ph = w * 3 / 4;
+    if (ph > h) {
+        ph = h;
+        pw = h * 4 / 3;
+    }
+    sdl.picture = SDL_Rect{(w - pw) / 2, (h - ph) / 2, std::max(pw, 1), std::max(ph, 1)};
+}
+
+// Window coordinates (of mouse events) to pixels of the current mode.
+void window_to_mode(int wx, int wy, int* x, int* y) {
+    int ww = 1, wh = 1, rw = 1, rh = 1;
+    SDL_GetWindowSize(sdl.window, &ww, &wh);
+    SDL_GetRendererOutputSize(sdl.renderer, &rw, &rh);
+    double px = double(wx) * rw / std::max(ww, 1), py = double(wy) * rh / std::max(wh, 1);
+    *x = int((px - sdl.picture.x) * sdl.mode_w / sdl.picture.w);
+    *y = int((py - sdl.picture.y) * sdl.mode_h / sdl.picture.h);
+}
+
+void toggle_full_screen() {
+    if (!sdl.window) return;
+    bool full = SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void key_event(const SDL_KeyboardEvent& e) {
+    bool pressed = e.type == SDL_KEYDOWN;
+    SDL_Scancode sc = e.keysym.scancode;
+    bool is_enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
+    if (pressed && is_enter && (e.keysym.mod & KMOD_ALT)) {
+        if (!e.repeat) toggle_full_screen();
+        sdl.swallow_enter_release = true;
+        return;
+    }
+    if (!pressed && is_enter && sdl.swallow_enter_release) {
+        sdl.swallow_enter_release = false;
+        return;
+    }
+    const PlatKey* k = plat_key_by_usb(int(sc));
+    if (!k) return;
+    // Held keys repeat their make code, as a PC keyboard's typematic does.
+    sdl.held[(k->scan & 0x7F) | (k->extended ? 0x80 : 0)] = pressed;
+    plat_core_key_event(k->scan, k->extended, pressed);
+}
+
+void release_all_keys() {
+    // Keys let go while another window had the focus never send a release.
+    for (int i = 0; i < 256; ++i) {
+        if (!sdl.held[i]) continue;
+        sdl.held[i] = false;
+        plat_core_key_event(uint8_t(i & 0x7F), (i & 0x80) != 0, false);
+    }
+}
+
+int button_bit(uint8_t button) {
+    if (button == SDL_BUTTON_LEFT) return 1;
+    if (button == SDL_BUTTON_RIGHT) return 2;
+    return 0;
+}
+
+bool open() {
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        return false;
+    }
+    sdl = Sdl{};
+    sdl.counter_hz = SDL_GetPerformanceFrequency();
+    sdl.start_counter = SDL_GetPerformanceCounter();
+    return true;
+}
+
+void audio_close();
+
+void close() {
+    audio_close();
+    if (sdl.texture) SDL_DestroyTexture(sdl.texture);
+    if (sdl.renderer) SDL_DestroyRenderer(sdl.renderer);
+    if (sdl.window) SDL_DestroyWindow(sdl.window);
+    sdl.texture = nullptr;
+    sdl.renderer = nullptr;
+    sdl.window = nullptr;
+    SDL_Quit();
+}
+
+uint64_t now_us() {
+    uint64_t ticks = SDL_GetPerformanceCounter() - sdl.start_counter;
+    return ticks / sdl.counter_hz * 1000000 + (ticks % sdl.counter_hz) * 1000000 / sdl.counter_hz;
+}
+
+void step() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                plat_request_close();
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                key_event(e.key);
+                break;
+            case SDL_MOUSEMOTION:
+                if (sdl.window) {
+                    int x, y;
+                    window_to_mode(e.motion.x, e.motion.y, &x, &y);
+                    plat_core_mouse_move(x, y);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                int bit = button_bit(e.button.button);
+                int b = plat_core_mouse_buttons_now();
+                plat_core_mouse_buttons(e.type == SDL_MOUSEBUTTONDOWN ? (b | bit) : (b & ~bit));
+                break;
+            }
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    release_all_keys();
+                    plat_core_mouse_buttons(0);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+void idle(uint64_t until_us) {
+    uint64_t now = now_us();
+    if (until_us > now + 1000) SDL_Delay(uint32_t(std::min<uint64_t>((until_us - now) / 1000, 5)));
+}
+
+void present(const uint32_t* xrgb, int width, int height) {
+    if (!sdl.window) return;
+    if (!sdl.texture || sdl.texture_w != width || sdl.texture_h != height) {
+        if (sdl.texture) SDL_DestroyTexture(sdl.texture);
+        sdl.texture = SDL_CreateTexture(sdl.renderer, SDL_PIXELFORMAT_RGB888,
+                                        SDL_TEXTUREACCESS_STREAMING, width, height);
+        sdl.texture_w = width;
+        sdl.texture_h = height;
+        if (!sdl.texture) return;
+    }
+    SDL_UpdateTexture(sdl.texture, nullptr, xrgb, width * 4);
+    place_picture();
+    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(sdl.renderer);
+    SDL_RenderCopy(sdl.renderer, sdl.texture, nullptr, &sdl.picture);
+    SDL_RenderPresent(sdl.renderer);
+}
+
+void mode_changed(int mode, int width, int height) {
+    sdl.mode_w = width;
+    sdl.mode_h = height;
+    // The window opens with the first graphics mode: text-mode output before
+    // it (the start-up listings) goes to the terminal.
+    if (mode != PLAT_MODE_TEXT) create_window();
+}
+
+void mouse_warp(int x, int y) {
+    if (!sdl.window || !(SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_INPUT_FOCUS)) return;
+    place_picture();
+    int ww = 1, wh = 1, rw = 1, rh = 1;
+    SDL_GetWindowSize(sdl.window, &ww, &wh);
+    SDL_GetRendererOutputSize(sdl.renderer, &rw, &rh);
+    double px = sdl.picture.x + (x + 0.5) * sdl.picture.w / sdl.mode_w;
+    double py = sdl.picture.y + (y + 0.5) * sdl.picture.h / sdl.mode_h;
+    SDL_WarpMouseInWindow(sdl.window, int(px * ww / std::max(rw, 1)),
+                          int(py * wh / std::max(rh, 1)));
+}
+
+bool audio_open() {
+    if (sdl.audio) return true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    SDL_AudioSpec want{}, have{};
+    want.freq = PLAT_AUDIO_RATE;
+    want.format = AUDIO_S16SYS;
+    want.channels = PLAT_AUDIO_CHANNELS;
+    want.samples = 512;
+    want.callback = nullptr;  // queued: the mixer pushes from poll
+    sdl.audio = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!sdl.audio) {
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    SDL_PauseAudioDevice(sdl.audio, 0);
+    return true;
+}
+
+void audio_close() {
+    if (!sdl.audio) return;
+    SDL_CloseAudioDevice(sdl.audio);
+    sdl.audio = 0;
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void audio_write(const int16_t* frames, size_t frame_count) {
+    if (sdl.audio)
+        SDL_QueueAudio(sdl.audio, frames,
+                       uint32_t(frame_count * PLAT_AUDIO_CHANNELS * sizeof(int16_t)));
+}
+
+size_t audio_queued() {
+    return sdl.audio ? SDL_GetQueuedAudioSize(sdl.audio) / (PLAT_AUDIO_CHANNELS * sizeof(int16_t))
+                     : 0;
+}
+
+const PlatBackendOps ops = {
+    "sdl",   open,         close,      now_us,     step,        idle,        nullptr,
+    present, mode_changed, mouse_warp, audio_open, audio_close, audio_write, audio_queued,
+};
+
+}  // namespace
+
+const PlatBackendOps* plat_sdl_backend() {
+    return &ops;
+}
+
+#endif
