@@ -18,6 +18,7 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <new>
 
 #include "shell/fatal.h"
 
