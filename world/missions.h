@@ -1,0 +1,11 @@
+// Mission files: the objects of each region, wing generators, timed events
+// and scenario messages.
+#pragma once
+
+struct Region;
+struct WorldObject;
+
+void mission_load_region(Region* region);
+void mission_object_start(Region* region, WorldObject* object);
+// Frees the scenario message table and clears the message driver.
+void acm_messages_free();

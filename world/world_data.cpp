@@ -1,0 +1,56 @@
+#include "world/world_data.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#include "shell/fatal.h"
+#include "shell/shell_globals.h"
+
+void world_exit(int code, const char* format, ...) {
+    game_shutdown();
+    va_list args;
+    va_start(args, format);
+    std::vfprintf(stdout, format, args);
+    va_end(args);
+    std::fflush(stdout);
+    shutdown_and_exit(code);
+}
+
+void world_bad_file(const char* file, const char* what) {
+    world_exit(1, "Bad data in %s: %s\n", file ? file : "(unnamed)", what);
+}
+
+const uint8_t* ByteCursor::take(size_t n, const char* what) {
+    if (!has(n)) world_bad_file(file, what);
+    const uint8_t* p = data + pos;
+    pos += n;
+    return p;
+}
+
+int16_t ByteCursor::s16(const char* what) {
+    const uint8_t* p = take(2, what);
+    return static_cast<int16_t>(p[0] | (p[1] << 8));
+}
+
+uint16_t ByteCursor::u16(const char* what) {
+    const uint8_t* p = take(2, what);
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+
+int32_t ByteCursor::s32(const char* what) {
+    const uint8_t* p = take(4, what);
+    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                                (static_cast<uint32_t>(p[2]) << 16) |
+                                (static_cast<uint32_t>(p[3]) << 24));
+}
+
+size_t buffer_read(void* destination, size_t size, size_t count, const uint8_t** cursor,
+                   const uint8_t* end) {
+    size_t want = size * count;
+    size_t left = static_cast<size_t>(end - *cursor);
+    if (want > left) want = left;
+    if (want) std::memcpy(destination, *cursor, want);
+    *cursor += want;
+    return want;
+}
