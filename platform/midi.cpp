@@ -1,0 +1,279 @@
+#include "platform/midi.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/audio_mixer.h"
+
+#ifdef ORBITANE_HAVE_FLUIDSYNTH
+#include <fluidsynth.h>
+#endif
+
+namespace {
+
+const char* const DEFAULT_SOUNDFONT = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+
+enum SongState { SONG_FREE, SONG_STOPPED, SONG_PLAYING, SONG_PAUSED };
+
+struct Song {
+    SongState state = SONG_FREE;
+    const uint8_t* data = nullptr;  // the caller's song data, read when the song starts
+    size_t size = 0;
+};
+
+struct Midi {
+    bool open = false;
+    Song songs[MIDI_MAX_SONGS];
+    int current = -1;  // the song the synthesiser is playing (or holding paused)
+#ifdef ORBITANE_HAVE_FLUIDSYNTH
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    fluid_player_t* player = nullptr;
+#endif
+};
+Midi midi;
+
+uint32_t be32(const uint8_t* p) {
+    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+}
+uint16_t be16(const uint8_t* p) {
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
+
+// The chunk structure of a Standard MIDI File: a header chunk, then chunks
+// that all lie inside the data, at least one of them a track. The events
+// themselves are the synthesiser's to read.
+bool is_midi_file(const uint8_t* p, size_t size) {
+    if (size < 14 || std::memcmp(p, "MThd", 4) != 0) return false;
+    uint32_t header_length = be32(p + 4);
+    if (header_length < 6 || header_length > size - 8) return false;
+    uint16_t format = be16(p + 8);
+    uint16_t tracks = be16(p + 10);
+    uint16_t division = be16(p + 12);
+    if (format > 2 || tracks == 0 || division == 0) return false;
+    size_t at = 8 + static_cast<size_t>(header_length);
+    int track_chunks = 0;
+    while (size - at >= 8) {
+        uint32_t length = be32(p + at + 4);
+        if (length > size - at - 8) return false;
+        if (std::memcmp(p + at, "MTrk", 4) == 0) ++track_chunks;
+        at += 8 + static_cast<size_t>(length);
+    }
+    return track_chunks > 0;
+}
+
+bool valid_song(int song) {
+    return midi.open && song >= 0 && song < MIDI_MAX_SONGS && midi.songs[song].state != SONG_FREE;
+}
+
+#ifdef ORBITANE_HAVE_FLUIDSYNTH
+
+void synth_release() {
+    if (midi.player != nullptr) {
+        fluid_player_stop(midi.player);
+        delete_fluid_player(midi.player);
+        midi.player = nullptr;
+    }
+    if (midi.synth != nullptr) delete_fluid_synth(midi.synth);
+    if (midi.settings != nullptr) delete_fluid_settings(midi.settings);
+    midi.synth = nullptr;
+    midi.settings = nullptr;
+}
+
+// A missing soundfont is not an error of the game: music is simply not heard.
+void synth_create() {
+    for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
+        fluid_set_log_function(level, nullptr, nullptr);
+    const char* env = std::getenv("ORBITANE_SOUNDFONT");
+    std::string path = env != nullptr && *env != '\0' ? env : DEFAULT_SOUNDFONT;
+    midi.settings = new_fluid_settings();
+    if (midi.settings == nullptr) return;
+    fluid_settings_setnum(midi.settings, "synth.sample-rate", AUDIO_MIX_RATE);
+    fluid_settings_setint(midi.settings, "synth.lock-memory", 0);
+    // Song time follows the rendered samples, not the host's clock, so a
+    // paused mixer pauses the song and headless rendering is repeatable.
+    fluid_settings_setstr(midi.settings, "player.timing-source", "sample");
+    midi.synth = new_fluid_synth(midi.settings);
+    if (midi.synth == nullptr || fluid_synth_sfload(midi.synth, path.c_str(), 1) == FLUID_FAILED)
+        synth_release();
+}
+
+void synth_stop_song() {
+    if (midi.player != nullptr) {
+        fluid_player_stop(midi.player);
+        delete_fluid_player(midi.player);
+        midi.player = nullptr;
+    }
+    if (midi.synth != nullptr) fluid_synth_system_reset(midi.synth);
+}
+
+bool synth_start_song(const Song& s) {
+    if (midi.synth == nullptr) return true;
+    midi.player = new_fluid_player(midi.synth);
+    if (midi.player == nullptr) return false;
+    if (fluid_player_add_mem(midi.player, s.data, s.size) != FLUID_OK ||
+        fluid_player_set_loop(midi.player, -1) != FLUID_OK ||
+        fluid_player_play(midi.player) != FLUID_OK) {
+        delete_fluid_player(midi.player);
+        midi.player = nullptr;
+        return false;
+    }
+    return true;
+}
+
+#else
+
+void synth_release() {}
+void synth_create() {}
+void synth_stop_song() {}
+bool synth_start_song(const Song&) {
+    return true;
+}
+
+#endif
+
+void stop_current() {
+    if (midi.current < 0) return;
+    synth_stop_song();
+    midi.songs[midi.current].state = SONG_STOPPED;
+    midi.current = -1;
+}
+
+}  // namespace
+
+void midi_system_init() {}
+
+void midi_system_shutdown() {
+    midi_driver_close(0);
+}
+
+int midi_driver_open(int32_t device_id, int* driver) {
+    if (device_id != AUDIO_DEVICE_GM_SYNTH) return MIDI_ERR_NO_DEVICE;
+    if (!midi.open) {
+        midi = Midi{};
+        synth_create();
+        midi.open = true;
+        audio_output_acquire();
+    }
+    if (driver != nullptr) *driver = 0;
+    return MIDI_OK;
+}
+
+void midi_driver_close(int driver) {
+    if (!midi.open || driver != 0) return;
+    synth_release();
+    midi = Midi{};
+    audio_output_release();
+}
+
+bool midi_driver_is_open() {
+    return midi.open;
+}
+
+bool midi_synth_active() {
+#ifdef ORBITANE_HAVE_FLUIDSYNTH
+    return midi.open && midi.synth != nullptr;
+#else
+    return false;
+#endif
+}
+
+int midi_bank_send(int driver, const uint8_t*, size_t, bool) {
+    if (!midi.open || driver != 0) return MIDI_ERR_NOT_OPEN;
+    return MIDI_ERR_NO_FM;
+}
+
+int midi_song_init(int driver, const uint8_t* buffer, size_t buffer_bytes, int* song) {
+    if (!midi.open || driver != 0) return MIDI_ERR_NOT_OPEN;
+    if (buffer == nullptr || song == nullptr || buffer_bytes <= MIDI_SONG_HEADER_BYTES)
+        return MIDI_ERR_BAD_SONG;
+    const uint8_t* data = nullptr;
+    std::memcpy(&data, buffer, sizeof data);
+    // The header must point into this buffer, behind itself.
+    uintptr_t first = reinterpret_cast<uintptr_t>(buffer) + MIDI_SONG_HEADER_BYTES;
+    uintptr_t end = reinterpret_cast<uintptr_t>(buffer) + buffer_bytes;
+    uintptr_t at = reinterpret_cast<uintptr_t>(data);
+    if (at < first || at >= end) return MIDI_ERR_BAD_SONG;
+    size_t size = end - at;
+    if (!is_midi_file(data, size)) return MIDI_ERR_BAD_SONG;
+    for (int i = 0; i < MIDI_MAX_SONGS; ++i) {
+        Song& s = midi.songs[i];
+        if (s.state != SONG_FREE) continue;
+        s.state = SONG_STOPPED;
+        s.data = data;
+        s.size = size;
+        *song = i;
+        return MIDI_OK;
+    }
+    return MIDI_ERR_NO_SLOT;
+}
+
+int midi_song_start(int song) {
+    if (!valid_song(song)) return MIDI_ERR_BAD_HANDLE;
+    if (midi.current == song) {
+        midi.songs[song].state = SONG_PLAYING;  // a paused song plays on
+        return MIDI_OK;
+    }
+    stop_current();
+    if (!synth_start_song(midi.songs[song])) return MIDI_ERR_SYNTH;
+    midi.songs[song].state = SONG_PLAYING;
+    midi.current = song;
+    return MIDI_OK;
+}
+
+int midi_song_stop(int song) {
+    if (!valid_song(song)) return MIDI_ERR_BAD_HANDLE;
+    if (midi.current == song) stop_current();
+    return MIDI_OK;
+}
+
+int midi_song_pause(int song) {
+    if (!valid_song(song)) return MIDI_ERR_BAD_HANDLE;
+    if (midi.songs[song].state == SONG_PLAYING) midi.songs[song].state = SONG_PAUSED;
+    return MIDI_OK;
+}
+
+int midi_song_resume(int song) {
+    if (!valid_song(song)) return MIDI_ERR_BAD_HANDLE;
+    if (midi.songs[song].state == SONG_PAUSED) midi.songs[song].state = SONG_PLAYING;
+    return MIDI_OK;
+}
+
+int midi_song_release(int song) {
+    if (!valid_song(song)) return MIDI_ERR_BAD_HANDLE;
+    if (midi.current == song) stop_current();
+    midi.songs[song] = Song{};
+    return MIDI_OK;
+}
+
+bool midi_song_playing(int song) {
+    return valid_song(song) && midi.songs[song].state == SONG_PLAYING;
+}
+
+void midi_render_add(int32_t* acc, size_t frame_count) {
+#ifdef ORBITANE_HAVE_FLUIDSYNTH
+    if (!midi.open || midi.synth == nullptr || midi.current < 0) return;
+    // While paused nothing is rendered, so the song's clock stands still too.
+    if (midi.songs[midi.current].state != SONG_PLAYING) return;
+    float left[256];
+    float right[256];
+    while (frame_count > 0) {
+        int k = frame_count < 256 ? static_cast<int>(frame_count) : 256;
+        if (fluid_synth_write_float(midi.synth, k, left, 0, 1, right, 0, 1) != FLUID_OK) return;
+        for (int i = 0; i < k; ++i) {
+            float l = std::clamp(left[i], -2.0f, 2.0f) * 32767.0f;
+            float r = std::clamp(right[i], -2.0f, 2.0f) * 32767.0f;
+            acc[i * 2] += static_cast<int32_t>(l < 0 ? l - 0.5f : l + 0.5f);
+            acc[i * 2 + 1] += static_cast<int32_t>(r < 0 ? r - 0.5f : r + 0.5f);
+        }
+        acc += k * 2;
+        frame_count -= static_cast<size_t>(k);
+    }
+#else
+    (void)acc;
+    (void)frame_count;
+#endif
+}

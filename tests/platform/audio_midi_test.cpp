@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "platform/audio_mixer.h"
+#include "platform/midi.h"
+#include "platform/platform.h"
+#include "platform/testsupport.h"
+#include "tools/databuild/midi_writer.h"
+
+namespace {
+
+using databuild::midi_file_build;
+using databuild::midi_sample_tune;
+using databuild::MidiTrack;
+
+// A song buffer as the music player builds it: a 32-byte header whose first
+// word points at the song right behind it.
+std::vector<uint8_t> song_buffer(const std::vector<uint8_t>& song) {
+    std::vector<uint8_t> b(MIDI_SONG_HEADER_BYTES + song.size(), 0);
+    std::memcpy(b.data() + MIDI_SONG_HEADER_BYTES, song.data(), song.size());
+    const uint8_t* data = b.data() + MIDI_SONG_HEADER_BYTES;
+    std::memcpy(b.data(), &data, sizeof data);
+    return b;
+}
+
+int peak(const std::vector<int16_t>& frames) {
+    int p = 0;
+    for (int16_t v : frames) p = std::max(p, std::abs(int(v)));
+    return p;
+}
+
+std::vector<int16_t> render(size_t frames) {
+    std::vector<int16_t> out(frames * 2);
+    audio_mix(out.data(), frames);
+    return out;
+}
+
+bool soundfont_installed() {
+    const char* env = std::getenv("ORBITANE_SOUNDFONT");
+    std::ifstream f(env && *env ? env : "/usr/share/sounds/sf2/TimGM6mb.sf2");
+    return f.good();
+}
+
+class AudioMidi : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        ASSERT_TRUE(plat_init());
+        plat_reset_for_tests();
+        midi_system_init();
+    }
+    void TearDown() override {
+        midi_system_shutdown();
+        unsetenv("ORBITANE_SOUNDFONT");
+        plat_reset_for_tests();
+    }
+};
+
+TEST(MidiWriter, VariableLengthQuantities) {
+    const struct {
+        uint32_t value;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {0, {0x00}},
+        {0x7F, {0x7F}},
+        {0x80, {0x81, 0x00}},
+        {0x2000, {0xC0, 0x00}},
+        {0x3FFF, {0xFF, 0x7F}},
+        {0x4000, {0x81, 0x80, 0x00}},
+        {0x0FFFFFFF, {0xFF, 0xFF, 0xFF, 0x7F}},
+    };
+    for (const auto& c : cases) {
+        std::vector<uint8_t> out;
+        databuild::midi_put_varlen(out, c.value);
+        EXPECT_EQ(out, c.bytes) << c.value;
+    }
+}
+
+TEST(MidiWriter, FileLayout) {
+    MidiTrack t;
+    t.note_on(0x80, 1, 60, 100);
+    std::vector<uint8_t> f = midi_file_build(1, 480, {t, MidiTrack{}});
+    const std::vector<uint8_t> expected = {
+        'M',  'T',  'h',  'd',  0, 0, 0, 6, 0,    1,    0,    2,    0x01, 0xE0,  // header
+        'M',  'T',  'r',  'k',  0, 0, 0, 9, 0x81, 0x00, 0x91, 60,   100,         // note on
+        0x00, 0xFF, 0x2F, 0x00,                                                  // end of track
+        'M',  'T',  'r',  'k',  0, 0, 0, 4, 0x00, 0xFF, 0x2F, 0x00,              // empty track
+    };
+    EXPECT_EQ(f, expected);
+}
+
+TEST_F(AudioMidi, OnlyTheSynthesiserOpensAndItHasNoBanks) {
+    int d = -1;
+    for (int32_t id : {0xA002, 0xA009, int32_t(AUDIO_DEVICE_DIGITAL), 0, -1})
+        EXPECT_EQ(midi_driver_open(id, &d), MIDI_ERR_NO_DEVICE) << id;
+    uint8_t bank[4] = {};
+    EXPECT_EQ(midi_bank_send(0, bank, sizeof bank, false), MIDI_ERR_NOT_OPEN);
+    ASSERT_EQ(midi_driver_open(AUDIO_DEVICE_GM_SYNTH, &d), MIDI_OK);
+    EXPECT_TRUE(midi_driver_is_open());
+    EXPECT_EQ(midi_bank_send(d, bank, sizeof bank, false), MIDI_ERR_NO_FM);
+    EXPECT_EQ(midi_bank_send(d, bank, sizeof bank, true), MIDI_ERR_NO_FM);
+}
+
+TEST_F(AudioMidi, BadSongsAreRefused) {
+    int d = -1, song = -1;
+    std::vector<uint8_t> good = song_buffer(midi_sample_tune());
+    EXPECT_EQ(midi_song_init(0, good.data(), good.size(), &song), MIDI_ERR_NOT_OPEN);
+    ASSERT_EQ(midi_driver_open(AUDIO_DEVICE_GM_SYNTH, &d), MIDI_OK);
+
+    // Each case spoils a fresh, good buffer in place (song bytes start at 32).
+    struct Case {
+        const char* what;
+        void (*spoil)(std::vector<uint8_t>&);
+    };
+    const Case cases[] = {
+        {"header points at itself",
+         [](std::vector<uint8_t>& b) {
+             const uint8_t* self = b.data();
+             std::memcpy(b.data(), &self, sizeof self);
+         }},
+        {"null data word",
+         [](std::vector<uint8_t>& b) { std::memset(b.data(), 0, sizeof(const uint8_t*)); }},
+        {"no MThd", [](std::vector<uint8_t>& b) { b[32] = 'X'; }},
+        {"format 3", [](std::vector<uint8_t>& b) { b[32 + 9] = 3; }},
+        {"zero tracks", [](std::vector<uint8_t>& b) { b[32 + 11] = 0; }},
+        {"division 0", [](std::vector<uint8_t>& b) { b[32 + 12] = b[32 + 13] = 0; }},
+        {"track one byte past the end", [](std::vector<uint8_t>& b) { b[32 + 21] += 1; }},
+        {"header only", [](std::vector<uint8_t>& b) { b.resize(32 + 14); }},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> b = good;
+        const uint8_t* data = b.data() + MIDI_SONG_HEADER_BYTES;
+        std::memcpy(b.data(), &data, sizeof data);
+        c.spoil(b);
+        EXPECT_EQ(midi_song_init(d, b.data(), b.size(), &song), MIDI_ERR_BAD_SONG) << c.what;
+    }
+    EXPECT_EQ(midi_song_init(d, good.data(), MIDI_SONG_HEADER_BYTES, &song), MIDI_ERR_BAD_SONG);
+    EXPECT_EQ(midi_song_init(d, nullptr, 100, &song), MIDI_ERR_BAD_SONG);
+
+    for (int i = 0; i < MIDI_MAX_SONGS; ++i)
+        ASSERT_EQ(midi_song_init(d, good.data(), good.size(), &song), MIDI_OK);
+    EXPECT_EQ(midi_song_init(d, good.data(), good.size(), &song), MIDI_ERR_NO_SLOT);
+    EXPECT_EQ(midi_song_release(3), MIDI_OK);
+    EXPECT_EQ(midi_song_init(d, good.data(), good.size(), &song), MIDI_OK);
+    EXPECT_EQ(song, 3);
+    for (int bad : {-1, int(MIDI_MAX_SONGS)}) {
+        EXPECT_EQ(midi_song_start(bad), MIDI_ERR_BAD_HANDLE);
+        EXPECT_EQ(midi_song_release(bad), MIDI_ERR_BAD_HANDLE);
+    }
+}
+
+TEST_F(AudioMidi, WithoutTheSoundfontSongsPlaySilently) {
+    setenv("ORBITANE_SOUNDFONT", "/nonexistent/orbitane-test.sf2", 1);
+    int d = -1, song = -1;
+    ASSERT_EQ(midi_driver_open(AUDIO_DEVICE_GM_SYNTH, &d), MIDI_OK);
+    EXPECT_FALSE(midi_synth_active());
+    std::vector<uint8_t> b = song_buffer(midi_sample_tune());
+    ASSERT_EQ(midi_song_init(d, b.data(), b.size(), &song), MIDI_OK);
+    ASSERT_EQ(midi_song_start(song), MIDI_OK);
+    EXPECT_TRUE(midi_song_playing(song));
+    EXPECT_EQ(peak(render(AUDIO_MIX_RATE / 2)), 0);
+    EXPECT_EQ(midi_song_pause(song), MIDI_OK);
+    EXPECT_EQ(midi_song_resume(song), MIDI_OK);
+    EXPECT_EQ(midi_song_stop(song), MIDI_OK);
+    EXPECT_FALSE(midi_song_playing(song));
+    EXPECT_EQ(midi_song_release(song), MIDI_OK);
+}
+
+class AudioMidiSynth : public AudioMidi {
+   protected:
+    void SetUp() override {
+        AudioMidi::SetUp();
+        if (!soundfont_installed()) GTEST_SKIP() << "no General MIDI soundfont installed";
+        ASSERT_EQ(midi_driver_open(AUDIO_DEVICE_GM_SYNTH, &driver), MIDI_OK);
+        if (!midi_synth_active()) GTEST_SKIP() << "built without FluidSynth";
+        buffer = song_buffer(midi_sample_tune());
+        ASSERT_EQ(midi_song_init(driver, buffer.data(), buffer.size(), &song), MIDI_OK);
+    }
+    int driver = -1;
+    int song = -1;
+    std::vector<uint8_t> buffer;
+};
+
+TEST_F(AudioMidiSynth, ASongRendersSoundAndPauseStopSilenceIt) {
+    EXPECT_EQ(peak(render(1000)), 0);  // nothing started yet
+    ASSERT_EQ(midi_song_start(song), MIDI_OK);
+    std::vector<int16_t> first = render(AUDIO_MIX_RATE / 2);
+    EXPECT_GT(peak(first), 500);
+
+    midi_song_pause(song);
+    EXPECT_FALSE(midi_song_playing(song));
+    EXPECT_EQ(peak(render(AUDIO_MIX_RATE / 4)), 0);
+    midi_song_resume(song);
+    EXPECT_TRUE(midi_song_playing(song));
+    EXPECT_GT(peak(render(AUDIO_MIX_RATE / 4)), 500);
+
+    midi_song_stop(song);
+    EXPECT_EQ(peak(render(AUDIO_MIX_RATE / 4)), 0);
+
+    ASSERT_EQ(midi_song_start(song), MIDI_OK);
+    EXPECT_GT(peak(render(AUDIO_MIX_RATE / 4)), 500);
+
+    // A fresh synthesiser playing the same song gives the same samples.
+    midi_driver_close(driver);
+    ASSERT_EQ(midi_driver_open(AUDIO_DEVICE_GM_SYNTH, &driver), MIDI_OK);
+    ASSERT_EQ(midi_song_init(driver, buffer.data(), buffer.size(), &song), MIDI_OK);
+    ASSERT_EQ(midi_song_start(song), MIDI_OK);
+    EXPECT_TRUE(render(AUDIO_MIX_RATE / 2) == first);
+}
+
+TEST_F(AudioMidiSynth, TheSongRepeatsAndStartingAnotherStopsIt) {
+    ASSERT_EQ(midi_song_start(song), MIDI_OK);
+    render(AUDIO_MIX_RATE * 3);  // the tune lasts two seconds
+    EXPECT_TRUE(midi_song_playing(song));
+    EXPECT_GT(peak(render(AUDIO_MIX_RATE / 2)), 500);
+
+    int other = -1;
+    ASSERT_EQ(midi_song_init(driver, buffer.data(), buffer.size(), &other), MIDI_OK);
+    ASSERT_EQ(midi_song_start(other), MIDI_OK);
+    EXPECT_FALSE(midi_song_playing(song));
+    EXPECT_TRUE(midi_song_playing(other));
+    EXPECT_EQ(midi_song_release(other), MIDI_OK);
+    EXPECT_EQ(peak(render(1000)), 0);
+}
+
+TEST_F(AudioMidiSynth, MusicReachesTheOutputThroughPoll) {
+    plat_audio_capture_clear();
+    ASSERT_EQ(midi_song_start(song), MIDI_OK);
+    for (int i = 0; i < 300; ++i) plat_poll();
+    size_t n = 0;
+    const int16_t* frames = plat_audio_captured(&n);
+    ASSERT_EQ(n, size_t(AUDIO_MIX_RATE * 3 / 10));
+    EXPECT_GT(peak(std::vector<int16_t>(frames, frames + n * 2)), 500);
+}
+
+}  // namespace
