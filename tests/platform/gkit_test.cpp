@@ -1,0 +1,238 @@
+#include "platform/gkit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/testsupport.h"
+#include "tools/databuild/font_writer.h"
+#include "tools/databuild/pcx_writer.h"
+
+namespace {
+
+class Gkit : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        ASSERT_TRUE(plat_init());
+        plat_reset_for_tests();
+        gk_reset();
+        ASSERT_TRUE(gk_mode_set(25));
+    }
+    static int at(int x, int y) { return plat_video_memory()[y * 640 + x]; }
+};
+
+TEST_F(Gkit, ModesAndExtents) {
+    EXPECT_EQ(gk_mode_get(), 25);
+    EXPECT_EQ(gk_max_x(), 639);
+    EXPECT_EQ(gk_max_y(), 479);
+    EXPECT_TRUE(gk_mode_test(18));
+    EXPECT_FALSE(gk_mode_test(7));
+    EXPECT_EQ(gk_svga_init(0), 1);
+    EXPECT_EQ(gk_svga_init(18), 18);
+}
+
+TEST_F(Gkit, ShapesUseInclusiveBoundsAndClip) {
+    gk_colour(9);
+    gk_fill_rect(10, 12, 20, 21);
+    EXPECT_EQ(at(10, 20), 9);
+    EXPECT_EQ(at(12, 21), 9);
+    EXPECT_EQ(at(13, 21), 0);
+    EXPECT_EQ(at(12, 22), 0);
+    gk_fill_rect(630, 700, 470, 500);  // partly off screen: clipped, no fault
+    EXPECT_EQ(at(639, 479), 9);
+    gk_colour(4);
+    gk_box(100, 104, 100, 103);
+    EXPECT_EQ(at(100, 100), 4);
+    EXPECT_EQ(at(104, 103), 4);
+    EXPECT_EQ(at(102, 101), 0);
+    gk_move(0, 0);
+    gk_line_to(5, 5);
+    EXPECT_EQ(at(3, 3), 4);
+    EXPECT_EQ(gk_get_x(), 5);
+    EXPECT_EQ(gk_pixel(3, 3), 4);
+    EXPECT_EQ(gk_pixel(-1, 3), 0);
+}
+
+TEST_F(Gkit, ImagesAreBottomRowFirstAtTheLowerLeftCorner) {
+    // 3 x 2 image: stored row 0 is the bottom row.
+    const uint8_t image[6] = {1, 0, 2, 3, 4, 5};
+    for (int c = 0; c < 6; ++c) plat_video_memory()[c] = 0;
+    std::memset(plat_video_memory() + 50 * 640, 7, 640 * 2);
+    gk_move(10, 51);
+    gk_draw_image(image, 3, 2, false);
+    EXPECT_EQ(at(10, 51), 1);
+    EXPECT_EQ(at(11, 51), 0);  // opaque: colour 0 written
+    EXPECT_EQ(at(12, 51), 2);
+    EXPECT_EQ(at(10, 50), 3);
+    EXPECT_EQ(at(12, 50), 5);
+
+    std::memset(plat_video_memory() + 50 * 640, 7, 640 * 2);
+    gk_draw_image(image, 3, 2, true);
+    EXPECT_EQ(at(11, 51), 7);  // transparent: colour 0 skipped
+
+    uint8_t back[6];
+    gk_draw_image(image, 3, 2, false);
+    gk_read_image(back, 3, 2);
+    EXPECT_EQ(0, std::memcmp(back, image, 6));
+    gk_reverse_rows(back, 3, 2);
+    const uint8_t top_first[6] = {3, 4, 5, 1, 0, 2};
+    EXPECT_EQ(0, std::memcmp(back, top_first, 6));
+    gk_reverse_rows(back, 3, 2);
+    EXPECT_EQ(0, std::memcmp(back, image, 6));
+}
+
+TEST_F(Gkit, SaveAndRestoreBlock) {
+    gk_colour(3);
+    gk_fill_rect(0, 9, 0, 9);
+    gk_colour(5);
+    gk_point(4, 4);
+    std::vector<uint8_t> saved(100);
+    gk_save_block(saved.data(), 0, 9, 0, 9);
+    gk_clear();
+    EXPECT_EQ(at(4, 4), 0);
+    gk_restore_block(saved.data(), 0, 9, 0, 9);
+    EXPECT_EQ(at(4, 4), 5);
+    EXPECT_EQ(at(9, 9), 3);
+    EXPECT_EQ(at(10, 9), 0);
+}
+
+TEST_F(Gkit, VirtualBufferDrawAndPaste) {
+    std::vector<uint8_t> pixels(8 * 4, 0);
+    int vb = gk_vb_define(pixels.data(), 8, 4);
+    ASSERT_GT(vb, 0);
+    gk_vb_open(vb);
+    gk_colour(6);
+    gk_fill_rect(1, 2, 0, 0);  // top row of the buffer
+    gk_point(7, 3);
+    gk_vb_close();
+    EXPECT_EQ(pixels[1], 6);
+    EXPECT_EQ(pixels[3 * 8 + 7], 6);
+    EXPECT_EQ(at(1, 0), 0);  // nothing reached the screen
+    // Paste the whole buffer with its lower-left corner at (100, 203).
+    gk_vb_paste(vb, 0, 7, 0, 3, 100, 203);
+    EXPECT_EQ(at(101, 200), 6);
+    EXPECT_EQ(at(107, 203), 6);
+    EXPECT_EQ(at(100, 200), 0);
+    gk_vb_release(vb);
+    gk_vb_paste(vb, 0, 7, 0, 3, 0, 3);  // released: nothing happens
+    EXPECT_EQ(at(1, 0), 0);
+}
+
+TEST_F(Gkit, PcxEightBitAndFourPlane) {
+    std::vector<uint8_t> pixels(5 * 3);
+    for (int i = 0; i < 15; ++i) pixels[i] = uint8_t(i * 17);
+    std::vector<uint8_t> palette(768, 0);
+    auto pcx = databuild::pcx_build_8bit(5, 3, pixels, palette, 2, 4);
+    int x1, x2, y1, y2;
+    ASSERT_EQ(gk_pcx_extents(pcx.data(), pcx.size(), &x1, &x2, &y1, &y2), GK_PCX_OK);
+    EXPECT_EQ(x1, 2);
+    EXPECT_EQ(x2, 6);
+    EXPECT_EQ(y1, 4);
+    EXPECT_EQ(y2, 6);
+    uint8_t dac_before[768];
+    gk_dac_read(0, 256, dac_before);
+    gk_move(20, 30);
+    ASSERT_EQ(gk_pcx_decode(pcx.data(), pcx.size()), GK_PCX_OK);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x) EXPECT_EQ(at(20 + x, 30 + y), pixels[y * 5 + x]);
+    uint8_t dac_after[768];
+    gk_dac_read(0, 256, dac_after);
+    EXPECT_EQ(0, std::memcmp(dac_before, dac_after, 768));
+
+    std::vector<uint8_t> p16(11 * 2);
+    for (int i = 0; i < 22; ++i) p16[i] = uint8_t(i % 16);
+    auto pcx16 = databuild::pcx_build_16colour(11, 2, p16, std::vector<uint8_t>(48, 1));
+    gk_move(0, 100);
+    ASSERT_EQ(gk_pcx_decode(pcx16.data(), pcx16.size()), GK_PCX_OK);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 11; ++x) EXPECT_EQ(at(x, 100 + y), p16[y * 11 + x]);
+}
+
+TEST_F(Gkit, DamagedPcxIsRefused) {
+    std::vector<uint8_t> pixels(64 * 8, 9);
+    auto pcx = databuild::pcx_build_8bit(64, 8, pixels, std::vector<uint8_t>(768, 0));
+    EXPECT_EQ(gk_pcx_decode(pcx.data(), 100), GK_PCX_NOT_PCX);  // shorter than a header
+    EXPECT_EQ(gk_pcx_decode(pcx.data(), 140), GK_PCX_DAMAGED);  // data cut short
+    std::vector<uint8_t> bad = pcx;
+    bad[128] = 0xFF;  // a run of 63 where the line has fewer bytes left overall
+    bad.resize(131);
+    EXPECT_EQ(gk_pcx_decode(bad.data(), bad.size()), GK_PCX_DAMAGED);
+    std::vector<uint8_t> inverted = pcx;
+    inverted[8] = 0;  // x max below x min
+    inverted[9] = 0;
+    inverted[4] = 5;
+    EXPECT_EQ(gk_pcx_decode(inverted.data(), inverted.size()), GK_PCX_DAMAGED);
+    std::vector<uint8_t> odd = pcx;
+    odd[3] = 4;  // 4 bits per pixel in one plane: not a kind the screens use
+    EXPECT_EQ(gk_pcx_decode(odd.data(), odd.size()), GK_PCX_UNSUPPORTED);
+}
+
+TEST_F(Gkit, FontSlotsAndMetrics) {
+    std::vector<uint8_t> font = databuild::fgf_small11();
+    std::vector<int> slots;
+    for (int i = 0; i < 32; ++i) slots.push_back(gk_font_register(font.data(), font.size()));
+    EXPECT_EQ(slots.front(), 1);
+    EXPECT_EQ(slots.back(), 32);
+    EXPECT_EQ(gk_font_register(font.data(), font.size()), 0);  // the 33rd is refused
+    gk_font_release(5);
+    EXPECT_EQ(gk_font_register(font.data(), font.size()), 5);  // lowest free slot
+    const uint8_t junk[12] = {'X'};
+    gk_font_release(6);
+    EXPECT_EQ(gk_font_register(junk, sizeof junk), 0);
+    std::vector<uint8_t> cut(font.begin(), font.begin() + 100);
+    EXPECT_EQ(gk_font_register(cut.data(), cut.size()), 0);
+
+    gk_font_select(1);
+    EXPECT_EQ(gk_text_height("Ab", 2), 11);
+    // Advances are width + 1: A is 4 wide, b is 4 wide.
+    EXPECT_EQ(gk_text_width("Ab", 2), 10);
+    EXPECT_EQ(gk_text_width("Ab", 1), 5);
+}
+
+TEST_F(Gkit, TextJustification) {
+    std::vector<uint8_t> font = databuild::fgf_small11();
+    gk_font_select(gk_font_register(font.data(), font.size()));
+    gk_colour(15);
+    struct Case {
+        int h, v;
+        int left, top;  // where "I" lands when drawn at (200, 100)
+    } cases[] = {
+        {-1, -1, 200, 90},  // left, bottom: the bottom row on y
+        {-1, 1, 200, 100},  // top
+        {0, 0, 198, 95},    // centre: width 4, height 11
+        {1, 1, 196, 100},   // right: ends at x
+    };
+    for (const Case& c : cases) {
+        gk_clear();
+        gk_justify(c.h, c.v);
+        gk_move(200, 100);
+        gk_text("I", 1);
+        // "I" of the base design: row 1 of the cell is "###".
+        EXPECT_EQ(at(c.left, c.top + 1), 15) << c.h << "," << c.v;
+        EXPECT_EQ(at(c.left + 2, c.top + 1), 15) << c.h << "," << c.v;
+        EXPECT_EQ(at(c.left, c.top), 0) << c.h << "," << c.v;
+    }
+    int h, v;
+    gk_get_justify(&h, &v);
+    EXPECT_EQ(h, 1);
+    EXPECT_EQ(v, 1);
+}
+
+TEST_F(Gkit, TextIntoAVirtualBuffer) {
+    std::vector<uint8_t> font = databuild::fgf_small11();
+    gk_font_select(gk_font_register(font.data(), font.size()));
+    std::vector<uint8_t> pixels(20 * 12, 0);
+    int vb = gk_vb_define(pixels.data(), 20, 12);
+    gk_vb_open(vb);
+    gk_colour(2);
+    gk_justify(-1, 1);
+    gk_move(1, 0);
+    gk_text("I", 1);
+    gk_vb_close();
+    EXPECT_EQ(pixels[1 * 20 + 1], 2);
+    EXPECT_EQ(at(1, 1), 0);
+}
+
+}  // namespace
