@@ -1,0 +1,111 @@
+// The eight read-only database tables (.IDX files): ship systems, power
+// consumers, item kinds, weapons, places, star systems, navigation names and
+// crew messages. Read once from the first resource library and kept until
+// shutdown. The fixed tables are the file copied into one block each; the
+// accessors take a record pointer (table base + number x record size).
+#pragma once
+#include <cstddef>
+#include <cstdint>
+
+enum IdxTable {
+    IDX_SYSTEMS,
+    IDX_POWER,
+    IDX_ITEMS,
+    IDX_WEAPONS,
+    IDX_PLANET,
+    IDX_STAR,
+    IDX_NAVDATA,
+    IDX_MESSAGE,
+    IDX_TABLE_COUNT
+};
+
+constexpr int SYSTEMS_RECORDS = 95, SYSTEMS_RECORD_SIZE = 106;
+constexpr int POWER_RECORDS = 19, POWER_RECORD_SIZE = 29;
+constexpr int ITEMS_RECORDS = 358, ITEMS_RECORD_SIZE = 57;
+constexpr int WEAPONS_RECORDS = 29, WEAPONS_RECORD_SIZE = 44;
+constexpr int PLANET_RECORDS = 76, PLANET_RECORD_SIZE = 81;
+constexpr int STAR_RECORDS = 25, STAR_RECORD_SIZE = 69;
+constexpr int MESSAGE_COUNT = 581;
+constexpr int WEAPON_CODE_FIRST = 257;  // weapon code = 257 + record number
+
+// Table blocks; null while not loaded.
+extern uint8_t* systems_table;
+extern uint8_t* power_table;
+extern uint8_t* items_table;
+extern uint8_t* weapons_table;
+extern uint8_t* planet_table;
+extern uint8_t* star_table;
+
+struct NavNameNode {
+    const char* name;  // into the NAVDATA block; null in a cleared node
+    int16_t id;
+    NavNameNode* smaller;  // ids below this one
+    NavNameNode* larger;   // ids equal or above
+};
+extern NavNameNode* navdata_root;  // always allocated once NAVDATA is loaded
+extern uint8_t* navdata_block;
+
+struct MessageEntry {
+    const char* text;   // into the MESSAGE block, null when absent
+    const char* voice;  // voice-file stem
+};
+extern MessageEntry message_table[MESSAGE_COUNT];
+
+// Loads every table not loaded yet (SYSTEMS, POWER, ITEMS, WEAPONS, PLANET,
+// STAR, NAVDATA, MESSAGE) from library 1. A missing entry is the internal
+// error "unable to access <NAME>.IDX". Returns 0.
+int32_t idx_tables_load();
+// Frees the eight tables so that a later load reads them again.
+void idx_tables_free();
+bool idx_table_loaded(IdxTable table);
+// Installs a table from the bytes of its file (what the loader does with the
+// library entry). A fixed table takes at most its own size; a shorter file
+// leaves the rest of the block zero. Nothing happens when it is loaded already.
+void idx_table_install(IdxTable table, const uint8_t* data, size_t size);
+
+// Record lookups: null when the table is not loaded or n is out of range.
+const uint8_t* system_record(int32_t type);
+const uint8_t* power_record(int32_t consumer);
+const uint8_t* item_record(int32_t kind);
+const uint8_t* weapon_record(int32_t n);  // record number, not weapon code
+const uint8_t* planet_record(int32_t n);
+const uint8_t* star_record(int32_t n);
+
+// SYSTEMS.IDX
+const char* system_type_name(const uint8_t* rec);
+int16_t system_type_part(const uint8_t* rec, int32_t i);  // 0 beyond the list's 20 entries
+int16_t system_type_part_count(const uint8_t* rec);
+int16_t system_type_repair_factor(const uint8_t* rec);
+// POWER.IDX
+const char* power_name(const uint8_t* rec);
+int16_t power_default_setting(const uint8_t* rec);
+int16_t power_required(const uint8_t* rec);
+// ITEMS.IDX
+const char* item_name(const uint8_t* rec);
+int32_t item_price(const uint8_t* rec);
+void item_set_price(uint8_t* rec, int32_t price);
+uint8_t item_storage_class(const uint8_t* rec);
+int16_t item_weight(const uint8_t* rec);
+int16_t item_default_stock(const uint8_t* rec);
+int16_t item_market_quantity(const uint8_t* rec);
+// WEAPONS.IDX
+const char* weapon_name(const uint8_t* rec);
+// PLANET.IDX and STAR.IDX: the name fields the game compares.
+const char* planet_name(const uint8_t* rec);
+const char* planet_system_name(const uint8_t* rec);
+const char* planet_region_stem(const uint8_t* rec);
+const char* star_system_name(const uint8_t* rec);
+
+// Little-endian 16-bit value of any record at a byte offset.
+int16_t idx_i16(const uint8_t* rec, int32_t offset);
+
+// Navigation names: a binary tree by id, not balanced; with equal ids the
+// entry inserted first is found.
+void navdata_insert(NavNameNode* node, const char* name, int16_t id);
+const char* navdata_name(const NavNameNode* node, int16_t id);  // "UNKNOWN" when absent
+void navdata_free(NavNameNode* node);                           // the subtrees, then the node
+void navdata_node_clear(NavNameNode* node);
+
+// Message n (0..580): its text and voice stem; null when out of range or absent.
+const char* message_text(int32_t n);
+const char* message_voice(int32_t n);

@@ -1,0 +1,7 @@
+#include "player/player_error.h"
+
+#include "core/global.h"
+
+void player_internal_error(const char* message) {
+    internal_error(message);
+}

@@ -1,0 +1,259 @@
+#include "player/player_record.h"
+
+#include <cstring>
+#include <new>
+
+#include "core/random.h"
+#include "player/comm_log.h"
+#include "player/crew_member.h"
+#include "player/idx_tables.h"
+#include "player/location.h"
+#include "player/player_error.h"
+#include "player/player_stock.h"
+#include "player/setup_file.h"
+#include "player/ship_layout.h"
+#include "shell/fatal.h"
+#include "shell/shell_globals.h"
+
+namespace {
+
+// Copies text into a fixed field, cut to fit with its terminator, the rest
+// of the field zero.
+template <size_t N>
+void set_text(char (&field)[N], const char* text) {
+    std::memset(field, 0, N);
+    const size_t length = std::strlen(text);
+    std::memcpy(field, text, length < N ? length : N - 1);
+}
+
+uint32_t layout_extent(const RecordLayout& layout) {
+    uint32_t end = 0;
+    for (size_t i = 0; i < layout.field_count; ++i) {
+        const FieldDesc& f = layout.fields[i];
+        const uint32_t e = f.offset + f.width * f.count;
+        if (e > end) end = e;
+    }
+    return end;
+}
+
+template <class T>
+List<T>* fresh_list(List<T>* list) {
+    if (list) {
+        list->clear();
+        return list;
+    }
+    List<T>* made = new (std::nothrow) List<T>(0);
+    if (!made) alloc_failed("pl_player", __LINE__);
+    return made;
+}
+
+void place_member(PLAYER* p, int32_t place, int32_t location, int16_t duty) {
+    CrewMember* m = p->roster[place];
+    crew_init_fields(m, static_cast<int16_t>(place));
+    crew_settle_at(m, player_location(p, location));
+    m->set_duty(duty);
+}
+
+void place_crew(PLAYER* p) {
+    static const uint8_t officer_stations[9] = {3, 30, 3, 3, 3, 6, 17, 18, 3};
+    for (int place = 0; place <= 8; ++place)
+        place_member(p, place, officer_stations[place], DUTY_ON_STATION);
+    for (int i = 0; i < 8; ++i) {
+        const int16_t duty = static_cast<int16_t>(i % 2 == 0 ? 302 + i / 2 : 306 + i / 2);
+        place_member(p, 9 + i, LOCATION_INTERCEPTOR_1 + i / 2, duty);
+    }
+    for (int place = 17; place <= 36; ++place)
+        place_member(p, place, LOCATION_ENGINEERING, DUTY_ON_STATION);
+    for (int place = 37; place <= 56; ++place)
+        place_member(p, place, LOCATION_FLIGHT_DECK, DUTY_ON_STATION);
+    for (int place = 57; place <= 76; ++place)
+        place_member(p, place, LOCATION_MEDIBAY, DUTY_ON_STATION);
+    for (int place = 77; place <= 116; ++place)
+        place_member(p, place, place <= 96 ? LOCATION_TROOP_QTRS_1 : LOCATION_TROOP_QTRS_2,
+                     DUTY_NONE);
+    // Not yet: guests are made vacant through their class.
+    for (int place = 117; place < ROSTER_PLACES; ++place) crew_clear_fields(p->roster[place]);
+}
+
+}  // namespace
+
+void player_image_write(const PLAYER* player, uint8_t* image) {
+    layout_write(player_layout, player, image);
+}
+
+void player_image_read(PLAYER* player, const uint8_t* image) {
+    layout_read(player_layout, player, image);
+}
+
+void player_layout_check(const RecordLayout& layout) {
+    if (layout_extent(layout) != PLAYER_IMAGE_SIZE)
+        player_internal_error("PLAYER Class has an invalid size.");
+}
+
+void player_construct_in(PLAYER* player) {
+    player_layout_check(player_layout);
+    player->comm_log = nullptr;
+    player->checklist = nullptr;
+    player->locations = nullptr;
+    for (CrewMember*& m : player->roster) m = nullptr;
+    idx_tables_load();
+}
+
+PLAYER* player_construct() {
+    PLAYER* player = new (std::nothrow) PLAYER{};
+    if (!player) alloc_failed("pl_player", __LINE__);
+    player_construct_in(player);
+    return player;
+}
+
+void player_destruct(PLAYER* player) {
+    delete player->comm_log;
+    player->comm_log = nullptr;
+    delete player->checklist;
+    player->checklist = nullptr;
+    delete player->locations;
+    player->locations = nullptr;
+    for (CrewMember*& m : player->roster) {
+        delete m;
+        m = nullptr;
+    }
+}
+
+void player_delete(PLAYER* player) {
+    if (!player) return;
+    player_destruct(player);
+    delete player;
+}
+
+void player_create_crew(PLAYER* player) {
+    // The roster objects live as long as the record; a second call keeps them.
+    for (int place = 0; place < ROSTER_PLACES; ++place)
+        if (!player->roster[place]) player->roster[place] = crew_create_for_place(place);
+}
+
+Location* player_location(const PLAYER* player, int32_t id) {
+    if (!player->locations || id < 0 || id > UINT16_MAX) return nullptr;
+    return player->locations->nth(static_cast<uint16_t>(id));
+}
+
+void player_new_game(PLAYER* p, int16_t slot) {
+    player_create_crew(p);
+    player_set_defaults(p);
+    set_text(p->commander_name, "<AVAILABLE>");
+    int32_t identity = 10000;
+    for (int draw = 0; draw < 3; ++draw) identity += (game_rand() * 30000) >> 15;
+    p->identity = identity;
+    p->player_slot = slot;
+    p->clock = 136380;
+    p->day_heading_countdown = 420;
+    p->experience = 0;
+    p->performance_points = 0;
+    p->finances = p->salary;
+    if (setup_options[SETUP_GAME_MODE] == 21) {
+        p->game_mode = 21;
+    } else {
+        p->game_mode = 0;
+        setup_options[SETUP_GAME_MODE] = 0;
+    }
+    p->reserved_21176 = 0;
+    p->pending_interval = 0;
+    p->ship_state = 6;
+    set_text(p->ship_name, " ");
+}
+
+void player_set_defaults(PLAYER* p) {
+    idx_tables_load();
+    p->comm_log = fresh_list(p->comm_log);
+    p->checklist = fresh_list(p->checklist);
+    p->locations = fresh_list(p->locations);
+
+    p->rank = 0;
+    p->salary = 75000;
+    p->career_status = CAREER_ACTIVE;
+    p->species = 0;
+    p->command_craft_kind = 1;
+    p->violations = 0;
+    p->reserved_34 = 0;
+    p->reserved_38 = 0;
+    p->reserved_40 = 0;
+    p->reserved_42 = 0;
+    p->missions = 0;
+    p->replacement_ships = 0;
+    for (int16_t& m : p->medals) m = 0;
+
+    for (int16_t k = 0; k < SHIP_COMPONENT_COUNT; ++k) component_init(&p->components[k], k, k);
+    component_set_power_link(&p->components[5], &p->power_allocation[2]);
+    component_set_power_link(&p->components[14], &p->power_allocation[1]);
+
+    for (int kind = 0; kind < ITEM_KINDS; ++kind) {
+        const uint8_t* rec = item_record(kind);
+        p->stock[kind] = rec ? item_default_stock(rec) : 0;
+    }
+    player_capacity_reset(p);
+
+    for (int c = 0; c < POWER_CONSUMERS; ++c) {
+        const uint8_t* rec = power_record(c);
+        p->power_allocation[c] = rec ? power_default_setting(rec) : 0;
+    }
+    p->power_allocation[13] = 0;
+    p->power_allocation[18] = 0;
+
+    for (uint8_t& level : p->upgrade_levels) level = 0;
+    for (int i = 0; i < 20; ++i) p->weapon_mounts[i] = i < 10 ? 277 : (i < 15 ? 275 : 279);
+    static const int16_t probes[10] = {196, 196, 197, 197, 198, 198, 9999, 9999, 9999, 9999};
+    for (int i = 0; i < 10; ++i) {
+        p->probe_launchers[i] = probes[i];
+        p->probe_launcher_state[i] = i < 6 ? 6 : 9;
+        p->missile_launchers[i] = i < 5 ? 284 : 285;
+    }
+    for (int16_t& s : p->transporter_store) s = 0;
+
+    p->nuclear_reactor_rating = 100;
+    p->solar_reactor_rating = 100;
+    p->commanded_craft = 0;
+
+    for (int16_t n = 0; n < 4; ++n) {
+        interceptor_init(&p->interceptors[n], n);
+        interceptor_set_mission(&p->interceptors[n], 1);
+        p->interceptor_bays[n] = static_cast<uint8_t>(n);
+    }
+    for (int16_t n = 0; n < 4; ++n) {
+        shuttle_init(&p->shuttles[n], n);
+        p->shuttles[n].carried_drone = static_cast<uint8_t>(n);
+        p->shuttles[n].carried_atv = static_cast<uint8_t>(n);
+    }
+    for (int16_t n = 0; n < 4; ++n) atv_init(&p->atvs[n], n);
+    for (MiningDroneRecord& d : p->drones) drone_reset(&d);
+
+    player_build_locations(p);
+    player_attach_components(p);
+    if (p->roster[0]) place_crew(p);
+
+    std::memset(p->mission_results, 0, sizeof p->mission_results);
+    p->scenario = 999;
+    p->mission = 0;
+    state_current = 11;
+    state_previous = 2;
+
+    set_text(p->docked_place, "RUZORIHQ");
+    set_text(p->start_region, "EARTHZ");
+    p->tactical_word_21063 = 0;
+    p->tactical_word_21065 = 0;
+    p->tow_factor = 0;
+    p->tow_value_21077 = 0;
+    p->debt = 0;
+    p->tow_value_21071 = 0;
+    for (int32_t& c : p->reserved_counters) c = 0;
+    p->minutes_elapsed = 0;
+    set_text(p->region_name, "EARTH");
+    set_text(p->destination_name, "");
+    set_text(p->third_name, "");
+    p->ship_condition = CONDITION_GREEN;
+    p->cargo_hazard = 0;
+    p->reactor_leak = 0;
+    set_text(p->ship_model, "MK2");
+
+    static const int16_t seeded[8] = {165, 184, 210, 328, 404, 449, 541, 576};
+    for (int16_t n : seeded) chklst_add(p, n, 0);
+    for (int32_t& marker : p->deck_cleanup) marker = 0;
+}

@@ -1,0 +1,14 @@
+// Not yet: the ship's stocks and their storage capacities. Only the capacity
+// bookkeeping a new game needs is here; adding, removing and the overflow
+// rules come with the player tick.
+#pragma once
+#include <cstdint>
+
+struct PLAYER;
+
+// For storage classes 0..3 takes count x unit weight off the class's
+// remaining capacity and returns that product; other classes are untouched.
+int32_t player_capacity_use(PLAYER* player, int32_t kind, int32_t count);
+// Capacities 7500, 7500, 250, 250, less the weight of every kind in stock.
+void player_capacity_reset(PLAYER* player);
+int16_t player_free_capacity(PLAYER* player, int32_t storage_class);

@@ -1,0 +1,35 @@
+// The eight .IDX database tables with our own sample content: ship systems,
+// power consumers, item kinds, weapons, places, star systems, navigation
+// names and crew messages. Plain concatenations of little-endian records.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace databuild {
+
+// Field writers over a record buffer: text cut to width - 1 and NUL-padded.
+void idx_put_text(std::vector<uint8_t>& b, size_t offset, size_t width, const std::string& text);
+void idx_put16(std::vector<uint8_t>& b, size_t offset, int32_t value);
+void idx_put32(std::vector<uint8_t>& b, size_t offset, int32_t value);
+
+std::vector<uint8_t> idx_systems();
+std::vector<uint8_t> idx_power();
+std::vector<uint8_t> idx_items();
+std::vector<uint8_t> idx_weapons();
+std::vector<uint8_t> idx_planets();
+std::vector<uint8_t> idx_stars();
+std::vector<uint8_t> idx_navdata();
+std::vector<uint8_t> idx_messages();
+
+// Building blocks for other tables: (name, id) entries, and (voice stem, text)
+// records.
+std::vector<uint8_t> idx_navdata_build(const std::vector<std::pair<std::string, int16_t>>& names);
+std::vector<uint8_t> idx_message_build(
+    const std::vector<std::pair<std::string, std::string>>& records);
+
+// The sample table as (entry name, bytes) pairs, in loading order.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> idx_sample_tables();
+
+}  // namespace databuild
