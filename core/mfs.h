@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "core/reslib.h"
+#include "shell/fatal.h"
 
 constexpr int MFS_MAX_SLOTS = 16;
 constexpr int32_t MFS_MAX_READ = 262144;
@@ -31,8 +32,8 @@ struct MfsEntry {
     int32_t size;     // bytes of data
 };
 
-// Bit 0 is set by fatal_error before it shuts down (shell/fatal.h).
-extern int32_t mfs_fatal_flag;
+// mfs_fatal_flag (shell/fatal.h): bit 0 is set by fatal_error before it
+// shuts down, and then the cache is never freed.
 
 // Cache limit = kb * 1024; the buffer holds max(limit, MFS_MAX_READ) bytes.
 // The second argument plays no part.
