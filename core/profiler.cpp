@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/fixed.h"
 #include "core/interrupts.h"
 #include "gfx2d/primitives.h"
 #include "gfx2d/screen.h"
@@ -26,10 +27,6 @@ namespace {
 // The PC's clock tick: the timer's 1193182 Hz input divided by 65536.
 constexpr double CLOCK_TICK_HZ = 1193182.0 / 65536.0;
 int tick_handle = -1;
-
-int32_t scale(int32_t a, int32_t b, int32_t c) {
-    return static_cast<int32_t>(static_cast<int64_t>(a) * b / c);
-}
 
 void lock_tick(int32_t lock) {
     mem_lock_region(code_address(profile_tick), HANDLER_CODE_BYTES, lock);
@@ -95,7 +92,7 @@ void profile_draw() {
         for (int i = 0; i < PROFILE_STAGE_COUNT; ++i) {
             int32_t c = profile_counters[i];
             int32_t y = i * row_step;
-            fill_rect(0, y, scale(screen_width - 1, c, largest), y + bar_height, 2, 1);
+            fill_rect(0, y, fix_muldiv(screen_width - 1, c, largest), y + bar_height, 2, 1);
             char label[64];
             std::snprintf(label, sizeof label, "%s: %ld%% (%ld)", profile_stage_names[i],
                           static_cast<long>(100 * c / total), static_cast<long>(c));
