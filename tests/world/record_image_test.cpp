@@ -1,0 +1,99 @@
+// The record tables: each covers its image without gaps, and the fields
+// land at the offsets other modules and files rely on.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "world/model_group.h"
+#include "world/objtypes.h"
+#include "world/world_object.h"
+
+namespace {
+
+struct Table {
+    const char* record;
+    const ImageField* fields;
+    size_t count;
+    size_t size;
+};
+
+TEST(RecordImage, TablesCoverTheirImagesWithoutGaps) {
+    const Table tables[] = {
+        {"WorldObject", world_object_fields, world_object_field_count, WORLD_OBJECT_IMAGE_SIZE},
+        {"ObjectType", object_type_fields, object_type_field_count, OBJECT_TYPE_IMAGE_SIZE},
+        {"ModelGroup", model_group_fields, model_group_field_count, MODEL_GROUP_HEADER_SIZE},
+    };
+    for (const Table& t : tables) {
+        SCOPED_TRACE(t.record);
+        EXPECT_EQ(image_size(t.fields, t.count), t.size);
+        size_t next = 0;
+        for (size_t i = 0; i < t.count; ++i) {
+            EXPECT_EQ(t.fields[i].offset, next) << t.fields[i].name;
+            next = t.fields[i].offset + t.fields[i].width;
+        }
+    }
+}
+
+TEST(RecordImage, WorldObjectFieldsSitAtTheirOffsets) {
+    WorldObject o{};
+    o.flags = 0xFFFF8080u;
+    o.position = {1, -2, 3};
+    o.radius = 0x11223344;
+    o.orientation.m[2][3] = -7;
+    o.type_index = 0xBEEF;
+    o.destruction = 128;
+    o.hit_points = 255;
+    o.race = 5;
+    o.role = 6;
+    o.disabled = 1;
+    o.next = &o;  // pointer slots are written as 0
+    o.region = reinterpret_cast<Region*>(&o);
+    uint8_t image[WORLD_OBJECT_IMAGE_SIZE];
+    std::memset(image, 0xAA, sizeof image);
+    world_object_write(o, image);
+    EXPECT_EQ(le_u32(image + 0), 0u);
+    EXPECT_EQ(le_u32(image + 4), 0xFFFF8080u);
+    EXPECT_EQ(le_s32(image + 12), -2);
+    EXPECT_EQ(le_s32(image + 32), 0x11223344);
+    EXPECT_EQ(le_s32(image + 40 + 4 * 11), -7);  // row 2, translation
+    EXPECT_EQ(le_u16(image + 88), 0xBEEF);
+    EXPECT_EQ(image[90], 128);
+    EXPECT_EQ(image[91], 255);
+    EXPECT_EQ(le_u32(image + 92), 0u);
+    EXPECT_EQ(image[96], 5);
+    EXPECT_EQ(image[97], 6);
+    EXPECT_EQ(image[98], 1);
+
+    WorldObject back{};
+    back.next = &back;
+    world_object_read(back, image);
+    EXPECT_EQ(back.next, nullptr);
+    EXPECT_EQ(back.type_index, 0xBEEF);
+    EXPECT_EQ(back.orientation.m[2][3], -7);
+    uint8_t again[WORLD_OBJECT_IMAGE_SIZE];
+    world_object_write(back, again);
+    EXPECT_EQ(std::memcmp(image, again, sizeof image), 0);
+}
+
+TEST(RecordImage, ObjectTypeValuesReadByOffsetIncludingKeptBytes) {
+    uint8_t image[OBJECT_TYPE_IMAGE_SIZE] = {};
+    put_le32(image + 14, 2000);                       // lifetime
+    put_le16(image + 24, 26);                         // CLASS
+    put_le32(image + 28, 1440);                       // rebuild delay
+    put_le32(image + 92, 0xFFFFFFFE);                 // a kept word
+    put_le16(image + 88, static_cast<uint16_t>(-5));  // RATES axis 1
+    put_le16(image + 149, 3);                         // fifth list count
+    ObjectType t{};
+    object_type_read(t, image);
+    EXPECT_EQ(t.lifetime, 2000);
+    EXPECT_EQ(t.type_class, 26);
+    EXPECT_EQ(t.rebuild_delay, 1440);
+    EXPECT_EQ(t.rates[1], -5);
+    EXPECT_EQ(t.pod_count, 3);
+    EXPECT_EQ(t.pods, nullptr);
+    EXPECT_EQ(object_type_value(t, 92, 4, true), -2);
+    EXPECT_EQ(object_type_value(t, 24, 2, false), 26);
+    EXPECT_EQ(object_type_value(t, 149, 1, false), 3);
+}
+
+}  // namespace

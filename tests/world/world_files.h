@@ -1,0 +1,57 @@
+// A scratch data directory whose fourth library holds the given entries,
+// opened through the Mfs as start-up opens it; the world's tables are freed
+// again afterwards.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/mfs.h"
+#include "core/names.h"
+#include "core/paths.h"
+#include "shell/shell_globals.h"
+#include "tests/core/temp_dir.h"
+#include "tools/databuild/library_writer.h"
+#include "tools/databuild/sample.h"
+#include "tools/databuild/world_writer.h"
+#include "world/model_group.h"
+#include "world/objclass.h"
+#include "world/objtypes.h"
+#include "world/region.h"
+
+inline void world_tables_free() {
+    world_reset();
+    while (group_cache_head) {
+        group_unlock_all();
+        if (!group_flush_one()) break;
+    }
+    regions_free();
+    objects_free();
+    class_free_all();
+    name_tree_free_all();
+}
+
+class WorldFiles {
+   public:
+    explicit WorldFiles(const std::vector<databuild::LibraryEntry>& entries) {
+        mfs_reset();
+        mfs_fatal_flag = 0;
+        dir.write("orbitane.ini", "[ORBITANE]\r\nhome=.\r\n");
+        for (const char* d : {"ste", "anim", "pte", "pof", "save", "scripts", "pics"}) dir.mkdir(d);
+        dir.write("RAVADO4.ZID", databuild::library_build(entries, true));
+        MfsSetLimits(128, 0);
+        lib_ids[3] = MFS_INIT(0, "RAVADO4.ZID");
+    }
+    ~WorldFiles() {
+        world_tables_free();
+        mfs_reset();
+        file_shutdown();
+    }
+    TempDir dir;
+};
+
+// The sample world's entries of the fourth library.
+inline std::vector<databuild::LibraryEntry> sample_world_entries() {
+    databuild::SampleData data;
+    databuild::add_world_tables(data);
+    return data.libraries[3];
+}

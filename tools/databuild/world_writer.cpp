@@ -1,0 +1,377 @@
+#include "tools/databuild/world_writer.h"
+
+#include "tools/databuild/model_writer.h"
+#include "tools/databuild/sample.h"
+#include "world/record_image.h"
+#include "world/world_object.h"
+
+namespace databuild {
+
+namespace {
+
+void put16(std::vector<uint8_t>& out, uint16_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+
+void put32(std::vector<uint8_t>& out, uint32_t v) {
+    for (int s = 0; s < 32; s += 8) out.push_back(static_cast<uint8_t>(v >> s));
+}
+
+// objclass.dat: length, and when it is not 0 the text and its zero.
+void put_class_text(std::vector<uint8_t>& out, const std::string& text) {
+    put16(out, static_cast<uint16_t>(text.size()));
+    if (text.empty()) return;
+    out.insert(out.end(), text.begin(), text.end());
+    out.push_back(0);
+}
+
+// objects.dat and connect.dat: length, the text and its zero, always.
+void put_text(std::vector<uint8_t>& out, const std::string& text) {
+    put16(out, static_cast<uint16_t>(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+    out.push_back(0);
+}
+
+void put_value(std::vector<uint8_t>& out, const ClassValue& v) {
+    put16(out, static_cast<uint16_t>(v.tag));
+    switch (v.tag) {
+        case 1:
+            put16(out, static_cast<uint16_t>(v.number));
+            break;
+        case 2:
+        case 4:
+            put16(out, static_cast<uint16_t>(v.items.size()));
+            for (const ClassValue& item : v.items) put_value(out, item);
+            break;
+        case 3:
+            put16(out, static_cast<uint16_t>(v.enums.size()));
+            for (int16_t e : v.enums) put16(out, static_cast<uint16_t>(e));
+            break;
+        case 5:
+            put32(out, static_cast<uint32_t>(v.number));
+            break;
+        case 6:
+            put_class_text(out, v.text);
+            break;
+        case 7:
+            put16(out, static_cast<uint16_t>(v.number));
+            break;
+        default:
+            break;
+    }
+}
+
+void put_mounts(std::vector<uint8_t>& out, const std::vector<MountPoint>& mounts) {
+    for (const MountPoint& m : mounts) {
+        for (int32_t c : {m.start.x, m.start.y, m.start.z, m.aim.x, m.aim.y, m.aim.z})
+            put32(out, static_cast<uint32_t>(c));
+    }
+}
+
+}  // namespace
+
+ClassValue cv_int(int16_t v) {
+    ClassValue c;
+    c.tag = 1;
+    c.number = v;
+    return c;
+}
+ClassValue cv_long(int32_t v) {
+    ClassValue c;
+    c.tag = 5;
+    c.number = v;
+    return c;
+}
+ClassValue cv_list(std::vector<ClassValue> items) {
+    ClassValue c;
+    c.tag = 2;
+    c.items = std::move(items);
+    return c;
+}
+ClassValue cv_struct(std::vector<ClassValue> items) {
+    ClassValue c;
+    c.tag = 4;
+    c.items = std::move(items);
+    return c;
+}
+ClassValue cv_enum(std::vector<int16_t> values) {
+    ClassValue c;
+    c.tag = 3;
+    c.enums = std::move(values);
+    return c;
+}
+ClassValue cv_string(std::string text) {
+    ClassValue c;
+    c.tag = 6;
+    c.text = std::move(text);
+    return c;
+}
+ClassValue cv_class(int16_t position) {
+    ClassValue c;
+    c.tag = 7;
+    c.number = position;
+    return c;
+}
+ClassValue cv_tag(int16_t tag) {
+    ClassValue c;
+    c.tag = tag;
+    return c;
+}
+
+std::vector<uint8_t> objclass_build(const std::vector<ClassSpec>& classes) {
+    std::vector<uint8_t> out;
+    put16(out, static_cast<uint16_t>(classes.size()));
+    for (const ClassSpec& c : classes) {
+        put_class_text(out, c.name);
+        put16(out, static_cast<uint16_t>(c.word1));
+        put16(out, static_cast<uint16_t>(c.word2));
+        put16(out, static_cast<uint16_t>(c.id));
+        for (const auto& [id, value] : c.variables) {
+            put16(out, static_cast<uint16_t>(id));
+            put_value(out, value);
+        }
+        put16(out, 0xFFFF);
+    }
+    return out;
+}
+
+std::vector<uint8_t> objects_build(const std::vector<TypeSpec>& types, uint16_t weapon_base,
+                                   uint16_t projectile_end) {
+    std::vector<uint8_t> out;
+    put16(out, static_cast<uint16_t>(types.size()));
+    put16(out, 0);
+    for (const TypeSpec& t : types) {
+        ObjectType r = t.record;
+        r.turret_count = static_cast<int16_t>(t.turrets.size());
+        r.gun_count = static_cast<int16_t>(t.guns.size());
+        r.tube_count = static_cast<int16_t>(t.tubes.size());
+        r.bay_count = static_cast<int16_t>(t.bays.size());
+        r.pod_count = static_cast<int16_t>(t.pods.size());
+        uint8_t image[OBJECT_TYPE_IMAGE_SIZE];
+        object_type_write(r, image);
+        out.insert(out.end(), image, image + sizeof image);
+    }
+    for (const TypeSpec& t : types) {
+        put_text(out, t.model_name);
+        put_text(out, t.display_name);
+        put16(out, static_cast<uint16_t>(t.kind_code));
+        put_mounts(out, t.pods);
+        put_mounts(out, t.guns);
+        put_mounts(out, t.tubes);
+        put_mounts(out, t.bays);
+        put_mounts(out, t.turrets);
+    }
+    put16(out, weapon_base);
+    put16(out, projectile_end);
+    return out;
+}
+
+std::vector<uint8_t> connect_build(const std::vector<RegionSpec>& regions) {
+    std::vector<uint8_t> out;
+    put16(out, static_cast<uint16_t>(regions.size()));
+    for (const RegionSpec& r : regions) {
+        put_text(out, r.name);
+        put_text(out, r.display_name);
+        put_text(out, r.third_name);
+        put_text(out, r.fourth_name);
+        put16(out, static_cast<uint16_t>(r.parent_flag));
+        if (r.parent_flag) {
+            put16(out, static_cast<uint16_t>(r.parent));
+            put_text(out, r.sky_file);
+            put_text(out, r.fifth_name);
+            put_text(out, r.palette_name);
+        }
+        put16(out, static_cast<uint16_t>(r.first_static));
+        put16(out, static_cast<uint16_t>(r.statics.size()));
+        for (const StaticSpec& s : r.statics) {
+            put16(out, static_cast<uint16_t>(s.number));
+            put16(out, static_cast<uint16_t>(s.kind));
+            put16(out, static_cast<uint16_t>(s.extra));
+            put32(out, static_cast<uint32_t>(s.position.x));
+            put32(out, static_cast<uint32_t>(s.position.y));
+            put32(out, static_cast<uint32_t>(s.position.z));
+            put16(out, static_cast<uint16_t>(s.links.size()));
+            for (int16_t l : s.links) put16(out, static_cast<uint16_t>(l));
+            put_text(out, s.name);
+            put_text(out, s.second_name);
+            if (s.kind == 1 || s.kind == 2) {
+                put32(out, static_cast<uint32_t>(s.value));
+                out.push_back(s.flag);
+            }
+        }
+    }
+    return out;
+}
+
+std::vector<uint8_t> stations_build(const std::vector<std::pair<int16_t, int16_t>>& stations) {
+    std::vector<uint8_t> out;
+    put16(out, static_cast<uint16_t>(stations.size()));
+    for (const auto& [id, region] : stations) {
+        put16(out, static_cast<uint16_t>(id));
+        put16(out, static_cast<uint16_t>(region));
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- sample world
+
+namespace {
+
+MountPoint mount(int32_t x, int32_t y, int32_t z, int32_t ax, int32_t ay, int32_t az) {
+    return MountPoint{{x, y, z}, {ax, ay, az}};
+}
+
+TypeSpec type(const char* model, const char* display, int16_t kind, int16_t type_class,
+              int32_t size_speed) {
+    TypeSpec t;
+    t.model_name = model;
+    t.display_name = display;
+    t.kind_code = kind;
+    t.record.type_class = type_class;
+    t.record.energy = 10;
+    t.record.shield_max = 100;
+    t.record.hull_max = 100;
+    t.record.acc = size_speed / 10;
+    t.record.dec = size_speed / 10;
+    t.record.vmax = size_speed;
+    t.record.vcrs = size_speed / 2;
+    t.record.vmin = 0;
+    t.record.spin[0] = t.record.spin[1] = t.record.spin[2] = 0;
+    t.record.rates[0] = t.record.rates[1] = t.record.rates[2] = 60;
+    t.record.grange = 200000;
+    t.record.tgcharge = 500;
+    t.record.tmreload = 3000;
+    t.record.tmacq = 2000;
+    t.record.min_r = 1000;
+    t.record.max_r = 400000;
+    return t;
+}
+
+// Class positions are 1-based and follow the type indices.
+int16_t class_pos(int type_index) {
+    return static_cast<int16_t>(type_index + 1);
+}
+
+// A tiny model: one face node and nothing else.
+std::vector<uint8_t> small_model(int32_t size_value) {
+    GroupSpec g;
+    g.size_value = size_value;
+    g.vertices = {{0, 0, 0}, {size_value, 0, 0}, {0, size_value, 0}};
+    g.nodes.push_back(node_face(0x1000, {0, 0, 0}, size_value, {3, 0, 15, 0}));
+    return model_build(g);
+}
+
+}  // namespace
+
+std::vector<TypeSpec> sample_types() {
+    std::vector<TypeSpec> t(SAMPLE_TYPE_COUNT);
+    t[SAMPLE_CAPITAL_SHIP] = type("SBMK2.3DC", "STARBASTION MK2", 1, 1, 40000);
+    t[SAMPLE_CAPITAL_SHIP].guns = {mount(3200, 0, 0, 6400, 0, 0),
+                                   mount(3200, 640, 0, 6400, 640, 0)};
+    t[SAMPLE_CAPITAL_SHIP].turrets = {mount(0, 0, 960, 0, 0, 1920)};
+    t[SAMPLE_CAPITAL_SHIP].tubes = {mount(3200, -640, 0, 6400, -640, 0)};
+    t[SAMPLE_CAPITAL_SHIP].bays = {mount(-3200, 0, 0, -6400, 0, 0)};
+    t[SAMPLE_CAPITAL_SHIP].pods = {mount(0, 0, -960, 0, 0, -1920)};
+    t[SAMPLE_INTERCEPTOR] = type("ICBODY.3DC", "INTERCEPTOR", 2, 9, 90000);
+    t[SAMPLE_INTERCEPTOR].guns = {mount(320, 0, 0, 640, 0, 0)};
+    t[SAMPLE_SHUTTLE] = type("SHUTTLE.3DC", "SHUTTLE", 3, 14, 50000);
+    t[SAMPLE_ATV] = type("ATV.3DC", "ATV", 4, 15, 8000);
+    t[SAMPLE_CARGO] = type("CARGO.3DC", "CARGO POD", 5, 20, 1000);
+    t[SAMPLE_STATION] = type("STATION.3DC", "EARTH STARBASE", 6, 26, 0);
+    t[SAMPLE_STATION].record.rebuild_delay = 1440;
+    t[SAMPLE_SBOPEN] = type("SBOPEN.3DC", "STARBASTION MK2", 1, 1, 40000);
+    t[SAMPLE_RAIDER] = type("RAIDER.3DC", "RAIDER", 7, 22, 80000);
+    t[SAMPLE_RAIDER].guns = {mount(320, 0, 0, 640, 0, 0)};
+    t[SAMPLE_ZODIAC] = type("ZODIAC.3DC", "ZODIAC", 8, 22, 85000);
+    t[SAMPLE_ZODIAC].guns = {mount(320, 0, 0, 640, 0, 0)};
+    t[SAMPLE_LASER] = type("LASER.3DC", "LASER", 9, 3, 300000);
+    t[SAMPLE_LASER].record.lifetime = 2000;
+    t[SAMPLE_LASER].record.flags = 0x800;
+    t[SAMPLE_MISSILE] = type("MISSILE.3DC", "MISSILE", 10, 5, 150000);
+    t[SAMPLE_MISSILE].record.lifetime = 20000;
+    return t;
+}
+
+std::vector<ClassSpec> sample_classes() {
+    const ClassValue laser = cv_class(class_pos(SAMPLE_LASER));
+    std::vector<ClassSpec> c(SAMPLE_TYPE_COUNT);
+    auto named = [&](int index, const char* name) {
+        c[index].name = name;
+        c[index].id = static_cast<int16_t>(index);
+    };
+    named(SAMPLE_CAPITAL_SHIP, "STARBASTIONMK2");
+    c[SAMPLE_CAPITAL_SHIP].variables = {
+        {1, cv_list({laser, laser})},
+        {2, cv_list({laser})},
+        {3, cv_list({cv_struct({cv_int(8), cv_class(class_pos(SAMPLE_MISSILE))})})},
+        {4, cv_list({cv_struct({cv_int(4), cv_class(class_pos(SAMPLE_INTERCEPTOR))})})},
+        {8, cv_enum({1, 2, 3})},
+        {20, cv_string("RUZORI")},
+    };
+    named(SAMPLE_INTERCEPTOR, "INTERCEPTOR");
+    c[SAMPLE_INTERCEPTOR].variables = {{1, cv_list({laser})}};
+    named(SAMPLE_SHUTTLE, "SHUTTLE1");
+    named(SAMPLE_ATV, "ATV");
+    named(SAMPLE_CARGO, "CARGO");
+    c[SAMPLE_CARGO].variables = {{9, cv_long(250000)}};
+    named(SAMPLE_STATION, "STARBASE");
+    named(SAMPLE_SBOPEN, "SBOPEN");
+    named(SAMPLE_RAIDER, "RAIDER");
+    c[SAMPLE_RAIDER].variables = {{1, cv_list({laser})}};
+    named(SAMPLE_ZODIAC, "ZODIAC");
+    c[SAMPLE_ZODIAC].variables = {{1, cv_list({laser})}};
+    named(SAMPLE_LASER, "LASER");
+    named(SAMPLE_MISSILE, "MISSILE");
+    return c;
+}
+
+std::vector<RegionSpec> sample_regions() {
+    RegionSpec earth;
+    earth.name = "EARTHZ";
+    earth.display_name = "EARTH";
+    earth.third_name = "SOL";
+    earth.fourth_name = "EARTH ORBIT";
+    earth.first_static = 1;
+    StaticSpec base;
+    base.number = 1;
+    base.kind = 2;
+    base.position = {0, 0, 0};
+    base.name = "EARTH STARBASE";
+    base.second_name = "STARBASE";
+    base.value = 1440;
+    earth.statics = {base};
+    RegionSpec nulspace;
+    nulspace.name = "NULSPACE";
+    nulspace.display_name = "NULL SPACE";
+    nulspace.third_name = "";
+    nulspace.fourth_name = "";
+    nulspace.first_static = 2;
+    return {earth, nulspace};
+}
+
+void add_world_tables(SampleData& data) {
+    data.add(4, "objclass.dat", objclass_build(sample_classes()));
+    data.add(4, "objects.dat", objects_build(sample_types(), SAMPLE_LASER, SAMPLE_LASER));
+    data.add(4, "connect.dat", connect_build(sample_regions()));
+    data.add(4, "stations.dat", stations_build({{1, 0}}));
+    // EARTHZ: the starbase (static 1) as a placement of the station model.
+    GroupSpec earth;
+    earth.size_value = 3200000;
+    earth.nodes.push_back(node_instance(0x200, {0, 0, 0}, 96000, 0, 1));
+    earth.children.push_back({"STATION.3DC", {}});
+    data.add(4, "EARTHZ.3DC", model_build(earth));
+    GroupSpec empty;
+    data.add(4, "NULSPACE.3DC", model_build(empty));
+    data.add(4, "STATION.3DC", small_model(96000));
+}
+
+namespace {
+void add_world(SampleData& data) {
+    add_world_tables(data);
+}
+}  // namespace
+
+DATABUILD_CONTRIBUTOR(world_tables, 40, add_world);
+
+}  // namespace databuild
