@@ -14,6 +14,9 @@
 //   AUDIO_DEVICE_GM_SYNTH 0xE101  the General MIDI software synthesiser
 // There are no FM synthesisers, so the FM instrument banks are never needed.
 //
+// The drivers hold poll hooks: close them before plat_reset_for_tests(),
+// which forgets every hook.
+//
 // Sample data stays the caller's: a voice reads it while it plays, so it
 // must live (and not move) until the voice is done or stopped.
 #pragma once

@@ -54,7 +54,7 @@ int midi_bank_send(int driver, const uint8_t* data, size_t size, bool drums);
 // song's handle.
 int midi_song_init(int driver, const uint8_t* buffer, size_t buffer_bytes, int* song);
 // Starting a song stops any other that plays (the synthesiser has one set of
-// channels); starting a playing song changes nothing.
+// channels); starting a playing song changes nothing, a paused one plays on.
 int midi_song_start(int song);
 int midi_song_stop(int song);   // back to the beginning, every note cut
 int midi_song_pause(int song);  // holds the song where it is

@@ -34,7 +34,8 @@ enum : int {
 // asks for a faster interrupt (0 stands for 65536, as on the chip). Starting
 // a running service only changes that value. Returns SOS_TIMER_OK.
 int sos_timer_init(uint32_t dos_rate);
-// Removes every event and stops the service.
+// Removes every event and stops the service. The service runs from a poll
+// hook: stop it before plat_reset_for_tests(), which forgets every hook.
 void sos_timer_shutdown();
 bool sos_timer_running();
 
