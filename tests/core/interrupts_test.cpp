@@ -9,11 +9,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/keyboard.h"
+#include "core/profiler.h"
 #include "core/satdiv.h"
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "platform/testsupport.h"
 #include "shell/fatal.h"
+#include "shell/shell_globals.h"
 
 namespace {
 
@@ -140,6 +143,42 @@ TEST(DivisionWithoutTrap, SaturatesAsTheTrapDid) {
         EXPECT_EQ(mod_s32(c.a, c.b), c.remainder);
     }
     EXPECT_EQ(div_u16(1234, 0), 65535);
+}
+
+// ---- the whole shutdown, in a child process (it runs once per process) ------
+
+// Brings up every handler of these modules as start-up does, shuts down and
+// says on the error stream what was left.
+[[noreturn]] void start_and_shut_down(bool emergency) {
+    plat_init();
+    exception_traps_install(-2);
+    interrupt_service_log_clear();
+    long before = plat_mem_lock_balance();
+    stack_lock();
+    critical_error_install();
+    lock_interrupt_memory(1);
+    divide_trap_install();
+    keyhandler_enabled = 1;
+    keyboard_open();
+    profile_toggle();
+    emergency_shutdown = emergency ? 1 : 0;
+    game_shutdown();
+    std::fprintf(stderr, "left: keyboard %d profiler %d traps %d locks %ld\n%s",
+                 keyboard_installed() || plat_keyboard_handler() != nullptr,
+                 profile_tick_installed(), exception_trap_installed(13),
+                 plat_mem_lock_balance() - before, interrupt_service_log().c_str());
+    std::exit(0);
+}
+
+TEST(InterruptsDeathTest, ShutdownRemovesHandlersInOrderAndBalancesLocks) {
+    const char* removed =
+        "critical_error_install\ndivide_trap_install\n"
+        "critical_error_remove\ndivide_trap_remove\nexception_traps_remove\n";
+    EXPECT_EXIT(start_and_shut_down(false), ::testing::ExitedWithCode(0),
+                std::string("left: keyboard 0 profiler 0 traps 0 locks 0\n") + removed);
+    // An emergency skips unlocking the stack (1) and the kit's memory (5).
+    EXPECT_EXIT(start_and_shut_down(true), ::testing::ExitedWithCode(0),
+                std::string("left: keyboard 0 profiler 0 traps 0 locks 6\n") + removed);
 }
 
 // ---- the trap path, in a child process ----------------------------------------
