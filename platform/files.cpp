@@ -319,9 +319,16 @@ FILE* plat_fopen(const char* dos_path, const char* mode) {
         m += *p;
     }
     struct stat st;
-    if (writes && stat(host.c_str(), &st) == 0 && mode_read_only(st)) {
-        errno = EACCES;
-        return nullptr;
+    if (stat(host.c_str(), &st) == 0) {
+        // DOS opens no directory as a file, and writes no read-only file.
+        if (S_ISDIR(st.st_mode)) {
+            errno = EISDIR;
+            return nullptr;
+        }
+        if (writes && mode_read_only(st)) {
+            errno = EACCES;
+            return nullptr;
+        }
     }
     return fopen(host.c_str(), m.c_str());
 }

@@ -9,7 +9,7 @@
 namespace {
 
 class Files : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         plat_drives_clear();
         unsetenv("ORBITANE_DRIVE_D");
@@ -86,6 +86,7 @@ TEST_F(Files, ReadOnlyFromModeBitsEvenForRoot) {
     EXPECT_FALSE(plat_write_atomic("ste\\default.pal", "new", 3));
     EXPECT_FALSE(plat_file_delete("ste\\default.pal"));
     EXPECT_EQ(dir.read("Ste/Default.PAL"), "pal");
+    EXPECT_EQ(plat_fopen("save", "rb"), nullptr);  // a directory is no file
 }
 
 TEST_F(Files, DosDateAndTimeInTwoSecondSteps) {
