@@ -13,7 +13,7 @@
 #include <vector>
 
 class TempDir {
-public:
+   public:
     TempDir() {
         old_ = std::filesystem::current_path();
         std::string pattern = (std::filesystem::temp_directory_path() / "orbitane-XXXXXX").string();
@@ -54,7 +54,7 @@ public:
         utime(host(relative).c_str(), &times);
     }
 
-private:
+   private:
     std::filesystem::path old_;
     std::string path_;
 };
