@@ -23,7 +23,9 @@
 // ---------------------------------------------------------------- tables
 // The quarter-wave sine table: T[i] = sin(i * 90 degrees / 512) in 1.31,
 // strictly increasing from 0 to 0x7FFFFFFF. It is data (the "sintab" entry
-// of the fourth library); it holds zeros until start-up loads it.
+// of the fourth library); it holds zeros until start-up loads it. Tests
+// fill it with sintab_set(databuild::sintab_values().data())
+// (tools/databuild/sintab.h).
 inline constexpr int SINTAB_ENTRIES = 513;
 inline constexpr size_t SINTAB_BYTES = SINTAB_ENTRIES * 4;  // 2052
 extern int32_t sintab[SINTAB_ENTRIES];
