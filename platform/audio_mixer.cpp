@@ -16,7 +16,7 @@ bool driver_open = false;
 enum : uint64_t {
     MIX_CHUNK = 512,    // frames mixed per pass over the voices
     MAX_BURST = 22050,  // more than a second behind (a stalled loop): skip the rest
-    SDL_LEAD = 2048,    // frames kept ahead of the clock on a real device
+    SDL_LEAD = 2048,    // frames kept queued on a real device (about 93 ms)
 };
 
 struct Output {
@@ -33,23 +33,26 @@ uint64_t frames_at(uint64_t us) {
 
 void pump() {
     if (output.users == 0) return;
-    uint64_t now = plat_ticks_us();
-    uint64_t due = now < output.start_us ? 0 : frames_at(now - output.start_us);
-    bool real_device = plat_backend() == PLAT_SDL;
-    if (real_device) {
-        // Keep a little ahead so the device never runs dry between polls, but
-        // do not let the queue grow when the device is slower than our clock.
-        if (plat_audio_queued_frames() > 3 * SDL_LEAD) return;
-        due += SDL_LEAD;
-    }
-    if (due <= output.frames_written) return;
-    uint64_t n = due - output.frames_written;
-    if (n > MAX_BURST) {
-        output.frames_written = due - MAX_BURST;
-        n = MAX_BURST;
+    bool write = plat_audio_is_open();
+    uint64_t n = 0;
+    if (write && plat_backend() == PLAT_SDL) {
+        // A real device plays at its own pace: keep its queue a little ahead,
+        // so it never runs dry between polls, and let the voices advance as
+        // the device takes their frames.
+        size_t queued = plat_audio_queued_frames();
+        n = queued < SDL_LEAD ? SDL_LEAD - queued : 0;
+    } else {
+        // Headless (or no device): the clock says how much has been played.
+        uint64_t now = plat_ticks_us();
+        uint64_t due = now < output.start_us ? 0 : frames_at(now - output.start_us);
+        if (due <= output.frames_written) return;
+        n = due - output.frames_written;
+        if (n > MAX_BURST) {
+            output.frames_written = due - MAX_BURST;
+            n = MAX_BURST;
+        }
     }
     int16_t buffer[MIX_CHUNK * 2];
-    bool write = plat_audio_is_open();
     while (n > 0) {
         size_t k = static_cast<size_t>(std::min<uint64_t>(n, MIX_CHUNK));
         audio_mix(buffer, k);

@@ -3,11 +3,13 @@
 // synthesiser (platform/midi.h) into the same output.
 //
 // There is no audio thread. Mixing runs inside plat_poll() (a poll hook) and
-// writes into the platform's output stream (platform/audio_out.h) as many
-// frames as the platform clock says are due; in headless that is exact and
-// deterministic, so the same calls give the same samples. audio_mix() does
-// the same work into a caller's buffer without the clock, for tests and
-// tools.
+// writes into the platform's output stream (platform/audio_out.h). In
+// headless (and without an output device) it writes as many frames as the
+// platform clock says are due since the output opened, exactly, so the same
+// calls give the same samples; when more than a second is due at once (the
+// clock was moved without polls) only the last second is mixed. On a real
+// device it keeps the device's queue about 93 ms ahead. audio_mix() does the
+// same work into a caller's buffer without the clock, for tests and tools.
 //
 // Device ids. The platform offers two devices; every other id is absent:
 //   AUDIO_DEVICE_DIGITAL  0xE100  the digital output (this mixer)

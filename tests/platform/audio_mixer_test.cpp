@@ -345,6 +345,17 @@ TEST_F(AudioMixer, PollFeedsTheOutputStreamAsTheClockRuns) {
     EXPECT_EQ(frames[0], 4096);
     EXPECT_EQ(frames[2204 * 2 + 1], 4096);
     EXPECT_EQ(frames[2205 * 2], 0);
+
+    // Five seconds without a poll: only the last second is mixed, then the
+    // stream runs on with the clock.
+    plat_audio_capture_clear();
+    plat_advance_ms(5000);
+    plat_poll();
+    plat_audio_captured(&n);
+    EXPECT_EQ(n, size_t(AUDIO_MIX_RATE));
+    for (int i = 0; i < 10; ++i) plat_poll();
+    plat_audio_captured(&n);
+    EXPECT_EQ(n, size_t(AUDIO_MIX_RATE + AUDIO_MIX_RATE / 100));
 }
 
 TEST_F(AudioMixer, SameCallsGiveSameSamples) {
