@@ -1,0 +1,52 @@
+// The game palette and the DAC: loading its two halves from palette files
+// (colours 0-159 fixed for the whole game, 160-255 per region), blanking and
+// restoring the screen around mode changes, the day and night colours of
+// planet surfaces, and the darkening remap of the translucent panels.
+#pragma once
+#include <cstdint>
+
+// 256 entries of red, green, blue, 0 to 63 each.
+extern uint8_t palette[256][3];
+// Entry c: 64 + max(red, green, blue of c) / 2, a grey of the block 64-95.
+extern uint8_t darken_remap[256];
+extern int32_t palette_faded;     // 1 between palette_fade_out and palette_restore
+extern int32_t daynight_level;    // last level 1..63; -1 forces a recompute
+extern int32_t daynight_changed;  // the last step found a day cycle
+extern int32_t daylight;          // 63 by day, 0 by night
+extern int32_t palette_terrain_flag;
+
+constexpr const char* DEFAULT_PALETTE_NAME = "DEFAULT.PAL";
+constexpr int PALETTE_REGION_FIRST = 160;
+
+// With a name: colours 160-255 from "<name>.PAL" (data directory 1), falling
+// back to DEFAULT.PAL; with null: colours 0-159 from DEFAULT.PAL. A file that
+// cannot be opened leaves the palette as it was. Always fades out first.
+void palette_load(const char* name, int32_t flag);
+// Blanks the display once; further calls do nothing until palette_restore.
+void palette_fade_out();
+// Writes the palette back to the DAC, colours 160-255 scaled by the day and
+// night level.
+void palette_restore();
+// Recomputes the day and night level of the commanded craft's planet and,
+// when it changed, the dependent colours.
+void palette_daynight();
+// Darkens a box of the back buffer through darken_remap, corners cut at 45
+// degrees by 5 << hires pixels.
+void palette_darken_box(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
+// One DAC entry.
+void set_dac_colour(int32_t index, int32_t red, int32_t green, int32_t blue);
+
+// ---- Parts of the day and night step --------------------------------------------
+// Cycle position 0..999 of a day of day_length minutes; 0 when the length
+// is not positive.
+int32_t daynight_cycle_position(uint32_t minutes, int32_t day_length);
+// Level 1..63 for a cycle position.
+int32_t daynight_level_at(int32_t position);
+// The step from the cycle position on: daylight, level, and when the level
+// changed the sky and horizon colours, darken_remap and the DAC.
+void palette_daynight_at(int32_t position);
+// darken_remap for one colour.
+void darken_remap_update(int32_t colour);
+
+// Back to the start state: black palette, not faded, level -1 (tests).
+void palette_reset();
