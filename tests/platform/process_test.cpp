@@ -63,14 +63,18 @@ TEST(ProcessTest, HandlerThatFaultsIsNotCalledTwice) {
         ::testing::KilledBySignal(SIGSEGV), "^handler 8\n$");
 }
 
-TEST(ProcessTest, RemovedHandlersLeaveTheDefaultAction) {
-    EXPECT_EXIT(
-        {
-            plat_fatal_signals_install(report_signal);
-            plat_fatal_signals_remove();
-            std::raise(SIGSEGV);
-        },
-        ::testing::KilledBySignal(SIGSEGV), "^$");
+TEST(ProcessTest, RemovingTheHandlersPutsBackThePreviousOnes) {
+    for (int sig : {SIGSEGV, SIGBUS, SIGILL, SIGFPE}) {
+        struct sigaction before {
+        }, during{}, after{};
+        sigaction(sig, nullptr, &before);
+        plat_fatal_signals_install(report_signal);
+        sigaction(sig, nullptr, &during);
+        plat_fatal_signals_remove();
+        sigaction(sig, nullptr, &after);
+        EXPECT_NE(during.sa_handler, before.sa_handler) << sig;
+        EXPECT_EQ(after.sa_handler, before.sa_handler) << sig;
+    }
 }
 
 TEST(ProcessTest, ExitEndsWithTheCode) {
