@@ -1,12 +1,28 @@
 // Puts the builder's sample index tables in memory, without the libraries.
 #pragma once
+#include <vector>
+
 #include "player/idx_tables.h"
 #include "tools/databuild/idx_writer.h"
 
-inline void install_sample_idx_tables() {
+// Every table but `skip` (IDX_TABLE_COUNT skips none), so that a test can
+// install its own version of that one.
+inline void install_sample_idx_tables(IdxTable skip = IDX_TABLE_COUNT) {
     idx_tables_free();
     const auto tables = databuild::idx_sample_tables();
     for (size_t t = 0; t < tables.size(); ++t)
-        idx_table_install(static_cast<IdxTable>(t), tables[t].second.data(),
-                          tables[t].second.size());
+        if (static_cast<IdxTable>(t) != skip)
+            idx_table_install(static_cast<IdxTable>(t), tables[t].second.data(),
+                              tables[t].second.size());
+}
+
+// A SYSTEMS.IDX record: part list (entry 0 the unit) and repair factor.
+inline void put_system(std::vector<uint8_t>& table, int type, const std::vector<int16_t>& parts,
+                       int16_t factor, int16_t count = -1) {
+    const size_t r = static_cast<size_t>(type) * SYSTEMS_RECORD_SIZE;
+    databuild::idx_put_text(table, r, 30, "TEST SYSTEM");
+    databuild::idx_put16(table, r + 62, count >= 0 ? count : static_cast<int16_t>(parts.size()));
+    for (size_t i = 0; i < parts.size() && i < 20; ++i)
+        databuild::idx_put16(table, r + 64 + 2 * i, parts[i]);
+    databuild::idx_put16(table, r + 104, factor);
 }
