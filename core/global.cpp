@@ -19,10 +19,10 @@ void transpose_block(uint8_t* b) {
 }
 
 // Blocks start at 0, 8, 16 ... while the start lies below len - 4; a block
-// that would run past the buffer itself is left alone.
-void transpose_blocks(uint8_t* data, uint16_t len) {
-    for (int32_t start = 0; start < static_cast<int32_t>(len) - 4; start += 8) {
-        if (start + 8 > static_cast<int32_t>(len)) break;
+// that would run past the buffer's room is left alone.
+void transpose_blocks(uint8_t* data, uint16_t len, uint32_t room) {
+    for (int64_t start = 0; start < static_cast<int64_t>(len) - 4; start += 8) {
+        if (start + 8 > static_cast<int64_t>(room)) break;
         transpose_block(data + start);
     }
 }
@@ -46,16 +46,22 @@ uint32_t record_checksum(const uint8_t* data, uint32_t len) {
     return sum;
 }
 
-uint32_t scramble_record(uint8_t* data, uint16_t len, int32_t mode, uint32_t sum) {
+uint32_t scramble_record_room(uint8_t* data, uint16_t len, uint32_t room, int32_t mode,
+                              uint32_t sum) {
     if (!data) return mode == 0 ? 1 : 0;
+    if (room < len) room = len;
     uint32_t body = len > 4 ? static_cast<uint32_t>(len) - 4 : 0;
     if (mode == 0) {
         if (record_checksum(data, body) != sum) return 1;
-        transpose_blocks(data, len);
+        transpose_blocks(data, len, room);
         return 0;
     }
-    transpose_blocks(data, len);
+    transpose_blocks(data, len, room);
     return mode == 1 ? record_checksum(data, body) : 0;
+}
+
+uint32_t scramble_record(uint8_t* data, uint16_t len, int32_t mode, uint32_t sum) {
+    return scramble_record_room(data, len, len, mode, sum);
 }
 
 const char* game_date_string(uint32_t minutes) {

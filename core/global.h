@@ -7,12 +7,18 @@
 // len counts the whole record; its last four bytes hold a checksum that is
 // never touched, the body is bytes 0 .. len - 5. The scramble transposes the
 // bits of each 8-byte block (8x8) whose start lies below len - 4; it is its
-// own inverse.
+// own inverse. Writers pad bodies to a multiple of 8 bytes, so every block
+// lies inside the body.
 //  mode 0 (read):  1 when the body's byte sum differs from sum (data left
 //                  as it is), else unscrambles and returns 0.
 //  mode 1 (write): scrambles and returns the byte sum of the scrambled body.
 //  other:          scrambles and returns 0.
 uint32_t scramble_record(uint8_t* data, uint16_t len, int32_t mode, uint32_t sum);
+// The same for a buffer with room bytes (room >= len): a last block that runs
+// past len is transposed too when it lies within room. scramble_record gives
+// the routine no room beyond len, so such a block stays as it is there.
+uint32_t scramble_record_room(uint8_t* data, uint16_t len, uint32_t room, int32_t mode,
+                              uint32_t sum);
 // The 32-bit sum of the bytes taken as unsigned values.
 uint32_t record_checksum(const uint8_t* data, uint32_t len);
 

@@ -43,6 +43,18 @@ TEST(Scramble, RoundTripAndChecksum) {
     }
 }
 
+TEST(Scramble, PartialLastBlockOnlyWithRoom) {
+    // A 13-byte record has a 9-byte body: its second block, at 8, runs past
+    // the record and is transposed only when the buffer has room for it.
+    std::vector<uint8_t> rec(16, 0);
+    rec[8] = 0x80;
+    EXPECT_EQ(scramble_record(rec.data(), 13, 2, 0), 0u);
+    EXPECT_EQ(rec[8], 0x80);  // no room: left alone
+    EXPECT_EQ(scramble_record_room(rec.data(), 13, 16, 2, 0), 0u);
+    EXPECT_EQ(rec[8], 0);
+    EXPECT_EQ(rec[15], 0x01);
+}
+
 TEST(GameTime, DateAndTimeStrings) {
     struct Case {
         uint32_t minutes;

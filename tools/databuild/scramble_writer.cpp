@@ -1,0 +1,16 @@
+#include "tools/databuild/scramble_writer.h"
+
+#include "core/global.h"
+
+namespace databuild {
+
+std::vector<uint8_t> scrambled_record(std::vector<uint8_t> body) {
+    while (body.size() % 8) body.push_back(0);
+    if (body.size() + 4 > 0xFFFF) return {};
+    body.resize(body.size() + 4, 0);
+    uint32_t sum = scramble_record(body.data(), uint16_t(body.size()), 1, 0);
+    for (int i = 0; i < 4; ++i) body[body.size() - 4 + i] = uint8_t(sum >> (8 * i));
+    return body;
+}
+
+}  // namespace databuild
