@@ -2,6 +2,8 @@
 // handler receives, the BIOS codes, the pointer.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,15 @@ TEST_F(InputTest, ModifiersAloneGiveNoBiosKey) {
 TEST_F(InputTest, BiosReadGivesZeroWhenTheProgramIsClosing) {
     plat_request_close();
     EXPECT_EQ(plat_bios_key_read(), 0);
+}
+
+TEST_F(InputTest, ConsoleKeyWithoutATerminalIsEscape) {
+    EXPECT_EXIT(
+        {
+            if (!std::freopen("/dev/null", "r", stdin)) std::exit(2);
+            std::exit(plat_console_key() == 27 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(InputTest, HandlerRemovedMidSequenceGetsNoMoreBytes) {
