@@ -119,7 +119,8 @@ int button_bit(uint8_t button) {
 
 bool open() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL's own SIGINT and SIGTERM handlers stay: Ctrl+C in the terminal then
+    // arrives as a close request and the game shuts down in order.
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
         return false;
