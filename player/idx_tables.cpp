@@ -58,9 +58,12 @@ const FixedTable fixed_tables[] = {
 // NAVDATA walks its block with a signed 16-bit position.
 constexpr size_t NAVDATA_LIMIT = 32767;
 
-uint8_t* allocate_block(size_t size) {
+// A zeroed block with one spare NUL behind `size` bytes, holding a copy of
+// the first `copy` bytes of data.
+uint8_t* allocate_block(size_t size, const uint8_t* data, size_t copy) {
     uint8_t* block = static_cast<uint8_t*>(std::calloc(size + 1, 1));
     if (!block) player_internal_error("out of memory");
+    if (copy > 0) std::memcpy(block, data, copy);
     return block;
 }
 
@@ -72,8 +75,7 @@ NavNameNode* new_node() {
 
 void install_fixed(const FixedTable& t, const uint8_t* data, size_t size) {
     const size_t table_size = static_cast<size_t>(t.records) * t.record_size;
-    uint8_t* block = allocate_block(table_size);
-    std::memcpy(block, data, size < table_size ? size : table_size);
+    uint8_t* block = allocate_block(table_size, data, size < table_size ? size : table_size);
     for (int r = 0; r < t.records; ++r)
         for (int i = 0; i < t.text_count; ++i)
             block[r * t.record_size + t.texts[i].offset + t.texts[i].width - 1] = 0;
@@ -81,8 +83,7 @@ void install_fixed(const FixedTable& t, const uint8_t* data, size_t size) {
 }
 
 void install_navdata(const uint8_t* data, size_t size) {
-    navdata_block = allocate_block(size);
-    std::memcpy(navdata_block, data, size);
+    navdata_block = allocate_block(size, data, size);
     navdata_root = new_node();
     const size_t limit = size < NAVDATA_LIMIT ? size : NAVDATA_LIMIT;
     size_t pos = 0;
@@ -99,8 +100,7 @@ void install_navdata(const uint8_t* data, size_t size) {
 }
 
 void install_messages(const uint8_t* data, size_t size) {
-    message_block = allocate_block(size);  // one spare NUL behind the data
-    std::memcpy(message_block, data, size);
+    message_block = allocate_block(size, data, size);
     size_t pos = 0;
     for (int n = 0; n < MESSAGE_COUNT && pos < size; ++n) {
         const char* voice = reinterpret_cast<const char*>(message_block + pos);
