@@ -11,7 +11,8 @@ bool plat_script_load_text(const std::string& text);
 bool plat_script_finished();
 // Writes the current video memory through the DAC as a PNG file.
 bool plat_dump_png(const char* host_path);
-// Headless: feeds a key as the script would (scan code of set 1, extended flag).
+// Headless: feeds a key as the script would (scan code of set 1, extended flag),
+// delivered at the next poll. Pause is scan 0x45 with the extended flag.
 void plat_inject_key(uint8_t scan, bool extended, bool pressed);
 void plat_inject_mouse(int x, int y, int buttons);
 // Virtual clock control for tests.

@@ -6,13 +6,21 @@
 
 // Modes: 3 text, 18 640x480x16 (indices 0-15 of the same 8-bit surface),
 // 19 320x200x256, 25 640x480x256.
-enum { PLAT_MODE_TEXT = 3, PLAT_MODE_640x480x16 = 18, PLAT_MODE_320x200 = 19, PLAT_MODE_640x480 = 25 };
+enum {
+    PLAT_MODE_TEXT = 3,
+    PLAT_MODE_640x480x16 = 18,
+    PLAT_MODE_320x200 = 19,
+    PLAT_MODE_640x480 = 25
+};
 enum { PLAT_BANK_SIZE = 65536, PLAT_VIDEO_BANKS = 5 };
 
 bool plat_video_mode_test(int mode);  // the mode exists
-bool plat_video_mode_set(int mode);   // clears video memory; false for an unknown mode
-int plat_video_mode_get();            // 3 before any graphics mode
-int plat_video_width();               // of the current mode (80/25 cells report 640x400)
+// Clears video memory and loads the BIOS's default colours into the DAC, as a
+// BIOS mode set does; the pointer keeps its place inside the new screen.
+// False for an unknown mode (nothing changes).
+bool plat_video_mode_set(int mode);
+int plat_video_mode_get();  // 3 before any graphics mode
+int plat_video_width();     // of the current mode (80/25 cells report 640x400)
 int plat_video_height();
 
 // Linear video memory, plat_video_width() bytes a row. Always at least
