@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "gfx2d/clip.h"
+#include "gfx2d/screen.h"
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "platform/testsupport.h"
@@ -107,6 +111,47 @@ TEST_F(ProfilerTest, DrawingIsNotCountedAndUnpausesAfter) {
     profile_draw();
     EXPECT_EQ(profile_paused, 0);
     EXPECT_EQ(render_stage, RENDER_STAGE_OTHER);
+}
+
+// Rows of the back buffer that hold a pixel of the label colour.
+std::vector<bool> label_rows() {
+    std::vector<bool> rows(SCREEN_MAX_HEIGHT);
+    for (int32_t y = 0; y < screen_height; ++y)
+        for (int32_t x = 0; x < screen_width; ++x)
+            if (row_table[y][x] == 15) rows[y] = true;
+    return rows;
+}
+
+TEST_F(ProfilerTest, ChartLabelsOneLineAStageInBothResolutions) {
+    struct Case {
+        int32_t hires, step, text_rows;
+    };
+    for (const Case& c : {Case{0, 6, 5}, Case{1, 12, 7}}) {
+        SCOPED_TRACE(c.hires);
+        hires = c.hires;
+        init_graph_mode();
+        clip_reset();
+        clear_back_buffer(0);
+        profile_draw();  // all counters 0: nothing at all
+        EXPECT_EQ(label_rows(), std::vector<bool>(SCREEN_MAX_HEIGHT));
+
+        profile_counters[RENDER_STAGE_OTHER] = 5;
+        profile_counters[RENDER_STAGE_DRAWGRP] = 15;
+        profile_draw();
+        std::vector<bool> rows = label_rows();
+        for (int i = 0; i < PROFILE_STAGE_COUNT; ++i) {
+            bool any = false;
+            for (int r = 0; r < c.text_rows; ++r) any = any || rows[i * c.step + r];
+            EXPECT_TRUE(any) << "no label for stage " << i;
+            for (int r = c.text_rows; r < c.step; ++r)
+                EXPECT_FALSE(rows[i * c.step + r]) << "stage " << i << " row " << r;
+        }
+        for (int32_t y = PROFILE_STAGE_COUNT * c.step; y < screen_height; ++y)
+            EXPECT_FALSE(rows[y]) << "row " << y;
+        for (int32_t& n : profile_counters) n = 0;
+    }
+    hires = 0;
+    init_graph_mode();
 }
 
 }  // namespace
