@@ -22,7 +22,7 @@ uint8_t darken_remap[256];
 int32_t palette_faded = 0;
 int32_t daynight_level = -1;
 int32_t daynight_changed = 0;
-int32_t daylight = 63;
+int32_t palette_daylight = 63;
 int32_t palette_terrain_flag = 0;
 
 namespace {
@@ -153,7 +153,7 @@ void palette_daynight() {
 
 void palette_daynight_at(int32_t position) {
     daynight_changed = 0;
-    daylight = (position >= 250 && position <= 750) ? 63 : 0;
+    palette_daylight = (position >= 250 && position <= 750) ? 63 : 0;
     int32_t level = daynight_level_at(position);
     if (level == daynight_level) return;
     daynight_level = level;
@@ -226,6 +226,6 @@ void palette_reset() {
     palette_faded = 0;
     daynight_level = -1;
     daynight_changed = 0;
-    daylight = 63;
+    palette_daylight = 63;
     palette_terrain_flag = 0;
 }

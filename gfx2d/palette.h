@@ -12,7 +12,9 @@ extern uint8_t darken_remap[256];
 extern int32_t palette_faded;     // 1 between palette_fade_out and palette_restore
 extern int32_t daynight_level;    // last level 1..63; -1 forces a recompute
 extern int32_t daynight_changed;  // the last step found a day cycle
-extern int32_t daylight;          // 63 by day, 0 by night
+// 63 by day, 0 by night; the polygon filler reads it. (Plain "daylight"
+// is the C library's time-zone flag.)
+extern int32_t palette_daylight;
 extern int32_t palette_terrain_flag;
 
 constexpr const char* DEFAULT_PALETTE_NAME = "DEFAULT.PAL";
@@ -42,8 +44,8 @@ void set_dac_colour(int32_t index, int32_t red, int32_t green, int32_t blue);
 int32_t daynight_cycle_position(uint32_t minutes, int32_t day_length);
 // Level 1..63 for a cycle position.
 int32_t daynight_level_at(int32_t position);
-// The step from the cycle position on: daylight, level, and when the level
-// changed the sky and horizon colours, darken_remap and the DAC.
+// The step from the cycle position on: palette_daylight, the level, and when
+// the level changed the sky and horizon colours, darken_remap and the DAC.
 void palette_daynight_at(int32_t position);
 // darken_remap for one colour.
 void darken_remap_update(int32_t colour);
