@@ -17,15 +17,6 @@
 
 namespace {
 
-// Copies text into a fixed field, cut to fit with its terminator, the rest
-// of the field zero.
-template <size_t N>
-void set_text(char (&field)[N], const char* text) {
-    std::memset(field, 0, N);
-    const size_t length = std::strlen(text);
-    std::memcpy(field, text, length < N ? length : N - 1);
-}
-
 uint32_t layout_extent(const RecordLayout& layout) {
     uint32_t end = 0;
     for (size_t i = 0; i < layout.field_count; ++i) {
@@ -76,6 +67,18 @@ void place_crew(PLAYER* p) {
 }
 
 }  // namespace
+
+void player_set_text(char* field, size_t size, const char* text) {
+    std::memset(field, 0, size);
+    const size_t length = text ? std::strlen(text) : 0;
+    if (length > 0) std::memcpy(field, text, length < size ? length : size);
+}
+
+std::string player_get_text(const char* field, size_t size) {
+    size_t length = 0;
+    while (length < size && field[length]) ++length;
+    return std::string(field, length);
+}
 
 void player_image_write(const PLAYER* player, uint8_t* image) {
     layout_write(player_layout, player, image);
@@ -139,7 +142,7 @@ Location* player_location(const PLAYER* player, int32_t id) {
 void player_new_game(PLAYER* p, int16_t slot) {
     player_create_crew(p);
     player_set_defaults(p);
-    set_text(p->commander_name, "<AVAILABLE>");
+    player_set_text(p->commander_name, "<AVAILABLE>");
     int32_t identity = 10000;
     for (int draw = 0; draw < 3; ++draw) identity += (game_rand() * 30000) >> 15;
     p->identity = identity;
@@ -158,7 +161,7 @@ void player_new_game(PLAYER* p, int16_t slot) {
     p->reserved_21176 = 0;
     p->pending_interval = 0;
     p->ship_state = 6;
-    set_text(p->ship_name, " ");
+    player_set_text(p->ship_name, " ");
 }
 
 void player_set_defaults(PLAYER* p) {
@@ -235,8 +238,8 @@ void player_set_defaults(PLAYER* p) {
     state_current = 11;
     state_previous = 2;
 
-    set_text(p->docked_place, "RUZORIHQ");
-    set_text(p->start_region, "EARTHZ");
+    player_set_text(p->docked_place, "RUZORIHQ");
+    player_set_text(p->start_region, "EARTHZ");
     p->tactical_word_21063 = 0;
     p->tactical_word_21065 = 0;
     p->tow_factor = 0;
@@ -245,13 +248,13 @@ void player_set_defaults(PLAYER* p) {
     p->tow_value_21071 = 0;
     for (int32_t& c : p->reserved_counters) c = 0;
     p->minutes_elapsed = 0;
-    set_text(p->region_name, "EARTH");
-    set_text(p->destination_name, "");
-    set_text(p->third_name, "");
+    player_set_text(p->region_name, "EARTH");
+    player_set_text(p->destination_name, "");
+    player_set_text(p->third_name, "");
     p->ship_condition = CONDITION_GREEN;
     p->cargo_hazard = 0;
     p->reactor_leak = 0;
-    set_text(p->ship_model, "MK2");
+    player_set_text(p->ship_model, "MK2");
 
     static const int16_t seeded[8] = {165, 184, 210, 328, 404, 449, 541, 576};
     for (int16_t n : seeded) chklst_add(p, n, 0);

@@ -5,7 +5,9 @@
 // pointers inside each component are pointer slots: 0 in the image, rebuilt
 // after every load.
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "core/list.h"
 #include "player/carried_craft.h"
@@ -142,6 +144,20 @@ void player_delete(PLAYER* player);
 void player_create_crew(PLAYER* player);
 void player_new_game(PLAYER* player, int16_t slot);
 void player_set_defaults(PLAYER* player);
+
+// The text fields of the record (names, regions, the docked place) hold up
+// to their full width: a text as long as its field is stored without a
+// terminator, so read them through player_get_text. Longer texts are cut.
+void player_set_text(char* field, size_t size, const char* text);
+std::string player_get_text(const char* field, size_t size);
+template <size_t N>
+void player_set_text(char (&field)[N], const char* text) {
+    player_set_text(field, N, text);
+}
+template <size_t N>
+std::string player_get_text(const char (&field)[N]) {
+    return player_get_text(field, N);
+}
 
 // The location of id n (the n-th of the location list), null when absent.
 Location* player_location(const PLAYER* player, int32_t id);

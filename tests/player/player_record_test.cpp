@@ -293,6 +293,31 @@ TEST_F(PlayerRecord, SetDefaultsAgainRebuildsWithoutLeftovers) {
     EXPECT_EQ(player_location(p, 3)->persons.count(), 5);  // commander and four officers
 }
 
+TEST_F(PlayerRecord, TextFieldsHoldTheirFullWidth) {
+    struct Case {
+        const char* text;
+        const char* stored;
+    } cases[] = {
+        {"EARTHZ", "EARTHZ"}, {"ABCDEFGHZ", "ABCDEFGHZ"}, {"ABCDEFGHIZ", "ABCDEFGHI"}, {"", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        PLAYER* q = new PLAYER{};
+        player_set_text(q->start_region, c.text);
+        EXPECT_EQ(player_get_text(q->start_region), c.stored);
+        const std::vector<uint8_t> image = image_of(q);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&image[21081]), std::strlen(c.stored)),
+                  c.stored);
+        EXPECT_EQ(le(image, 21090, 4), 0u);  // the next field is untouched
+        delete q;
+    }
+    PLAYER* q = new PLAYER{};
+    player_set_text(q->destination_name, "TWELVE CHARS");
+    player_set_text(q->third_name, "X");
+    EXPECT_EQ(player_get_text(q->destination_name), "TWELVE CHARS");
+    EXPECT_EQ(player_get_text(q->third_name), "X");
+    delete q;
+}
+
 TEST(PlayerRecordDeathTest, LayoutOfTheWrongSizeIsAnInternalError) {
     // The guard measures the image layout, not the struct in memory.
     EXPECT_NE(sizeof(PLAYER), PLAYER_IMAGE_SIZE);

@@ -143,11 +143,13 @@ struct Place {
     const char* stem;
 };
 
+// The sample universe has one region with places, EARTHZ: every place lies
+// in it, so that docking anywhere leaves a start region a restart can find.
 const Place named_places[] = {
     {"EARTH", "SOL", 'B', "EARTH"},
     {"RUZORIHQ", "SOL", 'M', "EARTH"},
-    {"LUNA", "SOL", 'M', "LUNA"},
-    {"MARS", "SOL", 'M', "MARS"},
+    {"LUNA", "SOL", 'M', "EARTH"},
+    {"MARS", "SOL", 'M', "EARTH"},
 };
 
 std::map<int, std::string> message_texts() {
@@ -356,7 +358,7 @@ std::vector<uint8_t> idx_planets() {
         const std::string name = named ? named_places[p].name : numbered("PLANET %02d", p);
         const std::string system =
             named ? named_places[p].system : numbered("SYSTEM %02d", 1 + p % 24);
-        const std::string stem = named ? named_places[p].stem : numbered("PLNT%02d", p);
+        const std::string stem = named ? named_places[p].stem : "EARTH";
         idx_put_text(b, r, 10, name);
         idx_put_text(b, r + 10, 20, system);
         b[r + 30] = static_cast<uint8_t>(named ? named_places[p].type : "BGMW"[p % 4]);
