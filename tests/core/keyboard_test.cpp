@@ -179,4 +179,24 @@ TEST(KeyboardDeathTest, CtrlAltDelEndsThroughTheShutdownWithCodeZero) {
     }
 }
 
+void press_ctrl_alt_del_again() {
+    feed({0x1D, 0x38, 0x53});
+}
+void report_later_step() {
+    std::fputs("later step ran\n", stderr);
+}
+
+TEST(KeyboardDeathTest, CtrlAltDelDuringTheShutdownDoesNotCutItShort) {
+    EXPECT_EXIT(
+        {
+            keyhandler_enabled = 1;
+            keyboard_open();
+            shutdown_register(SHUTDOWN_LOG_LINE, press_ctrl_alt_del_again);
+            shutdown_register(SHUTDOWN_PROFILE_CLOSE, report_later_step);
+            feed({0x1D, 0x38, 0x53});
+            std::exit(3);
+        },
+        ::testing::ExitedWithCode(0), "later step ran");
+}
+
 }  // namespace
