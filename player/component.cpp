@@ -156,6 +156,8 @@ void component_damage(ComponentStatus* comp, int32_t amount) {
     // A damage never raises the integrity: a negative amount (what a byte of
     // 128 or more used to turn into) does nothing.
     if (amount <= 0) return;
+    // Beyond 150 every open part is needed anyway; the cap keeps the sums small.
+    if (amount > 255) amount = 255;
     comp->integrity = drop_to_zero(comp->integrity, amount);
     if (comp->status == COMPONENT_UNDER_REPAIR || comp->status == COMPONENT_SUSPENDED) {
         comp->repair_target = drop_to_zero(comp->repair_target, amount);

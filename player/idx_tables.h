@@ -55,6 +55,9 @@ extern MessageEntry message_table[MESSAGE_COUNT];
 // STAR, NAVDATA, MESSAGE) from library 1. A missing entry is the internal
 // error "unable to access <NAME>.IDX". Returns 0.
 int32_t idx_tables_load();
+// The same; the record plays no part (the tables are shared by every record).
+struct PLAYER;
+inline int32_t idx_tables_load(PLAYER*) { return idx_tables_load(); }
 // Frees the eight tables so that a later load reads them again.
 void idx_tables_free();
 bool idx_table_loaded(IdxTable table);
