@@ -125,7 +125,7 @@ TEST_F(Components, DamageNeverRaisesIntegrityNorGoesBelowZero) {
         int32_t amount;
         int8_t after;
     } cases[] = {{40, 120, 0},  {40, 40, 0},  {40, 39, 1}, {40, 0, 40},
-                 {40, -20, 40}, {90, 200, 0}, {0, 5, 0}};
+                 {40, -20, 40}, {90, 200, 0}, {0, 5, 0},   {-128, INT32_MAX, 0}};
     for (const Case& t : cases) {
         SCOPED_TRACE(t.amount);
         ComponentStatus k = make(T_UNIT_ONLY, t.before);
