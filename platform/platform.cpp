@@ -411,7 +411,9 @@ void plat_sleep_ms(uint32_t ms) {
 }
 
 int plat_timer_add(double hz, void (*fn)(void* user), void* user) {
-    if (!fn || !(hz > 0) || !std::isfinite(hz)) return -1;
+    // Rates outside what any PC timer could do are refused (and would
+    // overflow the due times).
+    if (!fn || !(hz >= 0.01 && hz <= 100000)) return -1;
     for (int i = 0; i < MAX_TIMERS; ++i) {
         Timer& t = layer.timers[i];
         if (t.active) continue;

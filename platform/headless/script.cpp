@@ -9,6 +9,9 @@
 
 namespace {
 
+// About eleven days: far beyond any run, and far from overflowing the clock.
+constexpr long long MAX_TIME_MS = 1000000000;
+
 bool parse_number(const std::string& word, long long* value) {
     if (word.empty()) return false;
     char* end = nullptr;
@@ -75,15 +78,12 @@ bool script_parse(const std::string& text, std::vector<ScriptEvent>* events, std
         words >> when >> command;
         uint64_t at = 0;
         long long v;
-        if (!when.empty() && when[0] == '+') {
-            if (!parse_number(when.substr(1), &v) || v < 0)
-                return fail("bad time \"" + when + "\"");
-            at = last_ms + uint64_t(v);
-        } else {
-            if (!parse_number(when, &v) || v < 0) return fail("bad time \"" + when + "\"");
-            at = uint64_t(v);
-            if (at < last_ms) return fail("time goes backwards");
-        }
+        bool relative = !when.empty() && when[0] == '+';
+        if (!parse_number(relative ? when.substr(1) : when, &v) || v < 0 || v > MAX_TIME_MS)
+            return fail("bad time \"" + when + "\"");
+        at = relative ? last_ms + uint64_t(v) : uint64_t(v);
+        if (at > uint64_t(MAX_TIME_MS)) return fail("bad time \"" + when + "\"");
+        if (at < last_ms) return fail("time goes backwards");
         for (char& c : command) c = char(std::tolower(static_cast<unsigned char>(c)));
         std::vector<std::string> args;
         for (std::string a; words >> a;) args.push_back(a);

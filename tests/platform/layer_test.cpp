@@ -76,6 +76,7 @@ TEST_F(LayerTest, TimerRemovedFromItsOwnCallbackRunsOnce) {
 TEST_F(LayerTest, TimerSlotsRunOutAndBadRatesAreRefused) {
     EXPECT_EQ(plat_timer_add(0, count_call, nullptr), -1);
     EXPECT_EQ(plat_timer_add(-5, count_call, nullptr), -1);
+    EXPECT_EQ(plat_timer_add(1e-300, count_call, nullptr), -1);
     EXPECT_EQ(plat_timer_add(10, nullptr, nullptr), -1);
     int added = 0;
     while (plat_timer_add(10, count_call, nullptr) >= 0) ++added;
@@ -238,9 +239,10 @@ TEST_F(LayerTest, ScriptMouseActions) {
 }
 
 TEST_F(LayerTest, BadScriptsAreRefused) {
-    const char* bad[] = {"abc key A\n",        "10 key NOSUCH\n", "20 key A\n10 key B\n",
-                         "10 end\n20 key A\n", "10 wiggle\n",     "10 click 5\n",
-                         "10 type\n",          "10 down middle\n"};
+    const char* bad[] = {"abc key A\n",        "10 key NOSUCH\n",  "20 key A\n10 key B\n",
+                         "10 end\n20 key A\n", "10 wiggle\n",      "10 click 5\n",
+                         "10 type\n",          "10 down middle\n", "99999999999999 key A\n",
+                         "+-5 key A\n"};
     for (const char* text : bad) EXPECT_FALSE(plat_script_load_text(text)) << text;
     EXPECT_TRUE(plat_script_load_text("10 key E0:0x48\n+5 key 0x1E\n"));
 }
