@@ -88,6 +88,7 @@ void free_one(ModelGroup* group) {
     delete[] group->block;
     delete[] group->node_records;
     delete[] group->children;
+    delete[] group->child_is_file;
     delete[] group->name;
     for (int i = 0; i < group->texture_count; ++i)
         if (group->texture_names) delete[] group->texture_names[i];
@@ -97,6 +98,13 @@ void free_one(ModelGroup* group) {
 }
 
 ModelGroup* load_compiled(const char* file_name, Region* region, bool as_child);
+
+// The inline children; children that are group files of their own belong
+// to the cache.
+void free_children(ModelGroup* group) {
+    for (int i = 0; i < group->child_count; ++i)
+        if (!group->child_is_file || !group->child_is_file[i]) group_free_tree(group->children[i]);
+}
 
 struct GroupReader {
     ByteCursor& in;
@@ -123,7 +131,8 @@ struct GroupReader {
             world_bad_file(in.file, "negative count in a group header");
         if (g->child_count > 0) {
             g->children = new (std::nothrow) ModelGroup*[size_t(g->child_count)]();
-            if (!g->children) alloc_failed("group", __LINE__);
+            g->child_is_file = new (std::nothrow) uint8_t[size_t(g->child_count)]();
+            if (!g->children || !g->child_is_file) alloc_failed("group", __LINE__);
         }
         std::vector<int32_t> child_slots;
         if (size == int32_t(MODEL_GROUP_HEADER_SIZE)) {
@@ -143,6 +152,7 @@ struct GroupReader {
             char* name = string("child name cut short");
             if (names_group_file(name)) {
                 g->children[i] = load_compiled(name, nullptr, true);
+                g->child_is_file[i] = 1;
                 delete[] name;
             } else {
                 int32_t child_size = in.s32("child size cut short");
@@ -324,7 +334,7 @@ int32_t group_flush_one() {
     for (ModelGroup* g = group_cache_tail; g; g = g->cache_prev) {
         if (g->flags & (GROUP_LOCKED | GROUP_KEEP)) continue;
         log_printf(2, "Flushing group %s\n", g->name ? g->name : "");
-        for (int i = 0; i < g->child_count; ++i) group_free_tree(g->children[i]);
+        free_children(g);
         if (g->cache_prev)
             g->cache_prev->cache_next = g->cache_next;
         else
@@ -341,7 +351,7 @@ int32_t group_flush_one() {
 
 void group_free_tree(ModelGroup* group) {
     if (!group || (group->flags & GROUP_CACHED)) return;
-    for (int i = 0; i < group->child_count; ++i) group_free_tree(group->children[i]);
+    free_children(group);
     free_one(group);
 }
 

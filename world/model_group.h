@@ -62,9 +62,12 @@ struct ModelGroup {
     uint8_t header_78[6];
     ModelGroup* cache_next;
     ModelGroup* cache_prev;
-    // In memory only: the group's node bytes and the node records.
+    // In memory only: the group's node bytes and the node records, and per
+    // child whether it is a group file of its own (cached and shared: it may
+    // already be gone when this group is flushed, so it is never touched).
     uint8_t* block;
     GroupNode* node_records;
+    uint8_t* child_is_file;
 };
 extern const ImageField model_group_fields[];
 extern const size_t model_group_field_count;

@@ -170,6 +170,7 @@ bool connect_load() {
     std::vector<uint8_t> bytes;
     if (!world_data_read("connect.dat", &bytes)) return false;
     connect_parse(bytes.data(), bytes.size(), "connect.dat");
+    shutdown_register(SHUTDOWN_WORLD_RESET, world_reset);
     return true;
 }
 

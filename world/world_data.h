@@ -9,6 +9,12 @@
 // name wins as the Mfs decides) into out. False when there is no such entry.
 bool world_data_read(const char* name, std::vector<uint8_t>* out);
 
+// Releases the object types with their names and mount arrays, the region
+// table with its statics and wing generators, and the station table (the
+// shutdown's release of the game data calls it; the interned names are
+// freed after it).
+void world_data_free();
+
 // The orderly shutdown, then the printf-style message on standard output,
 // then the exit code.
 [[noreturn]] void world_exit(int code, const char* format, ...)

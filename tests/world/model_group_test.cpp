@@ -219,6 +219,17 @@ TEST_F(GroupCache, FlushTakesTheOldestUnlockedAndSparesSharedChildren) {
     (void)ship;
 }
 
+TEST_F(GroupCache, AChildFileFlushedBeforeItsParentIsNotTouchedAgain) {
+    testing::internal::CaptureStdout();
+    ModelGroup* ship = group_find_or_load("SHIP.3DC");
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(group_cache_tail, ship->children[0]);  // the engine is the older
+    EXPECT_EQ(group_flush_one(), 1);                 // the engine goes first
+    EXPECT_EQ(group_cache_tail, ship);
+    EXPECT_EQ(group_flush_one(), 1);  // the ship leaves its file child alone
+    EXPECT_EQ(group_cache_head, nullptr);
+}
+
 TEST_F(GroupCache, MissingFilesAndModelsThatIncludeThemselves) {
     EXPECT_EXIT(
         {
