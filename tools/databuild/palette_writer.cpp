@@ -48,7 +48,7 @@ std::vector<uint8_t> default_palette() {
                                          {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
     for (int i = 0; i < 16; ++i) put(p, i, text_colours[i]);
     ramp(p, 16, 48, {3, 4, 6}, {56, 60, 63});    // steel: hulls and structures
-    ramp(p, 64, 32, {0, 0, 0}, {63, 63, 63});    // greys: panels, glass, text shadows
+    ramp(p, 64, 32, {8, 8, 8}, {63, 63, 63});    // greys: panels, glass, dim text
     ramp(p, 96, 8, {16, 0, 0}, {63, 12, 8});     // red: warnings, lasers
     ramp(p, 104, 8, {24, 12, 0}, {63, 52, 16});  // amber: head-up display
     ramp(p, 112, 16, {0, 8, 0}, {24, 63, 24});   // green: scopes and readouts
