@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "core/random.h"
@@ -182,6 +183,36 @@ void DeployBayLocation::action(int16_t code) {
         ++*stock;
         *room = static_cast<int16_t>(*room - 2);
     }
+}
+
+namespace {
+Location* made(Location* loc) {
+    if (!loc) alloc_failed("pl_locat", __LINE__);
+    return loc;
+}
+}  // namespace
+
+Location* location_construct() {
+    return made(new (std::nothrow) Location());
+}
+
+Location* location_construct_with(int16_t id, int16_t capacity, int16_t flags, const char* name,
+                                  int16_t system, int16_t* condition, ComponentStatus* life) {
+    return made(new (std::nothrow) Location(id, capacity, flags, name, system, condition, life));
+}
+
+Location* supply_location_construct(int16_t id, int16_t capacity, int16_t flags, const char* name,
+                                    int16_t system, int16_t* condition, ComponentStatus* life,
+                                    int16_t* stock, int16_t* room) {
+    return made(new (std::nothrow) SupplyLocation(id, capacity, flags, name, system, condition,
+                                                  life, stock, room));
+}
+
+Location* deploy_bay_location_construct(int16_t id, int16_t capacity, int16_t flags,
+                                        const char* name, int16_t system, int16_t* condition,
+                                        ComponentStatus* life, int16_t* stock, int16_t* room) {
+    return made(new (std::nothrow) DeployBayLocation(id, capacity, flags, name, system, condition,
+                                                     life, stock, room));
 }
 
 void location_link(Location* a, Location* b) {

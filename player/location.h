@@ -76,6 +76,24 @@ class DeployBayLocation : public Location {
     int16_t* room;
 };
 
+// Heap-made locations (the list of the record owns them).
+Location* location_construct();
+Location* location_construct_with(int16_t id, int16_t capacity, int16_t flags, const char* name,
+                                  int16_t system, int16_t* condition_word,
+                                  ComponentStatus* life_support);
+Location* supply_location_construct(int16_t id, int16_t capacity, int16_t flags, const char* name,
+                                    int16_t system, int16_t* condition_word,
+                                    ComponentStatus* life_support, int16_t* stock, int16_t* room);
+Location* deploy_bay_location_construct(int16_t id, int16_t capacity, int16_t flags,
+                                        const char* name, int16_t system, int16_t* condition_word,
+                                        ComponentStatus* life_support, int16_t* stock,
+                                        int16_t* room);
+inline void location_init(Location* loc, int16_t id, int16_t capacity, int16_t flags,
+                          const char* name, int16_t system, int16_t* condition_word,
+                          ComponentStatus* life_support) {
+    loc->init(id, capacity, flags, name, system, condition_word, life_support);
+}
+
 void location_link(Location* a, Location* b);  // one direction
 void location_unlink(Location* a, Location* b);
 void location_attach_component(Location* loc, ComponentStatus* comp);

@@ -161,26 +161,19 @@ Location* make_location(PLAYER* p, int16_t id) {
             air = &p->atvs[id - 55].components[s.air_component];
             break;
     }
-    Location* loc = nullptr;
-    if (s.kind == PLAIN) {
-        loc =
-            new (std::nothrow) Location(id, s.capacity, s.flags, s.name, s.system, condition, air);
-    } else {
-        // GALLEY and MEDIBAY live on supplies (kind 26), the deployment bay
-        // on the marines' equipment (kind 9).
-        const int kind = s.kind == SUPPLY ? 26 : 9;
-        const uint8_t* item = item_record(kind);
-        const int storage_class = item ? item_storage_class(item) : 0;
-        int16_t* room = &p->storage_room[storage_class < 4 ? storage_class : 0];
-        if (s.kind == SUPPLY)
-            loc = new (std::nothrow) SupplyLocation(id, s.capacity, s.flags, s.name, s.system,
-                                                    condition, air, &p->stock[kind], room);
-        else
-            loc = new (std::nothrow) DeployBayLocation(id, s.capacity, s.flags, s.name, s.system,
-                                                       condition, air, &p->stock[kind], room);
-    }
-    if (!loc) alloc_failed("pl_layout", __LINE__);
-    return loc;
+    if (s.kind == PLAIN)
+        return location_construct_with(id, s.capacity, s.flags, s.name, s.system, condition, air);
+    // GALLEY and MEDIBAY live on supplies (kind 26), the deployment bay on
+    // the marines' equipment (kind 9).
+    const int kind = s.kind == SUPPLY ? 26 : 9;
+    const uint8_t* item = item_record(kind);
+    const int storage_class = item ? item_storage_class(item) : 0;
+    int16_t* room = &p->storage_room[storage_class < 4 ? storage_class : 0];
+    if (s.kind == SUPPLY)
+        return supply_location_construct(id, s.capacity, s.flags, s.name, s.system, condition, air,
+                                         &p->stock[kind], room);
+    return deploy_bay_location_construct(id, s.capacity, s.flags, s.name, s.system, condition, air,
+                                         &p->stock[kind], room);
 }
 
 }  // namespace

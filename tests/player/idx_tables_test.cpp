@@ -63,7 +63,9 @@ TEST_F(IdxTables, AllEightLoadFromTheBuildersLibrary) {
 
     // What the rest of the game relies on in the sample content.
     for (int k = 0; k < ITEMS_RECORDS; ++k)
-        if (item_storage_class(item_record(k)) < 4) EXPECT_GT(item_weight(item_record(k)), 0) << k;
+        if (item_storage_class(item_record(k)) < 4) {
+            EXPECT_GT(item_weight(item_record(k)), 0) << k;
+        }
     for (int t = 0; t < SYSTEMS_RECORDS; ++t) {
         EXPECT_GE(system_type_part_count(system_record(t)), 1) << t;
         EXPECT_LE(system_type_part_count(system_record(t)), 20) << t;

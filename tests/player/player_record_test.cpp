@@ -47,7 +47,9 @@ TEST(PlayerLayout, TablesCoverTheirRecordsWithoutGaps) {
         uint32_t end = 0;
         for (const FieldDesc& f : fields) {
             EXPECT_EQ(f.offset, end) << f.name;
-            if (f.kind == FieldKind::Record) EXPECT_EQ(f.width, f.sub->size) << f.name;
+            if (f.kind == FieldKind::Record) {
+                EXPECT_EQ(f.width, f.sub->size) << f.name;
+            }
             end = f.offset + f.width * f.count;
         }
         EXPECT_EQ(end, c.size);

@@ -154,7 +154,9 @@ TEST_F(ShipLayout, ReachableFromTheBridge) {
     for (int id = 0; id < 60; ++id) {
         const bool reachable = id >= 1 && id <= 54;
         EXPECT_EQ(location_find(bridge, id) == at(id), reachable) << id;
-        if (!reachable) EXPECT_EQ(location_find(bridge, id), nullptr) << id;
+        if (!reachable) {
+            EXPECT_EQ(location_find(bridge, id), nullptr) << id;
+        }
     }
 }
 
