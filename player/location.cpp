@@ -135,7 +135,8 @@ void Location::init(int16_t id_, int16_t capacity_, int16_t flags_, const char* 
 }
 
 int16_t Location::current_flags() const {
-    int16_t f = flags;
+    // Air comes from the life support alone, whatever the own flags say.
+    int16_t f = static_cast<int16_t>(flags & ~LOC_AIR);
     if (!life_support || component_output(life_support) > 0) f |= LOC_AIR;
     return f;
 }

@@ -217,6 +217,8 @@ TEST_F(ShipLayout, AirConditionAndBestNeighbour) {
     p->components[14].integrity = 14;  // destroyed
     EXPECT_FALSE(location_has_air(at(2)));
     EXPECT_EQ(location_flags(at(46)), LOC_REST | LOC_AIR);
+    location_set_flags(at(2), LOC_AIR);  // as a bad file might have it
+    EXPECT_FALSE(location_has_air(at(2)));
 
     EXPECT_EQ(location_condition(at(2)), 100);  // no room system
     p->components[1].integrity = 40;
