@@ -34,6 +34,12 @@ void plat_mouse_limits(int x_min, int y_min, int x_max, int y_max);
 // mask (XOR) with its hot spot; colours 0 and 15 as the kit drew them.
 void plat_mouse_pointer_shape(const uint16_t screen_mask[16], const uint16_t cursor_mask[16],
                               int hot_x, int hot_y);
+// The same from the 256-colour form of the masks: 16x16 bytes each, top row
+// first; the pixel shown is (pixel under it AND screen) XOR cursor, so a
+// cursor byte is the pointer's colour where the screen byte is 0. (The 16-bit
+// form above is this with 255/0 screen bytes and 15/0 cursor bytes.)
+void plat_mouse_pointer_bytes(const uint8_t screen_mask[256], const uint8_t cursor_mask[256],
+                              int hot_x, int hot_y);
 
 // ---- Joystick ---------------------------------------------------------------
 // Filled by the flight-controls work; absent until then.

@@ -86,8 +86,8 @@ struct Layer {
     int mouse_x = 0, mouse_y = 0, buttons = 0;
     int limit_x0 = 0, limit_y0 = 0, limit_x1 = 639, limit_y1 = 399;
     bool mouse_visible = false;
-    uint16_t screen_mask[16] = {};
-    uint16_t cursor_mask[16] = {};
+    uint8_t screen_mask[256] = {};  // AND, one byte a pixel
+    uint8_t cursor_mask[256] = {};  // then XOR
     int hot_x = 0, hot_y = 0;
 
     // closing
@@ -156,9 +156,18 @@ void clamp_mouse() {
         std::clamp(layer.mouse_y, layer.limit_y0, std::max(layer.limit_y0, layer.limit_y1));
 }
 
+// The mouse driver's word masks in its 256-colour form: a set screen bit
+// keeps the pixel, a set cursor bit flips it to colour 15.
+void set_word_masks(const uint16_t screen[16], const uint16_t cursor[16]) {
+    for (int r = 0; r < 16; ++r)
+        for (int c = 0; c < 16; ++c) {
+            layer.screen_mask[r * 16 + c] = ((screen[r] >> (15 - c)) & 1) ? 0xFF : 0x00;
+            layer.cursor_mask[r * 16 + c] = ((cursor[r] >> (15 - c)) & 1) ? 15 : 0;
+        }
+}
+
 void reset_mouse_shape() {
-    std::memcpy(layer.screen_mask, default_screen_mask, sizeof layer.screen_mask);
-    std::memcpy(layer.cursor_mask, default_cursor_mask, sizeof layer.cursor_mask);
+    set_word_masks(default_screen_mask, default_cursor_mask);
     layer.hot_x = layer.hot_y = 0;
 }
 
@@ -545,12 +554,11 @@ void plat_core_compose(uint32_t* out, bool with_pointer) {
         for (int c = 0; c < 16; ++c) {
             int x = left + c;
             if (x < 0 || x >= w) continue;
-            bool keep = (layer.screen_mask[r] >> (15 - c)) & 1;
-            bool flip = (layer.cursor_mask[r] >> (15 - c)) & 1;
-            if (keep && !flip) continue;
+            const uint8_t keep = layer.screen_mask[r * 16 + c];
+            const uint8_t flip = layer.cursor_mask[r * 16 + c];
+            if (keep == 0xFF && flip == 0) continue;
             uint8_t under = video_memory[size_t(y) * w + x] & mask;
-            uint8_t index = keep ? uint8_t(under ^ 15) : (flip ? 15 : 0);
-            out[size_t(y) * w + x] = colour[index];
+            out[size_t(y) * w + x] = colour[uint8_t((under & keep) ^ flip) & mask];
         }
     }
 }
@@ -638,6 +646,13 @@ void plat_mouse_limits(int x_min, int y_min, int x_max, int y_max) {
 }
 
 void plat_mouse_pointer_shape(const uint16_t screen_mask[16], const uint16_t cursor_mask[16],
+                              int hot_x, int hot_y) {
+    set_word_masks(screen_mask, cursor_mask);
+    layer.hot_x = hot_x;
+    layer.hot_y = hot_y;
+}
+
+void plat_mouse_pointer_bytes(const uint8_t screen_mask[256], const uint8_t cursor_mask[256],
                               int hot_x, int hot_y) {
     std::memcpy(layer.screen_mask, screen_mask, sizeof layer.screen_mask);
     std::memcpy(layer.cursor_mask, cursor_mask, sizeof layer.cursor_mask);

@@ -250,4 +250,36 @@ TEST_F(InputTest, PointerShapeFromTheMasks) {
     EXPECT_EQ(picture[(top - 1) * 320 + left], colour(3));
 }
 
+TEST_F(InputTest, PointerInTheColourOfItsByteMask) {
+    ASSERT_TRUE(plat_video_mode_set(PLAT_MODE_640x480));
+    uint8_t* video = plat_video_memory();
+    for (int i = 0; i < 640 * 480; ++i) video[i] = 0x0C;
+    uint8_t screen[256], cursor[256];
+    for (int i = 0; i < 256; ++i) {
+        screen[i] = 0xFF;
+        cursor[i] = 0;
+    }
+    screen[0] = 0;
+    cursor[0] = 246;  // cleared, then the pointer colour
+    screen[1] = 0x0F;
+    cursor[1] = 0x30;  // (0x0C & 0x0F) ^ 0x30 = 0x3C
+    plat_mouse_pointer_bytes(screen, cursor, 0, 0);
+    plat_mouse_warp(300, 200);
+    plat_mouse_show(true);
+    uint8_t dac[3];
+    for (int i = 0; i < 256; ++i) {
+        dac[0] = dac[1] = dac[2] = uint8_t(i / 4);
+        plat_dac_write(i, 1, dac);
+    }
+    std::vector<uint32_t> picture(640 * 480);
+    plat_core_compose(picture.data(), true);
+    auto grey = [](int i) {
+        uint32_t v = plat_dac_to_8bit(uint8_t(i / 4));
+        return v << 16 | v << 8 | v;
+    };
+    EXPECT_EQ(picture[200 * 640 + 300], grey(246));
+    EXPECT_EQ(picture[200 * 640 + 301], grey(0x3C));
+    EXPECT_EQ(picture[200 * 640 + 302], grey(0x0C));
+}
+
 }  // namespace
