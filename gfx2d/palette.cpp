@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/debuglog.h"
 #include "core/paths.h"
 #include "core/satdiv.h"
 #include "flight/cockpit_panel.h"
@@ -43,7 +42,7 @@ void read_triples(FILE* f, int count, int first) {
     }
 }
 
-// Every DAC entry as the palette scaled by k / divisor.
+// DAC entries first .. first + count - 1 as the palette scaled by k / divisor.
 void write_dac_scaled(int first, int count, int32_t k, int32_t divisor) {
     uint8_t rgb[768];
     for (int i = 0; i < count; ++i)
