@@ -209,7 +209,8 @@ struct GroupReader {
             std::memcpy(stored, bytes, size_t(length));
             fill += size_t(length);
             GroupNode& node = g.node_records[k];
-            image_read(world_object_fields, NODE_COMMON_FIELDS, &node, stored);
+            image_read(world_object_fields, NODE_COMMON_FIELDS, static_cast<WorldObject*>(&node),
+                       stored);
             if (object_has_instance_mark(&node)) {
                 // A placement or scenery object: a whole header.
                 if (size_t(length) < WORLD_OBJECT_IMAGE_SIZE)

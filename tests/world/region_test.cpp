@@ -279,6 +279,20 @@ TEST_F(Regions, FatalLoads) {
         ::testing::ExitedWithCode(1), "Failed to open group GAMMAZ.3DC\n");
 }
 
+TEST(RegionsUnreadableScenery, EndsTheProgramNamingTheFile) {
+    std::vector<LibraryEntry> entries = world_entries();
+    entries.push_back({"BETAZ.3DC", {'N', 'O', 'T', ' ', 'A', ' ', 'M', 'O', 'D', 'E', 'L'}});
+    entries.erase(entries.begin() + 4);  // the good BETAZ.3DC
+    WorldFiles files(entries);
+    ASSERT_TRUE(connect_load());
+    EXPECT_EXIT(
+        {
+            stdout_to_stderr();
+            region_load(&region_table[1], 0);
+        },
+        ::testing::ExitedWithCode(1), "Open of BETAZ.3DC failed:\n");
+}
+
 TEST(RegionsMissingStatic, EndsTheProgramNamingTheRegionAndTheStatic) {
     WorldFiles files(world_entries(true));
     ASSERT_TRUE(connect_load());

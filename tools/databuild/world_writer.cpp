@@ -363,6 +363,7 @@ void add_world_tables(SampleData& data) {
     data.add(4, "EARTHZ.3DC", model_build(earth));
     GroupSpec empty;
     data.add(4, "NULSPACE.3DC", model_build(empty));
+    data.add(4, "NULL.3DC", model_build(empty));  // every surface region's scenery
     data.add(4, "STATION.3DC", small_model(96000));
 }
 
