@@ -328,6 +328,11 @@ bool plat_init() {
         }
     }
     layer.initialised = true;
+    const char* input = std::getenv("ORBITANE_INPUT");
+    if (!explicit_choice && layer.backend == plat_headless_backend() && !(input && *input))
+        std::fprintf(stderr,
+                     "No display: running headless with no input (ORBITANE_VIDEO and "
+                     "ORBITANE_INPUT are described in the README).\n");
     restart_refresh_schedule();
     if (!layer.atexit_done) {
         layer.atexit_done = true;
