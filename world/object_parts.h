@@ -12,6 +12,9 @@ int16_t dynamic_craft_index(const WorldObject* object);  // 0-13 craft records, 
 void dynamic_set_contact_index(WorldObject* object, int16_t index);
 int8_t dynamic_skill(const WorldObject* object);  // -1: the role's default
 bool dynamic_has_script(const WorldObject* object);
+// Frees the owned parts of a dynamic object (its arrays, texts, script,
+// route) and leaves the record.
+void dynamic_release_parts(WorldObject* object);
 // Frees the owned parts and then the record of a dynamic object that is not
 // a craft record.
 void dynamic_release(WorldObject* object);

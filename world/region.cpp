@@ -449,7 +449,11 @@ void region_free_contents(Region* region) {
         region->objects = o->next;
         o->next = nullptr;
         log_printf(2, "freeing %s\n", o->group && o->group->name ? o->group->name : "");
-        if (!is_craft_record(o)) dynamic_release(o);
+        // A craft record lives on in the craft table; what it owns goes.
+        if (is_craft_record(o))
+            dynamic_release_parts(o);
+        else
+            dynamic_release(o);
     }
     region->object_count = 0;
     while (SurfaceNode* n = region->surface_nodes) {
