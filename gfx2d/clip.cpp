@@ -16,13 +16,16 @@ int32_t clip_outcode(int32_t x, int32_t y) {
 
 namespace {
 
-// a + (edge - from) x (b - a) / (to - from), 64-bit product, truncated toward
-// zero. The caller guarantees to != from (the two points lie on either side
-// of the edge); the guard only keeps a corrupt call from trapping.
+// a + (edge - from) x (b - a) / (to - from), truncated toward zero. The
+// product of two 33-bit differences needs more than 64 bits for points far
+// off the screen, so it is taken in 128. The caller guarantees to != from
+// (the two points lie on either side of the edge); the guard only keeps a
+// corrupt call from trapping.
 int32_t intercept(int32_t a, int32_t b, int32_t edge, int32_t from, int32_t to) {
-    int64_t divisor = int64_t(to) - int64_t(from);
+    __extension__ typedef __int128 wide;
+    wide divisor = wide(to) - wide(from);
     if (divisor == 0) return a;
-    int64_t value = int64_t(a) + (int64_t(edge) - from) * (int64_t(b) - a) / divisor;
+    wide value = wide(a) + (wide(edge) - from) * (wide(b) - a) / divisor;
     if (value > INT32_MAX) return INT32_MAX;
     if (value < INT32_MIN) return INT32_MIN;
     return int32_t(value);

@@ -32,6 +32,10 @@ TEST(ClipLine, CohenSutherlandAgainstTheScreen) {
         {{-10, 5, 5, -10}, 1, {}},
         {{400, 300, 500, 250}, 1, {}},
         {{INT32_MIN, 100, INT32_MAX, 100}, 0, {319, 100, 0, 100}},
+        // Far off the screen the products outgrow 64 bits.
+        {{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX}, 0, {199, 199, 0, 0}},
+        {{INT32_MAX, INT32_MIN + 200, INT32_MIN + 200, INT32_MAX}, 0, {0, 199, 199, 0}},
+        {{INT32_MAX, INT32_MIN, INT32_MIN, INT32_MAX}, 1, {}},  // x + y = -1 misses
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "(" << c.in[0] << ", " << c.in[1] << ")-(" << c.in[2]

@@ -157,6 +157,15 @@ TEST_F(Screen, LowResolutionRunsNeverCrossABank) {
     use(0);
     load(picture(3, {{0, 10}, {63990, 64000}}));
     EXPECT_EQ(current_runs(), (Runs{bank(0), {0, 10, 0}, {63990, 10, 63990}}));
+    present_frame();
+    std::memset(back_buffer, 50, 64000);
+    copy_span_list(overlay_run_count, overlay_runs, screen_memory, back_buffer);
+    uint8_t* video = plat_video_memory();
+    EXPECT_EQ(video[9], 50);
+    EXPECT_EQ(video[10], 3);
+    EXPECT_EQ(video[63989], 3);
+    EXPECT_EQ(video[63999], 50);
+    EXPECT_EQ(video[64000], 0);
 }
 
 TEST_F(Screen, TooManyRunsAreDroppedNotOverrun) {
