@@ -62,6 +62,7 @@ struct Layer {
     bool atexit_done = false;
     const PlatBackendOps* backend = nullptr;
     int poll_depth = 0;
+    bool delivering_keys = false;
 
     // video
     int mode = PLAT_MODE_TEXT;
@@ -355,20 +356,24 @@ PlatBackend plat_backend() {
 
 void plat_poll() {
     if (!layer.initialised && !plat_init()) return;
-    if (layer.poll_depth > 0) {
-        // A wait inside a callback of this poll: time still passes, but the
-        // callbacks are not run again from inside themselves.
-        if (layer.backend->advance_us) layer.backend->advance_us(1000);
-        return;
-    }
+    // A wait inside a callback of this poll (a timer, a hook, the key
+    // handler): time, input and the display go on, but no callback is run
+    // again from inside itself.
+    const bool nested = layer.poll_depth > 0;
     ++layer.poll_depth;
     layer.backend->step();
-    deliver_keys();
-    run_timers();
-    run_hooks();
+    if (!layer.delivering_keys) {
+        layer.delivering_keys = true;
+        deliver_keys();
+        layer.delivering_keys = false;
+    }
+    if (!nested) {
+        run_timers();
+        run_hooks();
+    }
     refresh_if_due();
     --layer.poll_depth;
-    deliver_close();
+    if (!nested) deliver_close();
 }
 
 int plat_poll_hook_add(void (*fn)(void* user), void* user) {

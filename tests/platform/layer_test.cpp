@@ -2,6 +2,7 @@
 // hooks, close requests, audio stream and frame dumps.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +110,25 @@ TEST_F(LayerTest, RetraceWaitEndsAtTheNextRefresh) {
     uint32_t second = plat_ticks_ms();
     EXPECT_GE(second - first, 14u);
     EXPECT_LE(second - first, 15u);
+}
+
+TEST_F(LayerTest, WaitsInsideACallbackEndAndDoNotRecurse) {
+    static int depth = 0, deepest = 0, calls = 0;
+    depth = deepest = calls = 0;
+    plat_timer_add(
+        100,
+        [](void*) {
+            ++calls;
+            deepest = std::max(deepest, ++depth);
+            plat_video_wait_retrace();  // the display goes on refreshing
+            plat_sleep_ms(30);          // and the clock moving
+            --depth;
+        },
+        nullptr);
+    plat_sleep_ms(10);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(deepest, 1);
+    EXPECT_GE(plat_ticks_ms(), 40u);
 }
 
 TEST_F(LayerTest, PollHooksRunEveryPollUntilRemoved) {
