@@ -21,6 +21,7 @@ int8_t dynamic_skill(const WorldObject*) {
 bool dynamic_has_script(const WorldObject*) {
     return false;
 }
+void dynamic_release_parts(WorldObject*) {}
 void dynamic_release(WorldObject* object) {
     delete object;
 }
