@@ -178,6 +178,9 @@ struct GroupReader {
     }
 
     void body(ModelGroup& g, size_t block_size, std::vector<int32_t>& child_slots) {
+        // Everything the block holds comes from the file, so a size beyond
+        // what is left of it cannot be right.
+        if (block_size > in.size - in.pos) world_bad_file(in.file, "group size beyond the file");
         const uint8_t* vertices = in.take(size_t(g.vertex_count) * 12, "vertices cut short");
         size_t used = size_t(g.vertex_count) * 12 + size_t(g.child_count) * 4;
         if (used > block_size) world_bad_file(in.file, "group size too small for its contents");

@@ -113,6 +113,9 @@ TEST(ModelParse, DamagedFilesEndTheProgram) {
     GroupSpec small = leaf(64, 3);
     small.size_override = 92 + 24 + 40;  // room for the vertices and one node
 
+    GroupSpec huge = leaf(64);
+    huge.size_override = 0x7FFFFFF0;
+
     GroupSpec liar = leaf(64);
     liar.node_count_override = 5;
 
@@ -131,6 +134,7 @@ TEST(ModelParse, DamagedFilesEndTheProgram) {
         {"child index beyond the children", bad_child, "names a child"},
         {"node shorter than the common fields", short_node, "node shorter than its header"},
         {"size too small", small, "group size too small"},
+        {"size beyond the file", huge, "group size beyond the file"},
         {"more nodes than the file holds", liar, "cut short"},
         {"nesting without end", deep, "nested too deep"},
     };
