@@ -50,8 +50,9 @@ void create_window() {
         sdl.window = nullptr;
         return;
     }
-    // The game draws its own pointer into the picture.
+    // The game draws its own pointer into the picture, and reads keys, not text.
     SDL_ShowCursor(SDL_DISABLE);
+    SDL_StopTextInput();
 }
 
 void place_picture() {
