@@ -126,6 +126,7 @@ void region_free_all();
 // world_reset_craft_records), events, regions, groups, scenario messages
 // and the terrain engine's planet.
 void world_reset();
-// The craft records' part of world_reset. Not yet: the craft table is not
-// built; this hook does nothing until it is.
+// The craft records' part of world_reset (their default bytes), run right
+// after the crew messages are flushed. The craft table sets it when it is
+// built; while it is null world_reset leaves the craft records alone.
 extern void (*world_reset_craft_records)();
