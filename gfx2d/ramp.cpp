@@ -19,13 +19,23 @@ void ramp_ints(int32_t* out, int32_t a, int32_t b, int32_t n) {
     if (n == 1) {
         out[0] = a;
     } else {
-        // 64-bit: the difference of two 32-bit ends needs 33 bits.
+        // The point nearest the ideal line, halves rounding up:
+        // offset(i) = floor((2 D i + S) / 2 S) for distance D over S steps,
+        // kept as a quotient and remainder so the loop never divides. 64-bit:
+        // the distance between two 32-bit ends needs 33 bits.
         int64_t d = int64_t(b) - int64_t(a);
         int64_t magnitude = d < 0 ? -d : d;
-        int64_t steps = n - 1;
+        int64_t two_steps = 2 * int64_t(n - 1);
+        int64_t whole = (2 * magnitude) / two_steps, part = (2 * magnitude) % two_steps;
+        int64_t offset = 0, rest = n - 1;
         for (int32_t i = 0; i < n; ++i) {
-            int64_t offset = rounded_quotient(magnitude * i, steps);
             out[i] = int32_t(d < 0 ? int64_t(a) - offset : int64_t(a) + offset);
+            offset += whole;
+            rest += part;
+            if (rest >= two_steps) {
+                rest -= two_steps;
+                ++offset;
+            }
         }
     }
     render_stage = saved_stage;
