@@ -1,0 +1,247 @@
+// The span drawers: one horizontal run per row between the two sides of the
+// edge tables. Each orders its two ends itself, and writes only the columns
+// and rows of the screen.
+#include <algorithm>
+#include <cstring>
+
+#include "core/profiler.h"
+#include "core/satdiv.h"
+#include "gfx2d/poly.h"
+#include "gfx2d/poly_dda.h"
+#include "gfx2d/ramp.h"
+#include "gfx2d/screen.h"
+#include "scene/texture.h"
+#include "shell/shell_globals.h"
+
+namespace {
+
+int32_t first_row(int32_t top) {
+    return std::max(top, 0);
+}
+int32_t final_row(int32_t bottom) {
+    int32_t limit =
+        std::min<int32_t>(std::min<int32_t>(screen_height, SCREEN_MAX_HEIGHT), EDGE_ROWS);
+    return std::min(bottom, limit - 1);
+}
+
+// One end of a textured span.
+struct TexEnd {
+    int32_t x;  // whole pixels
+    int32_t inv_depth, u_over_depth, v_over_depth;
+    int32_t brightness;  // 0..127
+};
+
+TexEnd tex_end(int side, int32_t y) {
+    const int b = side ? EDGE_B_X : EDGE_A_X;
+    TexEnd e;
+    e.x = edge_tables[b][y] >> 4;
+    e.inv_depth = edge_tables[b + 1][y];
+    e.u_over_depth = edge_tables[b + 2][y];
+    e.v_over_depth = edge_tables[b + 3][y];
+    int32_t level = std::max(edge_tables[b + 4][y], edge_tables[b + 5][y]);
+    e.brightness = std::clamp(level, 0, 127);
+    return e;
+}
+
+// The constants of one run of texels: linear from (u0, v0) over n pixels
+// toward (u1, v1), 16.16 accumulators.
+struct TexRun {
+    int64_t u, v, du, dv;
+};
+
+TexRun tex_run(uint32_t u0, uint32_t v0, uint32_t u1, uint32_t v1, int32_t n) {
+    TexRun r;
+    r.u = int64_t(u0) << 16;
+    r.v = int64_t(v0) << 16;
+    r.du = (int64_t(u1) - int64_t(u0)) * 65536 / n;
+    r.dv = (int64_t(v1) - int64_t(v0)) * 65536 / n;
+    return r;
+}
+
+// n pixels from column x of row dst; skip leading pixels left of the screen
+// and stop at its right edge. brightness is 8.8 (high byte the shade row).
+template <bool Opaque>
+void draw_texels(uint8_t* dst, int32_t x, int32_t n, TexRun run, int32_t& brightness,
+                 int32_t brightness_step, const uint8_t* texels, uint64_t mask, int32_t shift) {
+    int32_t width = screen_width;
+    int32_t skip = x < 0 ? std::min(-x, n) : 0;
+    int32_t end = std::min(n, width - x);  // pixels before the right edge
+    if (skip > 0) {
+        run.u += run.du * skip;
+        run.v += run.dv * skip;
+    }
+    int32_t b = brightness + brightness_step * skip;
+    for (int32_t i = skip; i < end; ++i) {
+        uint64_t address = ((uint64_t(run.v >> 16) << shift) + uint64_t(run.u >> 16)) & mask;
+        uint8_t texel = texels[address];
+        if (Opaque || texel) dst[x + i] = shade_table[b >> 8][texel];
+        run.u += run.du;
+        run.v += run.dv;
+        b += brightness_step;
+    }
+    brightness += brightness_step * n;
+}
+
+// The perspective pieces of one subdivided span, left to right.
+struct PieceEnd {
+    int32_t x;
+    int64_t inv_depth, u_over_depth, v_over_depth;
+};
+
+void draw_pieces(uint8_t* dst, const PieceEnd& a, const PieceEnd& b, int32_t& brightness,
+                 int32_t brightness_step, const uint8_t* texels) {
+    int32_t n = b.x - a.x;
+    if (n <= 0) return;
+    int32_t limit = a.inv_depth == b.inv_depth ? 2048 : 64;
+    if (n >= limit) {
+        PieceEnd m;
+        m.x = (a.x + b.x) >> 1;
+        m.inv_depth = (a.inv_depth + b.inv_depth) / 2;
+        m.u_over_depth = (a.u_over_depth + b.u_over_depth) / 2;
+        m.v_over_depth = (a.v_over_depth + b.v_over_depth) / 2;
+        draw_pieces(dst, a, m, brightness, brightness_step, texels);
+        draw_pieces(dst, m, b, brightness, brightness_step, texels);
+        return;
+    }
+    if (a.x >= screen_width || b.x <= 0) {
+        brightness += brightness_step * n;
+        return;
+    }
+    TexRun run = tex_run(div_u32(uint32_t(a.u_over_depth), uint32_t(a.inv_depth)),
+                         div_u32(uint32_t(a.v_over_depth), uint32_t(a.inv_depth)),
+                         div_u32(uint32_t(b.u_over_depth), uint32_t(b.inv_depth)),
+                         div_u32(uint32_t(b.v_over_depth), uint32_t(b.inv_depth)), n);
+    draw_texels<true>(dst, a.x, n, run, brightness, brightness_step, texels, 4095, 6);
+}
+
+// A run of per-pixel values between the two ends of a fade span.
+uint8_t fade_run[4096 + 16];
+
+}  // namespace
+
+void fill_span_flat(int32_t top, int32_t bottom, int32_t colour, const int32_t* side_a_x,
+                    const int32_t* side_b_x, uint8_t* const* rows) {
+    int32_t width = screen_width;
+    uint8_t c = uint8_t(colour);
+    for (int32_t y = first_row(top), last = final_row(bottom); y <= last; ++y) {
+        int32_t l = side_a_x[y], r = side_b_x[y];
+        if (l > r) std::swap(l, r);
+        l = std::max(l, 0);
+        r = std::min(r, width - 1);
+        if (l <= r) std::memset(rows[y] + l, c, size_t(r - l + 1));
+    }
+}
+
+void fill_edge_spans(int32_t top, int32_t bottom, const uint8_t* column_base) {
+    int32_t width = screen_width;
+    for (int32_t y = first_row(top), last = final_row(bottom); y <= last; ++y) {
+        int32_t l = edge_tables[EDGE_A_X][y], r = edge_tables[EDGE_B_X][y];
+        int32_t sl = edge_tables[EDGE_A_SHADE][y], sr = edge_tables[EDGE_B_SHADE][y];
+        if (l > r) {
+            std::swap(l, r);
+            std::swap(sl, sr);
+        }
+        int32_t n = r - l + 1;
+        int32_t first = std::max(l, 0), final = std::min(r, width - 1);
+        if (first > final) continue;
+        sl = std::clamp(sl, 0, 63);
+        sr = std::clamp(sr, 0, 63);
+        uint8_t* dst = row_table[y];
+        if (sl == sr) {
+            std::memset(dst + first, column_base[sl * 256], size_t(final - first + 1));
+            continue;
+        }
+        LineStepper shade;
+        shade.start(sl, sr, n, first - l);
+        for (int32_t x = first; x <= final; ++x) {
+            dst[x] = column_base[shade.get() * 256];
+            shade.step();
+        }
+    }
+}
+
+void fade_spans(int32_t top, int32_t bottom, int32_t ramp, int32_t mask, int32_t& noise,
+                int32_t level) {
+    if (ramp < 0 || ramp >= RAMP_COUNT) return;
+    const uint8_t* colours = ramp_table[ramp];
+    int32_t width = screen_width;
+    if (noise < 0 || noise > 96) noise = 0;
+    for (int32_t y = first_row(top), last = final_row(bottom); y <= last; ++y) {
+        int32_t l = edge_tables[EDGE_A_X][y], r = edge_tables[EDGE_B_X][y];
+        int32_t sl = edge_tables[EDGE_A_SHADE][y], sr = edge_tables[EDGE_B_SHADE][y];
+        if (l > r) {
+            std::swap(l, r);
+            std::swap(sl, sr);
+        }
+        int32_t n = r - l + 1;
+        if (n > int32_t(sizeof fade_run)) continue;  // wider than any screen
+        // The run is signed (the level pushes it below zero); the byte ramp
+        // is built on values biased by 128 so it interpolates in that order.
+        int32_t a = std::clamp((sl & 0xFF) / 2 - level, -128, 127);
+        int32_t b = std::clamp((sr & 0xFF) / 2 - level, -128, 127);
+        ramp_bytes(fade_run, uint8_t(a + 128), uint8_t(b + 128), n);
+        uint8_t* dst = row_table[y];
+        for (int32_t i = 0; i < n; ++i) {
+            noise = noise == 0 ? 96 : noise - 1;
+            int32_t sum = int32_t(fade_run[i]) - 128 + ((noise_table[noise] & 0xFF) & mask);
+            int32_t x = l + i;
+            if (sum < 0 || x < 0 || x >= width) continue;
+            dst[x] = colours[std::min(sum, RAMP_LENGTH - 1)];
+        }
+    }
+}
+
+void tmap_spans(int32_t top, int32_t bottom, const Texture* texture, uint8_t* const* rows) {
+    if (!texture || !texture->rows || !texture->rows[0] || !rows) return;
+    int16_t saved_stage = render_stage;
+    render_stage = RENDER_STAGE_TMAP;
+    const uint8_t* texels = texture->rows[0];
+    uint64_t mask = texture->size_mask;
+    int32_t shift = std::clamp(texture->width_log2, 0, 31);
+    bool opaque = texture->flags & TEXTURE_OPAQUE;
+    for (int32_t y = first_row(top), last = final_row(bottom); y <= last; ++y) {
+        TexEnd a = tex_end(0, y), b = tex_end(1, y);
+        if (a.x > b.x) std::swap(a, b);
+        int32_t n = b.x - a.x + 1;
+        if (a.x >= screen_width || b.x < 0) continue;
+        int32_t brightness = a.brightness * 128;
+        int32_t brightness_step = (b.brightness - a.brightness) * 128 / n;
+        // Perspective is exact at both ends of the span, linear between.
+        TexRun run = tex_run(div_u32(uint32_t(a.u_over_depth), uint32_t(a.inv_depth)),
+                             div_u32(uint32_t(a.v_over_depth), uint32_t(a.inv_depth)),
+                             div_u32(uint32_t(b.u_over_depth), uint32_t(b.inv_depth)),
+                             div_u32(uint32_t(b.v_over_depth), uint32_t(b.inv_depth)), n);
+        if (opaque)
+            draw_texels<true>(rows[y], a.x, n, run, brightness, brightness_step, texels, mask,
+                              shift);
+        else
+            draw_texels<false>(rows[y], a.x, n, run, brightness, brightness_step, texels, mask,
+                               shift);
+    }
+    render_stage = saved_stage;
+}
+
+void tmap_spans_alt(int32_t top, int32_t bottom, const Texture* texture, uint8_t* const* rows) {
+    if (!texture || !texture->rows || !texture->rows[0] || !rows) return;
+    // The subdivided drawer addresses a 64 x 64 tile; anything else takes
+    // the plain one rather than reading past its pixels.
+    if (texture->width != 64 || texture->height != 64) {
+        tmap_spans(top, bottom, texture, rows);
+        return;
+    }
+    int16_t saved_stage = render_stage;
+    render_stage = RENDER_STAGE_TMAP;
+    const uint8_t* texels = texture->rows[0];
+    for (int32_t y = first_row(top), last = final_row(bottom); y <= last; ++y) {
+        TexEnd a = tex_end(0, y), b = tex_end(1, y);
+        if (a.x > b.x) std::swap(a, b);
+        int32_t n = b.x - a.x + 1;
+        if (a.x >= screen_width || b.x < 0) continue;
+        int32_t brightness = a.brightness * 128;
+        int32_t brightness_step = (b.brightness - a.brightness) * 128 / n;
+        PieceEnd left{a.x, a.inv_depth, a.u_over_depth, a.v_over_depth};
+        PieceEnd right{b.x + 1, b.inv_depth, b.u_over_depth, b.v_over_depth};
+        draw_pieces(rows[y], left, right, brightness, brightness_step, texels);
+    }
+    render_stage = saved_stage;
+}
