@@ -69,6 +69,7 @@ void place_picture() {
 
 // Window coordinates (of mouse events) to pixels of the current mode.
 void window_to_mode(int wx, int wy, int* x, int* y) {
+    place_picture();  // events can come before the first picture is shown
     int ww = 1, wh = 1, rw = 1, rh = 1;
     SDL_GetWindowSize(sdl.window, &ww, &wh);
     SDL_GetRendererOutputSize(sdl.renderer, &rw, &rh);
