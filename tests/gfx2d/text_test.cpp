@@ -191,3 +191,32 @@ TEST_F(TextEntry, DrawsAndErasesOnTheScreen) {
 }
 
 }  // namespace
+
+#include "tests/support/golden.h"
+
+namespace {
+
+// Every glyph of both fonts with the flags, pinned by checksum.
+TEST_F(Text, AllGlyphsGolden) {
+    uint8_t dac[768];
+    for (int i = 0; i < 768; ++i) dac[i] = uint8_t((i / 3) * 4 + i % 3 * 9) & 63;
+    char line[65] = {};
+    for (int g = 0; g < 64; ++g) line[g] = char(32 + g);
+    draw_text(line, 4, 4, 0, 1, 15);
+    draw_text(line, 636, 20, TEXT_RIGHT, 1, 12);
+    draw_text("CENTRED OPAQUE", 320, 240, TEXT_CENTRE_X | TEXT_CENTRE_Y | TEXT_OPAQUE, 1, 14);
+    GoldenFrame high = golden_from_rows(back_buffer, 640, 480, 640, dac);
+    hires = 0;
+    init_graph_mode();
+    clip_reset();
+    clear_back_buffer(0);
+    draw_text(line, 2, 2, 0, 0, 15);
+    draw_text("BOTTOM RIGHT", 318, 198, TEXT_BOTTOM | TEXT_RIGHT, 0, 10);
+    GoldenFrame low = golden_from_rows(back_buffer, 320, 200, 320, dac);
+    hires = 1;
+    init_graph_mode();
+    EXPECT_GOLDEN(high, "text_font1", 0xb03928a1u);
+    EXPECT_GOLDEN(low, "text_font0", 0xe59ca8afu);
+}
+
+}  // namespace

@@ -236,3 +236,79 @@ TEST_F(Gkit, TextIntoAVirtualBuffer) {
 }
 
 }  // namespace
+
+#include "tests/support/golden.h"
+
+namespace {
+
+// One frame that uses every drawing role together, pinned by checksum; on a
+// mismatch the picture is written under <build>/golden/ for a person to look.
+TEST_F(Gkit, CompositeFrameGolden) {
+    uint8_t dac[768];
+    for (int i = 0; i < 256; ++i) {
+        dac[i * 3] = uint8_t((i * 7) & 63);
+        dac[i * 3 + 1] = uint8_t((i * 13) & 63);
+        dac[i * 3 + 2] = uint8_t((i * 3) & 63);
+    }
+    gk_dac_write(0, 256, dac);
+    gk_colour(20);
+    gk_fill_rect(10, 200, 10, 100);
+    gk_colour(40);
+    gk_box(5, 205, 5, 105);
+    gk_move(0, 479);
+    gk_line_to(639, 0);
+    std::vector<uint8_t> image(32 * 16);
+    for (int i = 0; i < 32 * 16; ++i) image[i] = uint8_t((i % 5) ? 60 + i % 32 : 0);
+    gk_move(300, 120);
+    gk_draw_image(image.data(), 32, 16, false);
+    gk_move(340, 120);
+    gk_draw_image(image.data(), 32, 16, true);
+    std::vector<uint8_t> pixels(40 * 20);
+    for (int i = 0; i < 40 * 20; ++i) pixels[i] = uint8_t(i / 7);
+    auto pcx = databuild::pcx_build_8bit(40, 20, pixels, std::vector<uint8_t>(768, 0));
+    gk_move(400, 200);
+    ASSERT_EQ(gk_pcx_decode(pcx.data(), pcx.size()), GK_PCX_OK);
+    std::vector<uint8_t> p16(24 * 10);
+    for (int i = 0; i < 24 * 10; ++i) p16[i] = uint8_t(i % 16);
+    auto pcx16 = databuild::pcx_build_16colour(24, 10, p16, std::vector<uint8_t>(48, 0));
+    gk_move(460, 200);
+    ASSERT_EQ(gk_pcx_decode(pcx16.data(), pcx16.size()), GK_PCX_OK);
+    std::vector<uint8_t> vbuf(64 * 32, 0);
+    int vb = gk_vb_define(vbuf.data(), 64, 32);
+    std::vector<uint8_t> small = databuild::fgf_small11(), bold = databuild::fgf_cognac10(),
+                         wide = databuild::fgf_crystl14();
+    int s1 = gk_font_register(small.data(), small.size());
+    int s2 = gk_font_register(bold.data(), bold.size());
+    int s3 = gk_font_register(wide.data(), wide.size());
+    gk_vb_open(vb);
+    gk_colour(90);
+    gk_fill_rect(0, 63, 0, 31);
+    gk_colour(15);
+    gk_font_select(s1);
+    gk_justify(-1, 1);
+    gk_move(2, 2);
+    gk_text("Virtual", 7);
+    gk_vb_close();
+    gk_vb_paste(vb, 0, 63, 0, 31, 20, 300);
+    struct {
+        int slot, h, v, y;
+        const char* text;
+    } lines[] = {
+        {s1, -1, 1, 330, "small11 left top"},
+        {s2, 0, 0, 360, "cognac10 centred"},
+        {s3, 1, -1, 400, "crystl14 right bottom"},
+    };
+    for (const auto& l : lines) {
+        gk_font_select(l.slot);
+        gk_justify(l.h, l.v);
+        gk_move(320, l.y);
+        gk_colour(200 + l.y % 50);
+        gk_text(l.text, int(std::strlen(l.text)));
+    }
+    std::vector<uint8_t> block(50 * 50);
+    gk_save_block(block.data(), 0, 49, 0, 49);
+    gk_restore_block(block.data(), 580, 629, 420, 469);
+    EXPECT_GOLDEN(golden_from_video(), "gkit_composite", 0xc776ea4fu);
+}
+
+}  // namespace
