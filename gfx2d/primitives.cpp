@@ -89,7 +89,9 @@ void bresenham_symmetric(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Visit v
     for (int64_t i = 0; 2 * i <= major; ++i) {
         int64_t ox = adx >= ady ? along : across, oy = adx >= ady ? across : along;
         visit(int32_t(x0 + sx * ox), int32_t(y0 + sy * oy));
-        visit(int32_t(x1 - sx * ox), int32_t(y1 - sy * oy));
+        // The middle pixel of an even walk is reached from both ends; the
+        // first walk places it.
+        if (2 * i != major) visit(int32_t(x1 - sx * ox), int32_t(y1 - sy * oy));
         ++along;
         e += 2 * minor;
         if (e > major) {
