@@ -1,0 +1,8 @@
+// The external camera's angles and distance, which the flight controls, the
+// missile camera and the craft operations set and the scene view reads.
+#pragma once
+#include <cstdint>
+
+extern int32_t camera_yaw;       // 16-bit angle units about the object's up axis
+extern int32_t camera_pitch;     // about its sideways axis
+extern int32_t camera_distance;  // thousandths of the object's radius

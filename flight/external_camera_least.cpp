@@ -1,0 +1,6 @@
+// Not yet: only the variables; no view is drawn from them.
+#include "flight/external_camera.h"
+
+int32_t camera_yaw = 0;
+int32_t camera_pitch = 0;
+int32_t camera_distance = 0;

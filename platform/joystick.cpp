@@ -1,0 +1,49 @@
+#include "platform/joystick.h"
+
+#include "platform/joystick_backend.h"
+#include "platform/platform.h"
+
+namespace {
+
+bool use_sdl() {
+#ifdef ORBITANE_HAVE_SDL
+    return plat_backend() == PLAT_SDL;
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
+bool plat_joystick_present() {
+    PlatJoystickState s;
+    if (use_sdl())
+        plat_sdl_joystick_state(&s);
+    else
+        plat_headless_joystick_state(&s);
+    return s.present;
+}
+
+int32_t plat_game_port_axis(int axis) {
+    if (axis < 0 || axis >= PLAT_JOYSTICK_AXES) return -1;
+    PlatJoystickState s;
+    if (use_sdl())
+        plat_sdl_joystick_state(&s);
+    else
+        plat_headless_joystick_state(&s);
+    return s.present ? s.pulse[axis] : -1;
+}
+
+uint8_t plat_game_port_read() {
+    PlatJoystickState s;
+    if (use_sdl())
+        plat_sdl_joystick_state(&s);
+    else
+        plat_headless_joystick_state(&s);
+    if (!s.present) return 0xFF;
+    uint8_t port = 0;
+    for (int a = 0; a < PLAT_JOYSTICK_AXES; ++a)
+        if (s.pulse[a] < 0) port |= uint8_t(1 << a);
+    port |= uint8_t((~s.buttons & 0xF) << 4);
+    return port;
+}

@@ -1,0 +1,167 @@
+// The craft table: the record image, construction, the start-up set-up and
+// the defaults that world_reset puts back.
+#include "player/craft_table.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "world/region.h"
+
+namespace {
+
+TEST(CraftRecordImage, TableCoversTheImageWithoutGaps) {
+    const auto& f = craft_record_fields();
+    EXPECT_EQ(image_size(f.data(), f.size()), CRAFT_RECORD_IMAGE_SIZE);
+    size_t next = 0;
+    for (const ImageField& x : f) {
+        EXPECT_EQ(x.offset, next) << x.name;
+        next = x.offset + x.width;
+    }
+    EXPECT_EQ(next, 1334u);
+    EXPECT_EQ(image_size(probe_slot_fields, probe_slot_field_count), 28u);
+    EXPECT_EQ(image_size(power_channel_fields, power_channel_field_count), 20u);
+    EXPECT_EQ(image_size(weapon_pod_fields, weapon_pod_field_count), 18u);
+    // The decided layout: the point at 703 runs to 714, the inputs follow.
+    EXPECT_STREQ(image_field_at(f.data(), f.size(), 713)->name, "end_point");
+    EXPECT_STREQ(image_field_at(f.data(), f.size(), 715)->name, "pitch_input");
+    EXPECT_STREQ(image_field_at(f.data(), f.size(), 1158)->name, "reserved1158");
+    // One word at 751, whose high byte is the launch byte at 752.
+    EXPECT_EQ(image_field_at(f.data(), f.size(), 752)->offset, 751);
+}
+
+TEST(CraftRecordImage, RoundTripsByteForByte) {
+    const auto& f = craft_record_fields();
+    std::vector<uint8_t> image(CRAFT_RECORD_IMAGE_SIZE);
+    for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 13 + 1);
+    for (const ImageField& x : f)
+        if (x.kind == ImageKind::Pointer) std::memset(&image[x.offset], 0, x.width);
+    auto* r = new CraftRecord{};
+    craft_record_read(*r, image.data());
+    std::vector<uint8_t> again(image.size(), 0xEE);
+    craft_record_write(*r, again.data());
+    EXPECT_EQ(image, again);
+    // The launch byte is the word's high byte, both ways.
+    EXPECT_EQ(craft_launch_byte(*r), image[752]);
+    craft_set_launch_byte(*r, 0x5A);
+    craft_record_write(*r, again.data());
+    EXPECT_EQ(again[752], 0x5A);
+    EXPECT_EQ(again[751], image[751]);
+    delete r;
+}
+
+TEST(CraftRecordImage, NamedCraftFieldsSitAtTheirOffsets) {
+    auto* r = new CraftRecord{};
+    craft_record_construct(r);
+    r->pitch_input = -3;
+    r->throttle = 77;
+    r->control_bits = 3;
+    r->probes[9].kind = 197;
+    r->power[4].efficiency = 300;
+    r->aiming.m[2][2] = 0x12345678;
+    std::vector<uint8_t> im(CRAFT_RECORD_IMAGE_SIZE);
+    craft_record_write(*r, im.data());
+    EXPECT_EQ(le_s16(&im[715]), -3);
+    EXPECT_EQ(le_s32(&im[727]), 25);
+    EXPECT_EQ(im[735], 3);
+    EXPECT_EQ(le_u16(&im[751]), 25593);
+    EXPECT_EQ(im[754], 5);
+    EXPECT_EQ(le_s32(&im[759 + 28 * 9 + 20]), 197);
+    EXPECT_EQ(le_s32(&im[1055]), 77);
+    EXPECT_EQ(im[1061], 1);
+    EXPECT_EQ(im[1068], 2);
+    EXPECT_EQ(im[1073], 3);
+    EXPECT_EQ(le_s32(&im[1123]), 29999);
+    EXPECT_EQ(le_s32(&im[1139]), 100000000);
+    EXPECT_EQ(le_s16(&im[1151]), 20);
+    EXPECT_EQ(le_s32(&im[1186 + 12]), 256);
+    EXPECT_EQ(le_s32(&im[1186 + 16]), 1000);
+    EXPECT_EQ(le_s32(&im[1186 + 40 + 8]), 1000);
+    EXPECT_EQ(le_s32(&im[1186 + 40 + 16]), 200);
+    EXPECT_EQ(le_s32(&im[1186 + 80 + 12]), 300);
+    EXPECT_EQ(le_s32(&im[1286]), MATRIX_ONE);
+    EXPECT_EQ(le_s32(&im[1286 + 40]), 0x12345678);
+    delete r;
+}
+
+TEST(CraftTable, ConstructedBeforeTheProgramStarts) {
+    for (int i = 0; i < CRAFT_COUNT; ++i) {
+        SCOPED_TRACE(i);
+        const CraftRecord& r = craft_table[i];
+        EXPECT_EQ(r.fuel, 100000000);
+        EXPECT_EQ(r.second_reserve, 29999);
+        EXPECT_EQ(r.shield_setting, 20);
+        EXPECT_EQ(r.shield_charge, 0);
+        EXPECT_EQ(r.active, 0);
+        EXPECT_EQ(r.region, nullptr);
+        for (const PowerChannel& c : r.power) EXPECT_EQ(c.efficiency, 256);
+        for (const ProbeSlot& p : r.probes) EXPECT_EQ(p.kind, PROBE_KIND_NONE);
+        EXPECT_EQ(r.aiming.m[1][1], MATRIX_ONE);
+    }
+    EXPECT_EQ(world_reset_craft_records, craft_table_reset);
+}
+
+TEST(CraftTable, ConstructionLeavesTheRestOfTheObjectAlone) {
+    auto* r = new CraftRecord{};
+    std::memset(static_cast<void*>(r), 0x11, sizeof *r);
+    craft_record_construct(r);
+    EXPECT_EQ(r->position.x, 0);
+    EXPECT_EQ(r->step_start.y, 0);
+    EXPECT_EQ(r->return_point.z, 0);
+    EXPECT_EQ(r->region, nullptr);
+    EXPECT_EQ(r->hull, 0x1111);  // not the constructor's
+    EXPECT_EQ(r->id, 0x1111);
+    EXPECT_EQ(r->mode737, 0x11);  // 737 and 745 are not set
+    EXPECT_EQ(r->mode745, 0x11);
+    EXPECT_EQ(r->mode738, 0);
+    EXPECT_EQ(r->is_capital_ship, 0);
+    delete r;
+}
+
+TEST(CraftTable, SetUpGivesKindsIndicesAndPods) {
+    craft_table_setup();
+    for (int i = 0; i < CRAFT_COUNT; ++i) {
+        SCOPED_TRACE(i);
+        const CraftRecord& r = craft_table[i];
+        EXPECT_EQ(r.craft_index, i);
+        EXPECT_EQ(r.is_capital_ship, i == 0);
+        EXPECT_EQ(r.is_interceptor, i >= 1 && i <= 4);
+        EXPECT_EQ(r.is_shuttle, i >= 5 && i <= 8);
+        EXPECT_EQ(r.is_atv, i >= 9 && i <= 12);
+        EXPECT_EQ(r.is_spare, i == 13);
+        EXPECT_EQ(r.pods == nullptr, i >= 5 && i <= 8);
+        EXPECT_EQ(r.mode748, i ? 1 : 0);
+        EXPECT_EQ(r.jump_setting, i ? 1 : 0);
+    }
+    // A second set-up replaces the blocks (nothing leaks under ASan).
+    craft_table_setup();
+
+    // world_reset puts the defaults back but keeps the kinds and indices.
+    CraftRecord& ic = craft_table[2];
+    Region somewhere{};
+    ic.region = &somewhere;
+    ic.active = 1;
+    ic.fuel = 5;
+    ic.sensor_mode = 0;
+    ic.probes[3].kind = 196;
+    ic.power[2].period = 7;
+    ic.aiming.m[0][0] = 0;
+    ic.hull = 42;
+    world_reset_craft_records();
+    EXPECT_EQ(ic.region, nullptr);
+    EXPECT_EQ(ic.active, 0);
+    EXPECT_EQ(ic.fuel, 100000000);
+    EXPECT_EQ(ic.sensor_mode, 2);
+    EXPECT_EQ(ic.probes[3].kind, PROBE_KIND_NONE);
+    EXPECT_EQ(ic.power[2].period, 200);
+    EXPECT_EQ(ic.aiming.m[0][0], MATRIX_ONE);
+    EXPECT_EQ(ic.is_interceptor, 1);
+    EXPECT_EQ(ic.craft_index, 2);
+    EXPECT_EQ(ic.hull, 42);
+    EXPECT_EQ(ic.mode748, 0);  // the reset clears the mode bytes the set-up gave
+    EXPECT_NE(ic.pods, nullptr);
+    craft_table_free_pods();
+    for (const CraftRecord& r : craft_table) EXPECT_EQ(r.pods, nullptr);
+}
+
+}  // namespace
