@@ -1,0 +1,57 @@
+// Not yet: no computer screen is built. Every screen is a plain page naming
+// the screen number it was asked for; Escape leaves it the way the real
+// screens lead back to the title (the flight loop's result 2, flight state
+// 20). The navigation computer never runs, so navitron_used stays 0.
+#include <cstdio>
+
+#include "computers/interface.h"
+#include "gfx2d/clip.h"
+#include "gfx2d/palette.h"
+#include "gfx2d/screen.h"
+#include "gfx2d/text.h"
+#include "platform/platform.h"
+#include "shell/fatal.h"
+#include "shell/shell_globals.h"
+
+namespace {
+
+constexpr uint16_t ESCAPE_SCAN = 0x01;
+constexpr int32_t WHITE = 15;
+constexpr int32_t GREY = 7;
+
+void draw_placeholder(uint16_t screen) {
+    char title[32];
+    std::snprintf(title, sizeof title, "SCREEN %u", unsigned(screen));
+    const ClipRect kept = clip_rect;
+    clip_rect = {0, screen_width - 1, 0, screen_height - 1};
+    clear_back_buffer(0);
+    draw_text(title, screen_width / 2, screen_height / 2 - 12, TEXT_CENTRE_X, 1, WHITE);
+    draw_text("NOT BUILT YET", screen_width / 2, screen_height / 2, TEXT_CENTRE_X, 1, GREY);
+    draw_text("ESC RETURNS TO THE TITLE", screen_width / 2, screen_height / 2 + 12, TEXT_CENTRE_X,
+              1, GREY);
+    clip_rect = kept;
+    present_frame();
+    palette_restore();
+}
+
+}  // namespace
+
+int32_t interface_enter(uint16_t screen) {
+    draw_placeholder(screen);
+    plat_bios_key_flush();
+    for (;;) {
+        const uint16_t key = plat_bios_key_read();
+        // 0: the program is closing (the close handler ends it on its own).
+        if (key == 0 || (key >> 8) == ESCAPE_SCAN) break;
+    }
+    palette_fade_out();
+    state_previous = screen;
+    state_current = 20;
+    flight_exit = 2;
+    return 0;
+}
+
+uint16_t hq_engin_step(uint16_t action) {
+    if (action == 1) interface_enter(13);
+    return 4;
+}

@@ -1,0 +1,10 @@
+// The in-flight loop.
+#pragma once
+#include <cstdint>
+
+// Simulated milliseconds of the current step (100 a tick).
+extern int32_t sim_step_ms;
+
+// Flies while state_current is 20 and hands every other screen number to
+// enter_frontend; returns 1 (quit the program) or 2 (back to the title).
+int32_t flight_loop();

@@ -1,0 +1,9 @@
+// Restart: the world rebuilt for a game, from the save game or the start
+// region.
+#pragma once
+
+// Empties and rebuilds the world; a flyable craft becomes commanded_craft.
+void restart();
+// Starts a game in the empty region NULSPACE with the capital ship at the
+// origin (the test-object run).
+void restart_in_nulspace();
