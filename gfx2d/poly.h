@@ -78,8 +78,9 @@ int32_t colour_ramp(int32_t colour);
 void poly_draw(ScreenVertex** vertices, int32_t count, int32_t brightness,
                const FaceMaterial* material, int32_t allow);
 
-// Into the row table rows (the back buffer's, or a texture's at least as
-// large as the screen). brightness is used when per_vertex_shade is 0.
+// Into the row table rows: the back buffer's, or a texture's that holds every
+// row and column the face covers (the guard knows only the screen's size).
+// brightness is used when per_vertex_shade is 0.
 void poly_fill_textured(ScreenVertex** vertices, int32_t count, const Texture* texture,
                         uint8_t* const* rows, int32_t brightness, int32_t per_vertex_shade,
                         const FaceMaterial* material);

@@ -411,6 +411,51 @@ TEST_F(Poly_, ConcaveFillerLeavesTheNotch) {
     }
 }
 
+// ---- The screen edge ------------------------------------------------------------------
+
+TEST_F(Poly_, SpansCutAtTheScreenEdgeKeepTheirValues) {
+    // A face crossing the left edge shows what the same face moved 100
+    // pixels to the right shows there: the cut spans keep their steps.
+    TestTexture tex(6, 6, 0,
+                    [](int x, int y) { return uint8_t((x * 7 + y * 3) % 5 ? 16 + x + y : 0); });
+    TestTexture tiled(6, 6, TEXTURE_OPAQUE | TEXTURE_TILE64, tile);
+    auto face = [](int shift) {
+        Poly p = receding_quad(3000);
+        const int x[] = {-40, 150, 150, -40};
+        const uint8_t shade[] = {10, 120, 90, 40};
+        for (size_t i = 0; i < 4; ++i) {
+            p.v[i].x = int16_t((x[i] + shift) * 16);
+            p.v[i].shade = shade[i];
+        }
+        return p;
+    };
+    const char* kinds[] = {"flat", "gouraud", "fade", "textured", "perspective", "tile"};
+    for (int kind = 0; kind < 6; ++kind)
+        for (int32_t mode : {0, 1}) {
+            GoldenFrame frames[2];
+            for (int k = 0; k < 2; ++k) {
+                restart(mode);
+                noise_index = 0;
+                poly_translucent = kind == 2 ? 20 : 0;
+                perspective_on = kind >= 4;
+                Poly p = face(k * 100);
+                if (kind == 0) poly_fill_flat(p.get(), 4, 50);
+                if (kind == 1) poly_fill_gouraud(p.get(), 4, 50);
+                if (kind == 2) poly_fill_fade(p.get(), 4, 4);
+                if (kind == 3 || kind == 4)
+                    poly_fill_textured(p.get(), 4, &tex.t, row_table, 64, 1, nullptr);
+                if (kind == 5) poly_fill_textured(p.get(), 4, &tiled.t, row_table, 64, 1, nullptr);
+                frames[k] = golden_from_back_buffer();
+            }
+            int w = frames[0].width;
+            for (int y = 0; y < frames[0].height; ++y)
+                for (int x = 0; x + 100 < w; ++x)
+                    ASSERT_EQ(frames[0].pixels[size_t(y * w + x)],
+                              frames[1].pixels[size_t(y * w + x + 100)])
+                        << kinds[kind] << " mode " << mode << " at " << x << "," << y;
+        }
+}
+
 // ---- Bad vertices ---------------------------------------------------------------------
 
 TEST_F(Poly_, WildVerticesNeverWriteOffTheScreen) {
