@@ -168,6 +168,7 @@ std::vector<std::array<int32_t, EDGE_VALUES>>& value_store(int32_t count) {
 
 // Closes the ring and checks it; false when there is nothing to draw.
 bool close_ring(ScreenVertex** vertices, int32_t count) {
+    if (!back_buffer) return false;  // no screen yet
     if (!vertices || count <= 0 || !vertices[0]) return false;
     for (int32_t i = 1; i < count; ++i)
         if (!vertices[i]) return false;

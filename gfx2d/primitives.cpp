@@ -131,14 +131,17 @@ void circle_walk(int64_t r, Visit visit) {
 }  // namespace
 
 void draw_hline(int32_t x0, int32_t x1, int32_t y, int32_t colour) {
+    if (!back_buffer) return;  // no screen yet
     span(x0, x1, y, uint8_t(colour), false);
 }
 
 void draw_hline_halftone(int32_t x0, int32_t x1, int32_t y, int32_t colour) {
+    if (!back_buffer) return;  // no screen yet
     span(x0, x1, y, uint8_t(colour), true);
 }
 
 void draw_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t colour, int32_t clip) {
+    if (!back_buffer) return;  // no screen yet
     if (!clip_ends(x0, y0, x1, y1, clip)) return;
     uint8_t c = uint8_t(colour);
     if (y0 == y1) {
@@ -162,6 +165,7 @@ void draw_line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t colour, i
 
 void draw_line_textured(int32_t x0, int32_t y0, int32_t x1, int32_t y1, const uint8_t* pixels,
                         int32_t clip) {
+    if (!back_buffer) return;  // no screen yet
     if (!pixels) return;
     bool leftward = x1 < x0;
     if (!clip_ends(x0, y0, x1, y1, clip)) return;
@@ -198,6 +202,7 @@ void draw_corner_brackets(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_
 }
 
 void fill_rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t colour, int32_t clip) {
+    if (!back_buffer) return;  // no screen yet
     if (y0 > y1) return;
     int64_t left = std::min(x0, x1), right = std::max(x0, x1);
     int64_t top = y0, bottom = y1;
@@ -213,6 +218,7 @@ void fill_rect(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t colour, i
 }
 
 void draw_circle(int32_t cx, int32_t cy, int32_t r, int32_t colour) {
+    if (!back_buffer) return;  // no screen yet
     uint8_t c = uint8_t(colour);
     auto plot = [&](int64_t x, int64_t y) {
         if (inside_clip(x, y) && on_screen(x, y)) row_table[y][x] = c;
@@ -230,6 +236,7 @@ void draw_circle(int32_t cx, int32_t cy, int32_t r, int32_t colour) {
 }
 
 void fill_circle(int32_t cx, int32_t cy, int32_t r, int32_t colour) {
+    if (!back_buffer) return;  // no screen yet
     uint8_t c = uint8_t(colour);
     bool halftone = colour & FILL_HALFTONE;
     auto clipped_span = [&](int64_t y, int64_t half_width) {
@@ -249,6 +256,7 @@ void fill_circle(int32_t cx, int32_t cy, int32_t r, int32_t colour) {
 }
 
 void draw_ellipse_wide(int32_t cx, int32_t cy, int32_t r, int32_t colour) {
+    if (!back_buffer) return;  // no screen yet
     uint8_t c = uint8_t(colour);
     int64_t cy2 = 2 * int64_t(cy);
     auto plot = [&](int64_t x, int64_t y2) {
@@ -282,6 +290,7 @@ void fill_polygon_xy(int32_t count, int32_t colour, const int32_t* points) {
 }
 
 void draw_mask32(int32_t x, int32_t y, int32_t colour, const uint32_t* mask, int32_t doubled) {
+    if (!back_buffer) return;  // no screen yet
     if (!mask || x <= -32 || x >= screen_width) return;
     uint32_t columns = 0xFFFFFFFFu;
     if (x < 0) columns >>= -x;
