@@ -1,5 +1,7 @@
 #include "sound/sound.h"
 
+#include <cstdlib>
+
 #include "core/fixed.h"
 #include "gfx2d/screen.h"
 #include "gfx2d/text.h"
@@ -178,6 +180,36 @@ TEST_F(Sound, PositionalVolumeAndPan) {
     sound_update(identity());
     EXPECT_GE(channel(4).handle, 0);
     EXPECT_EQ(voice(channel(4).handle).volume, 0u);
+}
+
+TEST_F(Sound, LeftAndRightAsHeard) {
+    start();
+    WorldObject o = at(0, 0, 0);
+    for (int32_t side : {-10000, 10000}) {
+        SCOPED_TRACE(side);
+        Matrix34 listener = identity();
+        mat_set_column(listener, 3, side, 0, 0);
+        sound_update(listener);
+        plat_poll();
+        plat_audio_capture_clear();
+        sound_play_effect(effect_slots[0], &o);
+        plat_advance_ms(20);
+        plat_poll();
+        size_t n = 0;
+        const int16_t* frames = plat_audio_captured(&n);
+        ASSERT_GT(n, 100u);
+        int64_t left = 0, right = 0;
+        for (size_t i = 0; i < n; ++i) {
+            left += std::abs(frames[2 * i]);
+            right += std::abs(frames[2 * i + 1]);
+        }
+        if (side < 0) {
+            EXPECT_GT(left, 10 * right);
+        } else {
+            EXPECT_GT(right, 10 * left);
+        }
+        sound_stop_all();
+    }
 }
 
 TEST_F(Sound, UnplacedEffectsAndTheTacticalScope) {
