@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "computers/interface.h"
+#include "core/keyboard.h"
 #include "gfx2d/clip.h"
 #include "gfx2d/palette.h"
 #include "gfx2d/screen.h"
@@ -52,6 +53,13 @@ int32_t interface_enter(uint16_t screen) {
 }
 
 uint16_t hq_engin_step(uint16_t action) {
-    if (action == 1) interface_enter(13);
+    if (action == 1) {
+        // The page reads the keys the way the computers do, past the game's
+        // own handler.
+        const bool had_handler = keyboard_installed();
+        keyboard_close();
+        interface_enter(13);
+        if (had_handler) keyboard_open();
+    }
     return 4;
 }

@@ -1,0 +1,121 @@
+// Runs the whole program on the sample data in a directory of its own, the
+// way a person starts it: arguments, an input script, the exit code, what it
+// printed and the frames it showed.
+#pragma once
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/databuild/library_writer.h"
+#include "tools/databuild/sample.h"
+
+struct RunResult {
+    int code = -1;
+    std::string out, err;
+};
+
+inline std::string read_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class ShellRunTest : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string(info->test_suite_name()) + "_" + info->name();
+        for (char& c : name)
+            if (c == '/') c = '_';
+        dir = std::filesystem::current_path() / ("shell_run_" + name);
+        std::filesystem::remove_all(dir);
+        ASSERT_TRUE(databuild::write_sample_data(dir.string()));
+        ASSERT_TRUE(std::filesystem::exists(program)) << program << " is not built";
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::permissions(dir / "orbitane.ini", std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+        std::filesystem::permissions(dir / "SETUP.CFG", std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ec);
+        if (!HasFailure()) std::filesystem::remove_all(dir, ec);
+    }
+
+    // The program with these arguments; the script (if any) is its input.
+    RunResult run(const std::string& args, const std::string& script = "",
+                  const std::string& env = "") {
+        std::string input;
+        if (!script.empty()) {
+            std::ofstream(dir / "input.txt") << script;
+            input = "ORBITANE_INPUT=input.txt ";
+        }
+        const std::string command = "cd '" + dir.string() + "' && ORBITANE_VIDEO=headless " +
+                                    input + env + " '" + program + "' " + args +
+                                    " </dev/null >stdout.txt 2>stderr.txt";
+        const int status = std::system(command.c_str());
+        RunResult r;
+        r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        r.out = read_text(dir / "stdout.txt");
+        r.err = read_text(dir / "stderr.txt");
+        return r;
+    }
+
+    // Rewrites a library of the sample data without one of its records.
+    void remove_library_record(const std::string& library, const std::string& record) {
+        const std::string bytes = read_text(dir / library);
+        const std::vector<uint8_t> data(bytes.begin(), bytes.end());
+        ASSERT_GE(data.size(), 10u);
+        const uint16_t count = uint16_t(data[0] | data[1] << 8);
+        const uint32_t directory = databuild::library_directory_offset(data);
+        const uint32_t entry_size = databuild::library_entry_size(true);
+        auto u32 = [&](size_t at) {
+            return uint32_t(data[at] | data[at + 1] << 8 | data[at + 2] << 16 |
+                            uint32_t(data[at + 3]) << 24);
+        };
+        std::vector<databuild::LibraryEntry> kept;
+        bool found = false;
+        for (uint32_t i = 0; i < count; ++i) {
+            const size_t e = directory + size_t(i) * entry_size;
+            const uint32_t start = u32(e);
+            const uint32_t end = i + 1 < count ? u32(e + entry_size) : directory;
+            std::string base(reinterpret_cast<const char*>(&data[e + 4]), 8);
+            base = base.substr(0, base.find('\0'));
+            std::string extension(reinterpret_cast<const char*>(&data[e + 12]), 3);
+            extension = extension.substr(0, extension.find('\0'));
+            const std::string name = extension.empty() ? base : base + "." + extension;
+            if (strcasecmp(name.c_str(), record.c_str()) == 0) {
+                found = true;
+                continue;
+            }
+            databuild::LibraryEntry entry;
+            entry.name = name;
+            entry.data.assign(data.begin() + start, data.begin() + end);
+            entry.dos_time = uint16_t(data[e + 16] | data[e + 17] << 8);
+            entry.dos_date = uint16_t(data[e + 18] | data[e + 19] << 8);
+            kept.push_back(entry);
+        }
+        ASSERT_TRUE(found) << record << " is not in " << library;
+        const std::vector<uint8_t> rebuilt = databuild::library_build(kept, true);
+        std::ofstream(dir / library, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(rebuilt.data()), std::streamsize(rebuilt.size()));
+    }
+
+    std::filesystem::path dir;
+    std::string program = std::string(ORBITANE_BIN_DIR) + "/orbitane";
+};

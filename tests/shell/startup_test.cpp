@@ -1,0 +1,204 @@
+// Start-up as a person meets it: the switches, the steps' log lines in
+// their order, every start-up failure with its message and exit code.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "player/setup_file.h"
+#include "tests/shell/shell_run.h"
+
+namespace {
+
+const char* const quit_at_title = "300 key Q\n";
+
+const std::vector<std::string> step_lines = {
+    "fg_initpm()",       "fg_svgainit()",        "MfsSetLimits(128,0)", "Loading anim entries...",
+    "done loading.",     "Loading Objects data", "Loading CONNECT.DAT", "Loading STATIONS.DAT",
+    "randomising",       "init_graph_mode()",    "Misc allocations",    "init_gmap()",
+    "Loading trigtable", "iam_init()",           "alloc mtds",          "new PLAYER",
+    "alliance_init()",   "palette_load()",       "set graphics mode",   "Initialise Commlink",
+    "Initialise pte",    "sound_init()",         "keyboard_open()",     "control_open()",
+    "profile_open()",    "Initialise clouds",    "Initialise stars",    "Initialise planet",
+    "init() completed",
+};
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+using StartupTest = ShellRunTest;
+
+TEST_F(StartupTest, SecondLogSwitchIsIgnoredAndTheStepsAreLoggedInOrder) {
+    // The second D would log to standard output; the first one's file wins.
+    const RunResult r = run("/D2 -d-1", quit_at_title);
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::vector<std::string> log = split_lines(read_text(dir / "debug.txt"));
+    ASSERT_EQ(step_lines.size(), 29u);
+    ASSERT_GE(log.size(), step_lines.size());
+    EXPECT_EQ(std::vector<std::string>(log.begin(), log.begin() + 29), step_lines);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "-- Game shutting down --"), 1);
+    EXPECT_FALSE(contains(r.out, "fg_initpm()"));
+}
+
+TEST_F(StartupTest, NegativeLevelLogsToStandardOutputWithoutStepLines) {
+    const RunResult r = run("-d-1", quit_at_title);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "-- Game shutting down --\n"));
+    for (const std::string& line : step_lines) EXPECT_FALSE(contains(r.out, line + "\n")) << line;
+    EXPECT_FALSE(std::filesystem::exists(dir / "debug.txt"));
+}
+
+TEST_F(StartupTest, BannerChipAndMouseLinesOnTheErrorStream) {
+    const RunResult r = run("/V5 stray-argument", quit_at_title);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.err.rfind("DIRURUVI Release 1.01, Version 199z.7 of Oct 24 1996\n", 0), 0u)
+        << r.err;
+    EXPECT_TRUE(contains(r.err, "\nDpmi memory:\nlinear addr space "));
+    EXPECT_TRUE(contains(r.err, "Chipset detected: ATI 18800-1\nMouse driver activated.\n"));
+    // Standard output is a file here, so the report goes there too, and once
+    // more at the end.
+    EXPECT_EQ(r.out.rfind("\nDpmi memory:\n", 0), 0u) << r.out;
+    EXPECT_TRUE(contains(r.out.substr(1), "\nDpmi memory:\n"));
+}
+
+TEST_F(StartupTest, DetectionAnswersVesa) {
+    for (const char* args : {"", "/V0", "/V99"}) {
+        const RunResult r = run(args, quit_at_title);
+        EXPECT_EQ(r.code, 0) << args;
+        EXPECT_TRUE(contains(r.err, "Chipset detected: VESA\n")) << args;
+    }
+}
+
+TEST_F(StartupTest, VideoChipListPagesAndEndsWithTen) {
+    // With no terminal to read a key from, the wait at the first page ends
+    // the program as Escape does.
+    const RunResult r = run("/V?", "");
+    EXPECT_EQ(r.code, 10);
+    std::string expected = "List of supported video chips:\n";
+    const char* const names[21] = {"VESA",
+                                   "AHEAD A",
+                                   "AHEAD B",
+                                   "ATI 18800",
+                                   "ATI 18800-1",
+                                   "ATI 28800/38800",
+                                   "C&T 82C451/455/456/457",
+                                   "C&T 82C452",
+                                   "C&T 82C450/453",
+                                   "GENOA 6000 SERIES",
+                                   "OAK OTI-067",
+                                   "PARADISE PVGA1A",
+                                   "PARADISE WD90C00/WD90C10",
+                                   "PARADISE WD90C11/30/31/33",
+                                   "TRIDENT 8800",
+                                   "TRIDENT 8900/9000",
+                                   "TSENG ET3000",
+                                   "TSENG ET4000",
+                                   "VIDEO7",
+                                   "CIRRUS LOGIC 5400/6200/7540",
+                                   "S3 SERIES"};
+    for (int chip = 1; chip <= 21; ++chip) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%2d.  %s\n", chip, names[chip - 1]);
+        expected += line;
+    }
+    expected += "Press a key for more.\n";
+    // The memory report comes first, as standard output is not the console.
+    EXPECT_TRUE(contains(r.out, expected)) << r.out;
+    EXPECT_FALSE(contains(r.out, "22.  ")) << r.out;
+    EXPECT_FALSE(contains(r.err, "Chipset detected"));
+}
+
+TEST_F(StartupTest, SwitchJEndsAtOnceWithZero) {
+    const RunResult r = run("/J", quit_at_title);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_FALSE(contains(r.err, "Chipset detected"));
+}
+
+TEST_F(StartupTest, MissingTestObjectEndsBeforeAnyLibraryOpens) {
+    std::filesystem::remove(dir / "ZRNLIB1A.RES");
+    const RunResult r = run("/Onothing.obj", quit_at_title);
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(contains(r.err, "Test object nothing.obj not found\n")) << r.err;
+    EXPECT_FALSE(contains(r.err, "MFS_INIT"));
+    EXPECT_FALSE(contains(r.err, "Chipset detected"));
+}
+
+TEST_F(StartupTest, TestObjectRunEndsWithZero) {
+    std::ofstream(dir / "probe.obj") << "test object\n";
+    const RunResult r = run("/D2 /Oprobe.obj", "");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(contains(read_text(dir / "debug.txt"), "init() completed\n"));
+}
+
+struct Failure {
+    const char* name;
+    const char* library;  // a record removed from this library ...
+    const char* record;
+    const char* file;  // ... or this file removed (or made read-only)
+    bool read_only;
+    int code;
+    const char* message;  // on the error stream, a regular expression
+};
+
+const Failure failures[] = {
+    {"ini missing", nullptr, nullptr, "orbitane.ini", false, 255, ""},
+    {"ini read-only", nullptr, nullptr, "orbitane.ini", true, 255, ""},
+    {"library missing", nullptr, nullptr, "ZRNLIB5.RES", false, 1,
+     "MFS_INIT failed to obtain [^\n]*ZRNLIB5\\.RES\n"},
+    {"objclass.dat missing", "RAVADO4.ZID", "objclass.dat", nullptr, false, 1, "objclass\\.dat"},
+    {"objects.dat missing", "RAVADO4.ZID", "objects.dat", nullptr, false, 1,
+     "Error loading objects\\.dat\n"},
+    {"connect.dat missing", "RAVADO4.ZID", "connect.dat", nullptr, false, 1,
+     "Error loading connect\\.dat\n"},
+    {"sintab missing", "RAVADO4.ZID", "sintab", nullptr, false, 1, "error reading sintab\n"},
+    {"stations.dat missing is no error", "RAVADO4.ZID", "stations.dat", nullptr, false, 0, ""},
+};
+
+TEST_F(StartupTest, FailuresEndWithTheirMessageAndCode) {
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.name);
+        ASSERT_TRUE(databuild::write_sample_data(dir.string()));
+        std::filesystem::permissions(dir / "orbitane.ini", std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add);
+        if (f.library) remove_library_record(f.library, f.record);
+        if (f.file && f.read_only)
+            std::filesystem::permissions(dir / f.file,
+                                         std::filesystem::perms::owner_write |
+                                             std::filesystem::perms::group_write |
+                                             std::filesystem::perms::others_write,
+                                         std::filesystem::perm_options::remove);
+        else if (f.file)
+            std::filesystem::remove(dir / f.file);
+        const RunResult r = run("", quit_at_title);
+        EXPECT_EQ(r.code, f.code) << r.err;
+        // Messages of the world's loaders go to standard output.
+        EXPECT_TRUE(std::regex_search(r.err + r.out, std::regex(f.message))) << r.err << r.out;
+        if (f.code != 0) EXPECT_FALSE(contains(r.err, "Memory allocation failed")) << r.err;
+    }
+}
+
+TEST_F(StartupTest, MissingSettingsFileIsWrittenFromTheDefaults) {
+    std::filesystem::remove(dir / "SETUP.CFG");
+    const RunResult r = run("", quit_at_title);
+    EXPECT_EQ(r.code, 0) << r.err;
+    const std::string written = read_text(dir / "SETUP.CFG");
+    ASSERT_EQ(written.size(), 66u);
+    for (int w = 0; w < SETUP_WORDS; ++w)
+        EXPECT_EQ(int16_t(uint8_t(written[2 * w]) | uint8_t(written[2 * w + 1]) << 8),
+                  setup_default_options[w])
+            << "word " << w;
+}
+
+TEST_F(StartupTest, ReadOnlySettingsFileIsKept) {
+    std::string before(66, '\0');
+    before[2 * 14] = 1;  // hires
+    before[2 * 8] = 1;
+    std::ofstream(dir / "SETUP.CFG", std::ios::binary) << before;
+    std::filesystem::permissions(dir / "SETUP.CFG", std::filesystem::perms::owner_read,
+                                 std::filesystem::perm_options::replace);
+    const RunResult r = run("", quit_at_title);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(read_text(dir / "SETUP.CFG"), before);
+}
+
+}  // namespace
