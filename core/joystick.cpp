@@ -1,0 +1,504 @@
+#include "core/joystick.h"
+
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+
+#include "core/fixed.h"
+#include "core/keyboard.h"
+#include "core/satdiv.h"
+#include "flight/cockpit_panel.h"
+#include "flight/view_state.h"
+#include "gfx2d/palette.h"
+#include "gfx2d/screen.h"
+#include "gfx2d/text.h"
+#include "platform/files.h"
+#include "platform/input.h"
+#include "platform/joystick.h"
+#include "platform/platform.h"
+#include "platform/sos_timer.h"
+#include "player/craft_table.h"
+#include "player/setup_file.h"
+#include "world/objtypes.h"
+
+const char* const joystick_type_names[JOY_TYPE_COUNT] = {
+    "disabled",           "Generic 2 axis type", "Thrustmaster", "CH Flightstick (3-axis)",
+    "CH Flightstick Pro", "CH Combat",           "CH Fighter",   "Generic 4-button",
+};
+
+// clang-format off
+const ImageField joystick_settings_fields[] = {
+    IMAGE_INT(JoystickSettings, axis[0], 0, 36, 4),
+    IMAGE_INT(JoystickSettings, axis[1], 36, 36, 4),
+    IMAGE_INT(JoystickSettings, axis[2], 72, 36, 4),
+    IMAGE_INT(JoystickSettings, axis[3], 108, 36, 4),
+    IMAGE_INT(JoystickSettings, hat, 144, 20, 4),
+    IMAGE_INT(JoystickSettings, mask, 164, 2, 2),
+    IMAGE_INT(JoystickSettings, type, 166, 2, 2),
+};
+// clang-format on
+const size_t joystick_settings_field_count = std::size(joystick_settings_fields);
+
+JoystickState joystick = {};
+
+namespace {
+
+// The port's polls are not timed by the host: each poll is taken to last one
+// bus cycle of about a microsecond, and the time they take is kept here in
+// interval-timer counts, so that the check sees an axis that never answers
+// take as long as it did on the machine.
+int64_t port_time_counts = 0;
+
+int32_t counts_to_polls(int32_t counts) {
+    return int32_t(int64_t(counts) * 1000000 / SOS_TIMER_INPUT_HZ);
+}
+int32_t polls_to_counts(int32_t polls) {
+    return int32_t(int64_t(polls) * SOS_TIMER_INPUT_HZ / 1000000);
+}
+
+bool axis_in_mask(int axis) {
+    return axis >= 0 && axis < JOYSTICK_AXES && (joystick.set.mask & (1 << axis));
+}
+
+// Both prompt and message lines sit centred at x 160, y 80 and 90 (doubled
+// in 640x480).
+void show_lines(const char* first, const char* second) {
+    clear_back_buffer(0);
+    const int32_t k = hires ? 2 : 1;
+    draw_text(first, 160 * k, 80 * k, TEXT_CENTRE_X, 0, 15);
+    draw_text(second, 160 * k, 90 * k, TEXT_CENTRE_X, 0, 15);
+    present_frame();
+}
+
+int32_t port_buttons() {
+    return (~plat_game_port_read() >> 4) & 0xF;
+}
+
+// A wait for the player: it ends when the program is asked to close too, so
+// no wait outlives the window or a finished input script.
+void wait_for_button(bool pressed) {
+    while ((port_buttons() != 0) != pressed && !plat_close_requested()) plat_poll();
+}
+
+void wait_for_key() {
+    if (keyboard_installed()) {
+        while (key_queue_pop() == 0 && !plat_close_requested()) plat_poll();
+    } else {
+        plat_bios_key_read();
+    }
+}
+
+// The type in use as SETUP.CFG gives it; a value outside the table is taken
+// as no joystick.
+uint16_t setup_type() {
+    const int16_t t = setup_options[SETUP_FLIGHT_CONTROL];
+    return t >= 0 && t < JOY_TYPE_COUNT ? uint16_t(t) : uint16_t(JOY_DISABLED);
+}
+
+// The turn rate that a full deflection of axis 0 or 1 asks for.
+int32_t axis_range(int axis) {
+    if (axis >= 2) return 500;
+    if (!commanded_craft || !commanded_craft->type2) return 0;
+    // Axis 0 reads the rate at offset 90 of the type record, axis 1 the one
+    // at 86 (see tracking_type_stats for the overlay's order).
+    const int16_t degrees =
+        axis == 0 ? commanded_craft->type2->rates[2] : commanded_craft->type2->rates[0];
+    return int32_t(int64_t(degrees) * 65536 / 360);
+}
+
+// Tests one reading against its calibration and clamps a small excess;
+// false when it lies too far outside.
+bool clamp_reading(int32_t& reading, int32_t min, int32_t max) {
+    if (reading > max) {
+        if (reading - max > div_s32(max, 8)) return false;
+        reading = max;
+    }
+    if (reading < min) {
+        if (min - reading > div_s32(min, 8)) return false;
+        reading = min;
+    }
+    return true;
+}
+
+int32_t scaled(int32_t r, int32_t reading, int32_t min, int32_t centre, int32_t max) {
+    if (reading > centre) return fix_muldiv(r, reading - centre, max - centre);
+    return fix_muldiv(r, reading - centre, centre - min);
+}
+
+void average_mask() {
+    for (int a = 0; a < JOYSTICK_AXES; ++a)
+        if (axis_in_mask(a)) joystick_average(a);
+}
+
+// One calibration prompt: wait for a button, measure, wait for the release.
+void prompt(const char* text) {
+    show_lines(text, "Then press a button");
+    wait_for_button(true);
+    average_mask();
+    wait_for_button(false);
+}
+
+}  // namespace
+
+uint16_t joystick_type_mask(uint16_t type) {
+    switch (type) {
+        case JOY_GENERIC_2AXIS:
+        case JOY_GENERIC_4BUTTON:
+            return 3;
+        case JOY_THRUSTMASTER:
+        case JOY_CH_FLIGHTSTICK:
+        case JOY_CH_FLIGHTSTICK_PRO:
+        case JOY_CH_COMBAT:
+        case JOY_CH_FIGHTER:
+            return 11;
+        default:
+            return 0;
+    }
+}
+
+bool joystick_settings_load(JoystickSettings* s) {
+    FILE* f = plat_fopen(JOYSTICK_FILE, "rb");
+    if (!f) return false;
+    uint8_t image[JOYSTICK_FILE_SIZE];
+    const size_t got = std::fread(image, 1, sizeof image, f);
+    std::fclose(f);
+    if (got != sizeof image) return false;
+    image_read(joystick_settings_fields, joystick_settings_field_count, s, image);
+    return true;
+}
+
+bool joystick_settings_save(const JoystickSettings& s) {
+    uint8_t image[JOYSTICK_FILE_SIZE];
+    image_write(joystick_settings_fields, joystick_settings_field_count, &s, image);
+    return plat_write_atomic(JOYSTICK_FILE, image, sizeof image);
+}
+
+int32_t game_port_time(int32_t mask, int32_t* loops, int32_t* ticks, uint32_t timer_period) {
+    int axis = 0;
+    while (axis < JOYSTICK_AXES && !(mask & (1 << axis))) ++axis;
+    const int32_t period = timer_period ? int32_t(timer_period) : 65536;
+    const int32_t start = int32_t(sos_timer_channel0_count());
+    const int32_t pulse = axis < JOYSTICK_AXES ? plat_game_port_axis(axis) : -1;
+    const int32_t polls = pulse < 0 ? GAME_PORT_POLLS : counts_to_polls(pulse);
+    if (polls >= GAME_PORT_POLLS) {
+        port_time_counts += polls_to_counts(GAME_PORT_POLLS);
+        *loops = GAME_PORT_POLLS;
+        return -1;
+    }
+    port_time_counts += pulse;
+    // The counter runs down from the period and reloads.
+    int32_t end = start - pulse;
+    while (end <= 0) end += period;
+    int32_t t = start - end;
+    if (t < 0) t += period;
+    *loops = polls;
+    *ticks = t;
+    return polls;
+}
+
+int32_t pit_timestamp(uint32_t period, uint32_t count) {
+    const uint32_t now = count * period + (period - sos_timer_channel0_count());
+    return int32_t(now + uint32_t(port_time_counts));
+}
+
+void joystick_read_axis(int axis) {
+    if (joystick.type == JOY_DISABLED || !axis_in_mask(axis)) return;
+    JoystickAxis& a = joystick.set.axis[axis];
+    int32_t loops = 0, ticks = 0;
+    if (game_port_time(1 << axis, &loops, &ticks, sos_timer_period()) < 0) {
+        a.timer_last = a.cpu_last = 0;
+        return;
+    }
+    a.timer_last = ticks;
+    a.cpu_last = loops;
+    int32_t polls = 0;
+    while (polls < GAME_PORT_POLLS && (plat_game_port_read() & joystick.set.mask)) ++polls;
+    port_time_counts += polls_to_counts(polls);
+}
+
+void joystick_average(int axis) {
+    JoystickAxis& a = joystick.set.axis[axis];
+    int64_t timer = 0, cpu = 0;
+    for (int i = 0; i < 8; ++i) {
+        joystick_read_axis(axis);
+        timer += a.timer_last;
+        cpu += a.cpu_last;
+    }
+    a.timer_last = int32_t(timer / 8);
+    a.cpu_last = int32_t(cpu / 8);
+}
+
+void joystick_axis_position(int axis) {
+    if (!axis_in_mask(axis)) return;
+    JoystickAxis& a = joystick.set.axis[axis];
+    if (a.timer_min == a.timer_max || a.cpu_min == a.cpu_max || a.timer_min == 0 ||
+        a.cpu_min == 0 || a.timer_max == 0 || a.cpu_max == 0)
+        return;
+    const int32_t r = axis_range(axis);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        joystick_read_axis(axis);
+        int32_t t = a.timer_last, c = a.cpu_last;
+        if (!clamp_reading(t, a.timer_min, a.timer_max) || !clamp_reading(c, a.cpu_min, a.cpu_max))
+            continue;
+        const int32_t pt = scaled(r, t, a.timer_min, a.timer_centre, a.timer_max);
+        const int32_t pc = scaled(r, c, a.cpu_min, a.cpu_centre, a.cpu_max);
+        if (int64_t(pt) - pc >= 50 || int64_t(pc) - pt >= 50) continue;
+        int32_t p = int32_t((int64_t(pt) + pc) >> 1);
+        if (!(axis == 3 && joystick.type == JOY_THRUSTMASTER)) {
+            if (p >= -50 && p <= 50)
+                p = 0;
+            else
+                p += p > 0 ? -50 : 50;
+        }
+        a.position = p;
+        return;
+    }
+}
+
+int32_t joystick_buttons() {
+    JoystickState& j = joystick;
+    if (j.type == JOY_DISABLED) return 0;
+    int32_t buttons = port_buttons();
+    int32_t hat = HAT_CENTRED;
+    switch (j.type) {
+        case JOY_THRUSTMASTER: {
+            int32_t best = 50;
+            for (int i = 0; i < 5; ++i) {
+                const int64_t d = int64_t(j.set.axis[3].position) - j.set.hat[i];
+                const int64_t dist = d < 0 ? -d : d;
+                if (dist < best) {
+                    best = int32_t(dist);
+                    hat = i;
+                }
+            }
+            break;
+        }
+        case JOY_CH_FLIGHTSTICK_PRO:
+            if ((buttons & 3) == 3) {
+                hat = (buttons & 0xC) / 4;
+                buttons = j.buttons_previous & 8;
+            }
+            break;
+        case JOY_CH_COMBAT:
+            switch (buttons) {
+                case 6:
+                    hat = 1;
+                    break;
+                case 10:
+                    hat = 2;
+                    break;
+                case 12:
+                    hat = 0;
+                    break;
+                case 14:
+                    hat = 3;
+                    break;
+                default:
+                    break;
+            }
+            if (hat != HAT_CENTRED || buttons == 3 || buttons == 7 || buttons == 11 ||
+                buttons == 15)
+                buttons = j.buttons_previous & 8;
+            break;
+        default:
+            break;
+    }
+    int32_t result = buttons & ~8;
+    if ((buttons & 8) && !(j.buttons_previous & 8)) {
+        result |= 8;
+        if (!camera_external) {
+            j.hat_mode = j.hat_mode == 0 ? 1 : 0;
+            if (commanded_craft) commanded_craft->mode738 = j.hat_mode == 1 ? 1 : 0;
+            const int32_t v = view_kind;
+            const bool mode_views = v == 2 || v == 3 || v == 6 || v == 7 || v == 8;
+            const bool any_views = v == 13 || v == 14 || v == 15 || v == 17 || v == 18 || v == 19;
+            if ((j.hat_mode == 1 && mode_views) || any_views) key_queue_push(59);
+        }
+    }
+    if ((buttons & 4) && !(j.buttons_previous & 4)) key_queue_push(50);
+    if (hat != HAT_CENTRED && hat != j.hat_previous && !camera_external) {
+        if (j.hat_mode == 0) {
+            static const int32_t keys[4] = {60, 62, 61, 59};
+            key_queue_push(keys[hat]);
+        } else if (j.hat_mode == 1) {
+            if (commanded_craft) {
+                commanded_craft->mode738 = 1;
+                commanded_craft->jump_setting = 1;
+                if (commanded_craft->mode746 == 2) commanded_craft->mode746 = 0;
+            }
+            switch (hat) {
+                case 0:
+                    key_queue_push(51);
+                    break;
+                case 1:
+                    if (commanded_craft) commanded_craft->mode738 = 0;
+                    break;
+                case 2:
+                    key_queue_push(52);
+                    break;
+                default:
+                    if (commanded_craft) commanded_craft->weapons_armed = 1;
+                    key_queue_push(14);
+                    break;
+            }
+        }
+    }
+    if (j.type != JOY_THRUSTMASTER && j.type != JOY_CH_FLIGHTSTICK_PRO && j.type != JOY_CH_COMBAT)
+        j.hat_mode = -1;
+    j.hat_previous = hat;
+    j.hat = hat;
+    j.buttons_previous = buttons;
+    j.buttons = result;
+    return result;
+}
+
+void joystick_update() {
+    joystick_buttons();
+    for (int a = 0; a < JOYSTICK_AXES; ++a) joystick_axis_position(a);
+}
+
+int32_t joystick_throttle() {
+    if (joystick.type >= JOY_CH_FLIGHTSTICK && joystick.type <= JOY_CH_FIGHTER)
+        return -joystick.set.axis[3].position;
+    return JOYSTICK_NO_THROTTLE;
+}
+
+int32_t joystick_check() {
+    JoystickState& j = joystick;
+    bool dropped = false;
+    for (int a = 0; a < JOYSTICK_AXES; ++a) {
+        if (!axis_in_mask(a)) continue;
+        bool ok = false;
+        for (int attempt = 0; attempt < 6 && !ok; ++attempt) {
+            const int32_t before = pit_timestamp(sos_timer_period(), sos_timer_interrupt_count());
+            joystick_read_axis(a);
+            const int32_t after = pit_timestamp(sos_timer_period(), sos_timer_interrupt_count());
+            const int32_t counts = int32_t(uint32_t(after) - uint32_t(before));
+            const int32_t ms = int32_t(uint32_t(counts) * 1000u) / 1191680;
+            ok = ms >= 0 && ms <= 3;
+        }
+        if (!ok) {
+            j.set.mask &= uint16_t(~(1 << a));
+            dropped = true;
+        }
+    }
+    if (!dropped) return 1;
+    show_lines("Joystick defined in CONFIG may not be", "connected. Press any Key to Continue");
+    j.type = JOY_DISABLED;
+    wait_for_key();
+    return 0;
+}
+
+void joystick_calibrate() {
+    JoystickState& j = joystick;
+    palette_load(nullptr, 0);
+    panel_view = -1;
+    j.type = setup_type();
+    // The mask of the type is set before the check (not after it), so that a
+    // stick that is not plugged in fails the check instead of leaving the
+    // prompts waiting for a button that never comes.
+    j.set.mask = joystick_type_mask(j.type);
+    if (j.type == JOY_DISABLED || !joystick_check()) {
+        j.type = JOY_DISABLED;
+        return;
+    }
+    JoystickAxis* ax = j.set.axis;
+    prompt("Move joystick 1 to the top left");
+    for (int a = 0; a < 2; ++a) {
+        ax[a].timer_min = ax[a].timer_last;
+        ax[a].cpu_min = ax[a].cpu_last;
+    }
+    prompt("Move joystick 1 to the bottom right");
+    for (int a = 0; a < 2; ++a) {
+        ax[a].timer_max = ax[a].timer_last;
+        ax[a].cpu_max = ax[a].cpu_last;
+    }
+    prompt("Centre joystick 1");
+    for (int a = 0; a < 2; ++a) {
+        ax[a].timer_centre = ax[a].timer_last;
+        ax[a].cpu_centre = ax[a].cpu_last;
+    }
+    ax[3].timer_min = ax[3].cpu_min = ax[3].timer_max = ax[3].cpu_max = 0;
+    ax[3].timer_centre = ax[3].cpu_centre = 0;
+    if (j.type == JOY_THRUSTMASTER) {
+        ax[3].timer_centre = ax[3].cpu_centre = -1;
+        ax[3].timer_min = -ax[3].timer_last;
+        ax[3].cpu_min = -ax[3].cpu_last;
+        ax[3].timer_max = ax[3].timer_last;
+        ax[3].cpu_max = ax[3].cpu_last;
+        const struct {
+            const char* text;
+            int slot;
+        } hats[] = {{"Push hat switch forward", 3},
+                    {"Push hat switch backward", 1},
+                    {"Push hat switch left", 0},
+                    {"Push hat switch right", 2},
+                    {"Release hat switch", 4}};
+        for (const auto& h : hats) {
+            prompt(h.text);
+            joystick_axis_position(3);
+            j.set.hat[h.slot] = ax[3].position;
+        }
+    }
+    if (j.type >= JOY_CH_FLIGHTSTICK && j.type <= JOY_CH_FIGHTER) {
+        prompt("Move Throttle Wheel to Minimum");
+        ax[3].timer_max = ax[3].timer_last;
+        ax[3].cpu_max = ax[3].cpu_last;
+        prompt("Move Throttle Wheel to Maximum");
+        ax[3].timer_min = ax[3].timer_last;
+        ax[3].cpu_min = ax[3].cpu_last;
+        ax[3].timer_centre = int32_t((int64_t(ax[3].timer_min) + ax[3].timer_max) / 2);
+        ax[3].cpu_centre = int32_t((int64_t(ax[3].cpu_min) + ax[3].cpu_max) / 2);
+    }
+    j.set.type = j.type;
+    // A file that cannot be written leaves the calibration in memory only.
+    joystick_settings_save(j.set);
+    palette_fade_out();
+}
+
+void control_read_settings() {
+    JoystickState& j = joystick;
+    j.type = setup_type();
+    JoystickSettings s{};
+    if (joystick_settings_load(&s) && s.type == j.type) {
+        j.set = s;
+        j.set.mask &= 0xF;
+        if (j.type != JOY_DISABLED) joystick_check();
+        return;
+    }
+    // Without a stick there is nothing to calibrate: the prompts would wait
+    // for a button that never comes (SETUP.CFG starts with type 0 and there
+    // is no JOYSTICK.SET at the first start).
+    if (j.type == JOY_DISABLED) {
+        j.set = JoystickSettings{};
+        return;
+    }
+    joystick_calibrate();
+}
+
+void control_open() {
+    control_read_settings();
+}
+
+void joystick_print_settings() {
+    JoystickSettings s{};
+    if (!joystick_settings_load(&s) || s.type >= JOY_TYPE_COUNT) {
+        std::printf("Invalid %s\n", JOYSTICK_FILE);
+        return;
+    }
+    std::printf("Joystick is %s\n\n", joystick_type_names[s.type]);
+    if (s.type == JOY_DISABLED) return;
+    std::printf("     ------ Timer Strategy -----    ------ CPU Strategy -------\n");
+    std::printf("axis    min    mid    max   last       min    mid    max   last\n");
+    for (int a = 0; a < JOYSTICK_AXES; ++a) {
+        const JoystickAxis& x = s.axis[a];
+        if (!(s.mask & (1 << a))) {
+            std::printf("   %d ------ ------ ------ ------    ------ ------ ------ ------\n", a);
+            continue;
+        }
+        std::printf("   %d %6ld %6ld %6ld %6ld", a, long(x.timer_min), long(x.timer_centre),
+                    long(x.timer_max), long(x.timer_last));
+        std::printf("    %6ld %6ld %6ld %6ld\n", long(x.cpu_min), long(x.cpu_centre),
+                    long(x.cpu_max), long(x.cpu_last));
+    }
+}
