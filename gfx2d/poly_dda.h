@@ -5,43 +5,47 @@
 #pragma once
 #include <cstdint>
 
-struct LineStepper {
-    int64_t value;      // current value
-    int64_t quotient;   // whole part of the step
-    int64_t remainder;  // fraction of the step, out of denominator
-    int64_t error;      // accumulated fraction
-    int64_t denominator;
-    int32_t sign;
+// Int is int64_t for any 32-bit ends; int32_t serves short runs of small
+// values (|b - a| x n below 2^29), such as the shades across one span.
+template <class Int>
+struct LineStepperOf {
+    Int value;      // current value
+    Int quotient;   // whole part of the step, signed
+    Int remainder;  // fraction of the step, out of denominator
+    Int error;      // accumulated fraction
+    Int denominator;
+    Int sign;
 
     // The run of n values from a to b, positioned at index first.
     void start(int32_t a, int32_t b, int32_t n, int32_t first) {
-        int64_t d = int64_t(b) - a;
+        Int d = Int(b) - Int(a);
         sign = d < 0 ? -1 : 1;
-        int64_t m = d < 0 ? -d : d;
+        Int m = d < 0 ? -d : d;
         if (n <= 1) {
             value = a;
             quotient = remainder = error = 0;
             denominator = 1;
             return;
         }
-        int64_t steps = n - 1;
+        Int steps = n - 1;
         denominator = 2 * steps;
-        quotient = (2 * m) / denominator;
+        quotient = sign * ((2 * m) / denominator);
         remainder = (2 * m) % denominator;
         // Offset of index i: floor((2 m i + steps) / (2 steps)).
-        int64_t numerator = 2 * m * first + steps;
-        int64_t offset = numerator / denominator;
+        Int numerator = 2 * m * first + steps;
         error = numerator % denominator;
-        value = int64_t(a) + sign * offset;
+        value = Int(a) + sign * (numerator / denominator);
     }
+    // Without a branch: the carry comes as often as not, and a branch
+    // would mispredict on a good share of the pixels.
     void step() {
-        int64_t offset = quotient;
         error += remainder;
-        if (error >= denominator) {
-            error -= denominator;
-            ++offset;
-        }
-        value += sign * offset;
+        Int carry = -Int(error >= denominator);  // all ones on a carry
+        error -= carry & denominator;
+        value += quotient + (carry & sign);
     }
     int32_t get() const { return int32_t(value); }
 };
+
+using LineStepper = LineStepperOf<int64_t>;
+using ShortLineStepper = LineStepperOf<int32_t>;

@@ -143,7 +143,7 @@ void fill_edge_spans(int32_t top, int32_t bottom, const uint8_t* column_base) {
         }
         int32_t n = r - l + 1;
         int32_t first = std::max(l, 0), final = std::min(r, width - 1);
-        if (first > final) continue;
+        if (first > final || n > 65536) continue;  // no span of 12.4 columns is wider
         sl = std::clamp(sl, 0, 63);
         sr = std::clamp(sr, 0, 63);
         uint8_t* dst = row_table[y];
@@ -151,7 +151,7 @@ void fill_edge_spans(int32_t top, int32_t bottom, const uint8_t* column_base) {
             std::memset(dst + first, column_base[sl * 256], size_t(final - first + 1));
             continue;
         }
-        LineStepper shade;
+        ShortLineStepper shade;  // shades 0..63 over at most 4096 pixels
         shade.start(sl, sr, n, first - l);
         for (int32_t x = first; x <= final; ++x) {
             dst[x] = column_base[shade.get() * 256];

@@ -120,6 +120,19 @@ TEST(ShadeTables, StepperGivesTheInterpolatorsValuesFromAnyStart) {
                     << c[0] << ".." << c[1] << " n " << c[2] << " from " << first << " at " << i;
         }
     }
+    // The 32-bit stepper over the shades of the widest span.
+    for (int32_t a : {0, 17, 63})
+        for (int32_t b : {0, 40, 63})
+            for (int32_t n : {1, 2, 3, 64, 640, 4096}) {
+                std::vector<int32_t> want(static_cast<size_t>(n));
+                ramp_ints(want.data(), a, b, n);
+                for (int32_t first : {0, 1, n / 2, n - 1}) {
+                    ShortLineStepper s;
+                    s.start(a, b, n, first);
+                    for (int32_t i = first; i < n; ++i, s.step())
+                        ASSERT_EQ(s.get(), want[size_t(i)]) << a << ".." << b << " n " << n;
+                }
+            }
 }
 
 // ---- Choosing the fill --------------------------------------------------------------
