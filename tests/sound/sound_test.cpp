@@ -397,10 +397,12 @@ TEST_F(Sound, ShipLoops) {
     ship.is_capital_ship = 1;
     ship.region = &space;
     ship.drive_running = 1;
+    ship.velocity = {0x8000, 0, 0};
     commanded_craft = &ship;
     sound_update_ship_loops(&ship);
     ASSERT_GE(channel(1).handle, 0);
     EXPECT_STREQ(sample_name(1), "SBENGINE.WAV");
+    EXPECT_EQ(voice(channel(1).handle).rate, 11025u);  // the capital ship's note never changes
     EXPECT_EQ(voice(channel(1).handle).loops_left, AUDIO_LOOP_ENDLESS);
     EXPECT_EQ(channel(1).source, &ship);
     // Inside the ship the engine is a quarter of its volume.
@@ -455,6 +457,16 @@ TEST_F(Sound, ShipLoops) {
     ic.velocity = {0x7FFFFF, 0, 0};
     sound_update(identity());
     EXPECT_EQ(voice(channel(1).handle).rate, 32000u);
+    ic.velocity = {0, 0, 0};
+    sound_update(identity());
+    EXPECT_EQ(voice(channel(1).handle).rate, 4000u);
+    // A craft standing for a static instance keeps its note.
+    WorldObject instance{};
+    ic.static_link = &instance;
+    ic.velocity = {0x8000, 0, 0};
+    sound_update(identity());
+    EXPECT_EQ(voice(channel(1).handle).rate, 4000u);
+    ic.static_link = nullptr;
     ic.region = &planet;
     sound_update_ship_loops(&ic);
     sound_update_ship_loops(&ic);
