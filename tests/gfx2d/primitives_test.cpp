@@ -74,6 +74,25 @@ TEST_F(Primitives, LinesAreDigitalStraightLinesInBothModes) {
         }
 }
 
+// A fan of lines in every direction, pinned per mode: the 640 x 480 walk
+// starts at the upper end, the 320 x 200 one works in from both ends, and
+// they settle half-way pixels differently.
+TEST_F(Primitives, LineFanInBothModes) {
+    struct Case {
+        int32_t mode;
+        uint32_t golden;
+        const char* name;
+    } cases[] = {{0, 0xa1b8e3d8u, "line_fan_lowres"}, {1, 0x85d56e9fu, "line_fan_hires"}};
+    for (const Case& c : cases) {
+        restart(c.mode);
+        for (int k = 0; k < 24; ++k) {
+            int dx = (k % 6) * 9 - 22, dy = (k / 6) * 13 - 20;
+            draw_line(100, 100, 100 + 3 * dx, 100 + 3 * dy, 16 + k, 0);
+        }
+        EXPECT_GOLDEN(golden_from_back_buffer(), c.name, c.golden);
+    }
+}
+
 TEST_F(Primitives, ClippedLinesStayInsideTheClipRectangle) {
     clip_rect = {20, 60, 10, 40};
     draw_line(0, 0, 100, 50, 9, 1);
