@@ -81,6 +81,8 @@ enum : uint32_t {
     WANT_GLOW = 1u << 5,
 };
 
+using VertexValues = std::array<int32_t, EDGE_VALUES>;
+
 // Rows of a polygon after its edge tables are built.
 struct RowRange {
     int32_t top, bottom;  // of the polygon, unclipped
@@ -115,7 +117,7 @@ void fill_edge(int side_base, uint32_t want, const int32_t* s, const int32_t* e,
 // Walks both sides of the ring from the top vertex to the bottom vertex and
 // fills their edge tables with the wanted values (values[i] for vertex i;
 // values[count] is the closing copy of vertex 0).
-RowRange build_edges(ScreenVertex* const* ring, int32_t count, const int32_t (*values)[EDGE_VALUES],
+RowRange build_edges(ScreenVertex* const* ring, int32_t count, const VertexValues* values,
                      uint32_t want) {
     StageScope stage(RENDER_STAGE_INTERPOLATE);
     int32_t top = 0;
@@ -132,12 +134,12 @@ RowRange build_edges(ScreenVertex* const* ring, int32_t count, const int32_t (*v
     // toward higher ones; both end on the bottom vertex.
     for (int32_t i = top, guard = 0; i != bottom && guard <= count; ++guard) {
         int32_t next = i == 0 ? count : i - 1;
-        fill_edge(EDGE_A_X, want, values[i], values[next], row_of(i), row_of(next));
+        fill_edge(EDGE_A_X, want, values[i].data(), values[next].data(), row_of(i), row_of(next));
         i = next;
     }
     for (int32_t i = top, guard = 0; i != bottom && guard <= count; ++guard) {
         int32_t next = i == count ? 1 : i + 1;
-        fill_edge(EDGE_B_X, want, values[i], values[next], row_of(i), row_of(next));
+        fill_edge(EDGE_B_X, want, values[i].data(), values[next].data(), row_of(i), row_of(next));
         i = next;
     }
 
@@ -160,8 +162,8 @@ RowRange build_edges(ScreenVertex* const* ring, int32_t count, const int32_t (*v
 }
 
 // Per-polygon value store: count + 1 entries, reused between polygons.
-std::vector<std::array<int32_t, EDGE_VALUES>>& value_store(int32_t count) {
-    static std::vector<std::array<int32_t, EDGE_VALUES>> store;
+std::vector<VertexValues>& value_store(int32_t count) {
+    static std::vector<VertexValues> store;
     if (store.size() < size_t(count) + 1) store.resize(size_t(count) + 1);
     return store;
 }
@@ -184,9 +186,7 @@ RowRange edges_for(ScreenVertex** vertices, int32_t count, uint32_t want, Fill f
         fill_values(*vertices[i], store[i].data());
     }
     store[count] = store[0];
-    static_assert(sizeof(std::array<int32_t, EDGE_VALUES>) == sizeof(int32_t[EDGE_VALUES]));
-    return build_edges(vertices, count,
-                       reinterpret_cast<const int32_t(*)[EDGE_VALUES]>(store.data()), want);
+    return build_edges(vertices, count, store.data(), want);
 }
 
 int32_t clamp_index(int32_t value, int32_t high) {
