@@ -147,7 +147,7 @@ TEST(CraftTable, SetUpGivesKindsIndicesAndPods) {
     ic.power[2].period = 7;
     ic.aiming.m[0][0] = 0;
     ic.hull = 42;
-    world_reset_craft_records();
+    world_reset();
     EXPECT_EQ(ic.region, nullptr);
     EXPECT_EQ(ic.active, 0);
     EXPECT_EQ(ic.fuel, 100000000);
