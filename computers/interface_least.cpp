@@ -39,7 +39,6 @@ void draw_placeholder(uint16_t screen) {
 
 int32_t interface_enter(uint16_t screen) {
     draw_placeholder(screen);
-    plat_bios_key_flush();
     for (;;) {
         const uint16_t key = plat_bios_key_read();
         // 0: the program is closing (the close handler ends it on its own).

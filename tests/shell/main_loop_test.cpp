@@ -1,0 +1,192 @@
+// The shell's decisions in the program itself: the title's bands and keys,
+// the switching step's answer to every screen number, the new XC player and
+// the location name.
+#include "shell/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+
+#include "core/keyboard.h"
+#include "core/mfs.h"
+#include "gfx2d/screen.h"
+#include "platform/platform.h"
+#include "platform/testsupport.h"
+#include "player/craft_table.h"
+#include "player/player_record.h"
+#include "player/setup_file.h"
+#include "shell/shell_globals.h"
+#include "tests/core/temp_dir.h"
+#include "tools/databuild/sample.h"
+#include "world/region.h"
+
+namespace {
+
+TEST(TitleBands, StrictBoundsRightOfX430) {
+    struct Case {
+        int32_t x, y, key;
+    } cases[] = {
+        {500, 262, 0},  {500, 263, 46}, {500, 288, 46}, {500, 289, 0},  {500, 290, 49},
+        {500, 316, 0},  {500, 330, 31}, {500, 350, 19}, {500, 380, 45}, {500, 410, 34},
+        {500, 430, 32}, {500, 451, 0},  {500, 452, 16}, {500, 477, 16}, {500, 478, 0},
+        {430, 300, 0},  {431, 300, 49}, {639, 300, 49}, {500, 100, 0},  {500, 479, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(title_band_key(c.x, c.y), c.key) << c.x << "," << c.y;
+}
+
+TEST(TitleKeys, ResultsAndResumeScreens) {
+    struct Case {
+        int32_t key;
+        int32_t result;
+        uint16_t previous;  // 20 = unchanged
+    } cases[] = {
+        {46, TITLE_CONTINUE, 20},
+        {49, TITLE_NEW_GAME, 20},
+        {31, TITLE_CONTINUE, 25},
+        {19, TITLE_CONTINUE, 26},
+        {38, TITLE_CONTINUE, 26},
+        {32, TITLE_CONTINUE, 28},
+        {16, TITLE_QUIT, 20},
+        {116, TITLE_QUIT, 20},
+        {416, TITLE_QUIT, 20},
+        {149, TITLE_NEW_GAME, 20},
+        {0, 0, 20},
+        {30, 0, 20},
+        {1, 0, 20},
+        {100, 0, 20},
+    };
+    for (const Case& c : cases) {
+        state_previous = 20;
+        bool redraw = true;
+        EXPECT_EQ(title_key_action(c.key, &redraw), c.result) << c.key;
+        EXPECT_EQ(state_previous, c.previous) << c.key;
+        EXPECT_FALSE(redraw) << c.key;
+    }
+}
+
+class ShellInProcess : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        ASSERT_TRUE(plat_init());
+        plat_reset_for_tests();
+        init_graph_mode();
+        test_object = nullptr;
+        gamer = nullptr;
+        commanded_craft = nullptr;
+    }
+    void TearDown() override {
+        keyboard_close();
+        commanded_craft = nullptr;
+        gamer = nullptr;
+    }
+    TempDir temp;
+};
+
+void press_escape() {
+    plat_inject_key(0x01, false, true);
+    plat_inject_key(0x01, false, false);
+}
+
+TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
+    const std::set<int> dispatched = {1, 2, 4, 5, 6, 8, 9, 10, 11, 17, 18, 19, 25, 26, 28};
+    std::vector<int> screens;
+    for (int s = 0; s <= 100; ++s) screens.push_back(s);
+    screens.push_back(65535);
+    for (int s : screens) {
+        // What the placeholder computers leave: back to the title (2), flight
+        // state, the screen they showed to resume.
+        int32_t result = 1;
+        uint16_t current = uint16_t(s), previous = 1234;
+        if (dispatched.count(s) || s == 13) {
+            result = 2, current = 20, previous = uint16_t(s);
+        } else if (s == 7 || s == 99) {
+            result = 2, current = 20, previous = 7;
+        } else if (s == 14) {
+            result = 0, current = 11;
+        } else if (s == 20) {
+            result = 0, current = 20;
+        }
+        const bool shows_page = result == 2;
+        state_current = uint16_t(s);
+        state_previous = 1234;
+        flight_exit = 0;
+        frontend_screen = 65535;
+        hq_step_action = 1;
+        if (shows_page) press_escape();
+        EXPECT_EQ(enter_frontend(), result) << "screen " << s;
+        EXPECT_EQ(state_current, current) << "screen " << s;
+        EXPECT_EQ(state_previous, previous) << "screen " << s;
+        if (s == 13) EXPECT_EQ(hq_step_action, 4) << "the engineering step's answer";
+        if (s == 20) EXPECT_EQ(frontend_entered, 0) << "flight resumed";
+        // The computers hand the keyboard back to the game's own handler.
+        if (shows_page) EXPECT_TRUE(keyboard_installed()) << "screen " << s;
+    }
+}
+
+TEST_F(ShellInProcess, TestObjectRunStaysInFlight) {
+    test_object = "probe.obj";
+    state_current = 3;
+    EXPECT_EQ(enter_frontend(), 0);
+    EXPECT_EQ(state_current, 20);
+    EXPECT_EQ(frontend_screen, 20);
+    test_object = nullptr;
+}
+
+TEST_F(ShellInProcess, LocationNameDropsTheLastCharacterInSpace) {
+    PLAYER player{};
+    gamer = &player;
+    Region region{};
+    commanded_craft = &craft_table[0];
+    Region* const kept = craft_table[0].region;
+    craft_table[0].region = &region;
+    struct Case {
+        const char* name;
+        int16_t surface;
+        const char* expected;
+    } cases[] = {
+        {"EARTHZ", 0, "EARTH"},
+        {"EARTHZ", 1, "EARTHZ"},
+        {"", 0, ""},
+        {"Z", 0, ""},
+        {"ABCDEFGHIJKLMNOPQRS", 0, "ABCDEFGHIJKL"},
+    };
+    for (const Case& c : cases) {
+        region.name = c.name;
+        region.surface = c.surface;
+        player_set_text(player.region_name, "OLD");
+        set_player_location();
+        EXPECT_EQ(player_get_text(player.region_name), c.expected) << c.name;
+    }
+    craft_table[0].region = kept;
+}
+
+TEST_F(ShellInProcess, NewXcPlayerStartsInFlight) {
+    ASSERT_TRUE(databuild::write_sample_data(temp.path()));
+    mfs_reset();
+    MfsSetLimits(128, 0);
+    lib_frontend = lib_ids[0] = MFS_INIT(0, "ZRNLIB1A.RES");
+    ASSERT_EQ(lib_ids[0], 1);
+    for (const char* f : {"playerxc.log", "playerxc.cmd", "playerxc.cml", "save/playerxc.sav"})
+        temp.write(f, "old");
+    state_current = state_previous = 11;
+    fresh_start = 1;
+    new_xc_player();
+    ASSERT_NE(gamer, nullptr);
+    EXPECT_EQ(setup_options[SETUP_GAME_MODE], 21);
+    EXPECT_EQ(gamer->scenario, 2);
+    EXPECT_EQ(gamer->mission, 0);
+    EXPECT_EQ(gamer->command_craft_kind, 0);
+    EXPECT_EQ(player_get_text(gamer->docked_place), "");
+    EXPECT_EQ(player_get_text(gamer->start_region), "XC1Z");
+    EXPECT_EQ(state_current, 20);
+    EXPECT_EQ(state_previous, 20);
+    EXPECT_EQ(fresh_start, 0);
+    for (const char* f : {"playerxc.log", "playerxc.cmd", "playerxc.cml", "save/playerxc.sav"})
+        EXPECT_FALSE(std::filesystem::exists(temp.host(f))) << f;
+    player_delete(gamer);
+    gamer = nullptr;
+    mfs_reset();
+}
+
+}  // namespace
