@@ -317,6 +317,16 @@ DynObject* dynamic_alloc() {
     return o;
 }
 
+void projectile_delete(Projectile* p) {
+    delete p;
+}
+
+void dynamic_delete(DynObject* o) {
+    if (!o) return;
+    dynamic_free_parts(o);
+    delete o;
+}
+
 void motion_reset(Projectile* o) {
     o->motion_bits &= MOTION_KEPT;
     std::memset(o->demanded_rate, 0, sizeof o->demanded_rate);

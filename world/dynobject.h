@@ -227,9 +227,15 @@ void dyn_object_read(DynObject& o, const uint8_t* image);  // 601 bytes
 void dyn_object_write(const DynObject& o, uint8_t* image);
 
 // ---------------------------------------------------------------- records in memory
-// Zero-filled records (module "dynamic" on an allocation failure).
+// Zero-filled records (module "dynamic" on an allocation failure). What a
+// dynamic object owns (its arrays, the five texts, the script) is allocated
+// with new[]; dynamic_free_parts releases it with delete[].
 Projectile* projectile_alloc();
 DynObject* dynamic_alloc();
+// Releases a record made by the allocators above (a dynamic object's parts
+// first).
+void projectile_delete(Projectile* p);
+void dynamic_delete(DynObject* o);
 
 void dynamic_init_base(Projectile* object, Region* region, int32_t type_index,
                        WorldObject* launcher);

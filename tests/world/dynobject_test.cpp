@@ -166,10 +166,7 @@ class Dynamic : public ::testing::Test {
         region->race = 3;
     }
     void TearDown() override {
-        for (DynObject* o : made) {
-            dynamic_free_parts(o);
-            delete o;
-        }
+        for (DynObject* o : made) dynamic_delete(o);
         delete files;
         log_level = 0;
     }
@@ -262,7 +259,7 @@ TEST_F(Dynamic, ProjectilesGetOnlyTheBaseAndTheMovingBits) {
     EXPECT_EQ(p->lifetime, 2000);
     // LASER's FLAGS have 0x800: neither bit 2 nor bit 1; the kept bits stay.
     EXPECT_EQ(p->motion_bits, 0xE0);
-    delete p;
+    projectile_delete(p);
 }
 
 TEST_F(Dynamic, MotionResetBitsFollowTheTypeFlagsAndClass) {
