@@ -12,6 +12,13 @@
 //                       tail 232..289 (launcher, velocity, type, speeds,
 //                       lifetime, energy, immunity, tumble)
 //   DynObject   0..600  a Projectile followed by the fields from 290 on
+//
+// The three turn rates of a type (its 16-bit words at 86, 88 and 90,
+// ObjectType::rates[0..2]) are read in different orders by different users;
+// each keeps its own:
+//   motion dynamics     axis 0 reads 88, axis 1 reads 90, axis 2 reads 86
+//   joystick positions  axis 0 reads 90, axis 1 reads 86 (core/joystick.cpp)
+//   tracking overlay    "RATES %d,%d,%d" shows 90, 88, 86 (tracking_type_stats)
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -146,6 +146,17 @@ TEST_F(Joystick, TimingWrapsWithTheCounter) {
     EXPECT_EQ(loops, GAME_PORT_POLLS);
 }
 
+TEST_F(Joystick, PortByteAsTheGamePortGivesIt) {
+    plat_joystick_inject_axis(2, -1);
+    plat_joystick_inject_buttons(1 | 4);
+    EXPECT_EQ(plat_game_port_read(), 0xA4);  // buttons 2 and 4 up, axis 2 never ends
+    EXPECT_EQ(plat_game_port_axis(2), -1);
+    plat_joystick_inject_plug(false);
+    EXPECT_EQ(plat_game_port_read(), 0xFF);
+    EXPECT_EQ(plat_game_port_axis(0), -1);
+    EXPECT_EQ(joystick_buttons(), 0);
+}
+
 TEST_F(Joystick, ButtonsPostKeysOnlyWhenNewlyPressed) {
     use_type(JOY_GENERIC_4BUTTON);
     view_kind = 13;

@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "core/fixed.h"
+#include "gfx2d/screen.h"
+#include "platform/platform.h"
 #include "tests/world/world_files.h"
 #include "tools/databuild/model_writer.h"
 #include "tools/databuild/sintab.h"
@@ -408,6 +410,26 @@ TEST_F(DynamicVariants, BadEquipmentEntriesEndTheProgramNamingTheFile) {
     EXPECT_EXIT(quiet_make(SAMPLE_STATION), ::testing::ExitedWithCode(10),
                 "objclass.dat: class STARBASE: an impossible number of fighters");
     EXPECT_EXIT(quiet_make(SAMPLE_TYPE_COUNT + 5), ::testing::ExitedWithCode(1), "No class found");
+}
+
+TEST(TrackingTypeStats, SeventeenLinesAtTheRightOfTheScreen) {
+    plat_init();
+    hires = 0;
+    init_graph_mode();
+    clear_back_buffer(0);
+    ObjectType t{};
+    t.energy = 12;
+    tracking_type_stats(&t);
+    auto ink = [](int y0, int y1, int x0, int x1) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += row_table[y][x] == 15;
+        return n;
+    };
+    EXPECT_EQ(ink(0, 200, 0, 250), 0);
+    for (int line = 0; line < 17; ++line)
+        EXPECT_GT(ink(line * 6, line * 6 + 6, 250, 320), 0) << line;
+    EXPECT_EQ(ink(17 * 6, 200, 0, 320), 0);
 }
 
 // ------------------------------------------------------------------ geometry
