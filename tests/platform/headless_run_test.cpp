@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/support/platform_png.h"
+#include "tools/databuild/sample.h"
 
 namespace fs = std::filesystem;
 
@@ -40,40 +41,34 @@ class HeadlessRunTest : public ::testing::Test {
     std::string program = std::string(ORBITANE_BIN_DIR) + "/orbitane";
 };
 
-void expect_test_pattern(const TestPicture& p) {
-    ASSERT_EQ(p.width, 640);
-    ASSERT_EQ(p.height, 480);
-    // Cells of the pattern, through the DAC: red across, green down, blue
-    // falling towards the far corner; 6-bit values widened to 8 bits.
-    EXPECT_EQ(p.at(20, 15), 0x0000FFu);    // cell 0
-    EXPECT_EQ(p.at(620, 15), 0xFF0082u);   // cell 15, the frame's colour too
-    EXPECT_EQ(p.at(20, 465), 0x00FF82u);   // cell 240
-    EXPECT_EQ(p.at(620, 465), 0xFFFF00u);  // cell 255
-    EXPECT_EQ(p.at(0, 100), 0xFF0082u);    // the frame
-}
-
-TEST_F(HeadlessRunTest, EscapeEndsTheTestPatternWithCodeZero) {
-    EXPECT_EQ(run("200 key ESC\n+5000 end\n"), 0);
+// The sample data's title screen is what the program shows first.
+TEST_F(HeadlessRunTest, AKeyEndsTheProgramWithCodeZero) {
+    ASSERT_TRUE(databuild::write_sample_data(dir.string()));
+    EXPECT_EQ(run("1500 key Q\n+5000 end\n", "ORBITANE_DUMP_EVERY=35"), 0);
     TestPicture last;
     ASSERT_TRUE(test_png_read((dir / "frames" / "last.png").string(), &last));
-    expect_test_pattern(last);
-    // The run ended at the key, not at the end of the script: 200 ms hold
-    // fourteen refreshes.
-    EXPECT_TRUE(fs::exists(dir / "frames" / "refresh-000014.png"));
+    EXPECT_EQ(last.width, 640);
+    EXPECT_EQ(last.height, 480);
+    // The run ended at the key, not at the end of the script.
+    EXPECT_TRUE(fs::exists(dir / "frames" / "refresh-000105.png"));
+    EXPECT_FALSE(fs::exists(dir / "frames" / "refresh-000280.png"));
 }
 
 TEST_F(HeadlessRunTest, ScriptEndClosesTheProgram) {
+    ASSERT_TRUE(databuild::write_sample_data(dir.string()));
     EXPECT_EQ(run("1000 mouse 600 20\n+0 end\n", "ORBITANE_DUMP_EVERY=35"), 0);
     EXPECT_TRUE(fs::exists(dir / "frames" / "refresh-000035.png"));
     EXPECT_TRUE(fs::exists(dir / "frames" / "refresh-000070.png"));
     EXPECT_FALSE(fs::exists(dir / "frames" / "refresh-000105.png"));
-    TestPicture last;
-    ASSERT_TRUE(test_png_read((dir / "frames" / "last.png").string(), &last));
-    // The pointer, drawn at refresh time, lies over the pattern at (600, 20).
-    TestPicture early;
+    TestPicture early, last;
     ASSERT_TRUE(test_png_read((dir / "frames" / "refresh-000035.png").string(), &early));
-    EXPECT_EQ(early.at(600, 20), 0xFF0082u) << "no pointer there yet at 0.5 s";
-    EXPECT_EQ(last.at(600, 20), 0x0000FFu);  // the arrow's tip: colour 0 through the DAC
+    ASSERT_TRUE(test_png_read((dir / "frames" / "last.png").string(), &last));
+    // The pointer is drawn at refresh time over the picture: it moved to
+    // (600, 20) only after half a second.
+    int changed = 0;
+    for (int y = 20; y < 36; ++y)
+        for (int x = 600; x < 616; ++x) changed += early.at(x, y) != last.at(x, y);
+    EXPECT_GT(changed, 10);
 }
 
 TEST_F(HeadlessRunTest, BadScriptIsReported) {
