@@ -73,6 +73,12 @@ std::vector<Named> sample_sounds() {
     out.push_back({"BAT6.WAV", wav_noise(0.25, 6, 0.3, 0.1)});
     out.push_back({"LASER1.WAV", wav_tone(2200.0, 600.0, 0.25, 90)});
     out.push_back({"BAT18.WAV", wav_noise(0.4, 18, 0.5, 0.0, 22050)});
+    // Further effects the screens and the flight deck name.
+    out.push_back({"BAT2.WAV", wav_tone(300.0, 900.0, 0.3, 80)});
+    out.push_back({"BAT21.WAV", wav_noise(0.5, 21, 0.7, 0.0)});
+    out.push_back({"BAT22.WAV", wav_tone(1200.0, 1200.0, 0.1, 60)});
+    out.push_back({"BAT29.WAV", wav_tone(800.0, 200.0, 0.4, 80)});
+    out.push_back({"BAT30.WAV", wav_noise(0.8, 30, 0.95, 0.2)});
     // The ship loops.
     out.push_back({"SBENGINE.WAV", engine_hum(11025)});
     out.push_back({"I-SPACE.WAV", wav_noise(1.0, 21, 0.97, 1.0)});
@@ -81,11 +87,17 @@ std::vector<Named> sample_sounds() {
     const char* chatter_names[] = {"SBV100AC.WAV", "SBV100BC.WAV", "SBV100CC.WAV", "SBV100DC.WAV"};
     for (uint32_t i = 0; i < 4; ++i) out.push_back({chatter_names[i], chatter(100 + i, 11025)});
     // Some of the ship's voice messages, each a two-note chime of its own.
-    const char* voices[] = {"SBV2.WAV",   "SBV3.WAV",   "SBV4.WAV",   "SBV6.WAV",
-                            "SBV10A.WAV", "SBV10B.WAV", "SBV10C.WAV", "SBV11.WAV",
-                            "SBV13.WAV",  "SBV18.WAV",  "SBV20.WAV",  "SBV30.WAV"};
+    const char* voices[] = {
+        "SBV2.WAV",     "SBV3.WAV",     "SBV4.WAV",     "SBV5.WAV",     "SBV6.WAV",
+        "SBV7.WAV",     "SBV10A.WAV",   "SBV10B.WAV",   "SBV10C.WAV",   "SBV11.WAV",
+        "SBV13.WAV",    "SBV14.WAV",    "SBV15.WAV",    "SBV17.WAV",    "SBV18.WAV",
+        "SBV20.WAV",    "SBV21.WAV",    "SBV24.WAV",    "SBV26.WAV",    "SBV28.WAV",
+        "SBV30.WAV",    "SBV31.WAV",    "SBV82ANO.WAV", "SBV82BNO.WAV", "SBV82CNO.WAV",
+        "SBV82JNO.WAV", "SBV82KNO.WAV", "SBV82LNO.WAV", "SBV83CCM.WAV", "SBV85STO.WAV",
+        "SBV85TTO.WAV", "SBV85UTO.WAV", "SBV85VTO.WAV", "SBV88DTO.WAV",
+    };
     for (size_t i = 0; i < sizeof voices / sizeof voices[0]; ++i) {
-        const double low = 440.0 + 40.0 * static_cast<double>(i);
+        const double low = 330.0 + 15.0 * static_cast<double>(i);
         std::vector<uint8_t> a = wav_tone(low, low, 0.15, 70);
         std::vector<uint8_t> b = wav_tone(low * 1.5, low * 1.5, 0.2, 70);
         std::vector<uint8_t> pcm(a.begin() + WAV_HEADER_SIZE, a.end());
