@@ -257,7 +257,11 @@ void joystick_axis_position(int axis) {
 
 int32_t joystick_buttons() {
     JoystickState& j = joystick;
-    if (j.type == JOY_DISABLED) return 0;
+    if (j.type == JOY_DISABLED) {
+        j.buttons = 0;
+        j.hat = HAT_CENTRED;
+        return 0;
+    }
     int32_t buttons = port_buttons();
     int32_t hat = HAT_CENTRED;
     switch (j.type) {
@@ -459,6 +463,7 @@ void joystick_calibrate() {
 void control_read_settings() {
     JoystickState& j = joystick;
     j.type = setup_type();
+    j.hat = j.hat_previous = HAT_CENTRED;
     JoystickSettings s{};
     if (joystick_settings_load(&s) && s.type == j.type) {
         j.set = s;
