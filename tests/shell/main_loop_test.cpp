@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <set>
 
 #include "core/keyboard.h"
@@ -117,10 +118,16 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
         EXPECT_EQ(enter_frontend(), result) << "screen " << s;
         EXPECT_EQ(state_current, current) << "screen " << s;
         EXPECT_EQ(state_previous, previous) << "screen " << s;
-        if (s == 13) EXPECT_EQ(hq_step_action, 4) << "the engineering step's answer";
-        if (s == 20) EXPECT_EQ(frontend_entered, 0) << "flight resumed";
+        if (s == 13) {
+            EXPECT_EQ(hq_step_action, 4) << "the engineering step's answer";
+        }
+        if (s == 20) {
+            EXPECT_EQ(frontend_entered, 0) << "flight resumed";
+        }
         // The computers hand the keyboard back to the game's own handler.
-        if (shows_page) EXPECT_TRUE(keyboard_installed()) << "screen " << s;
+        if (shows_page) {
+            EXPECT_TRUE(keyboard_installed()) << "screen " << s;
+        }
     }
 }
 
@@ -134,8 +141,9 @@ TEST_F(ShellInProcess, TestObjectRunStaysInFlight) {
 }
 
 TEST_F(ShellInProcess, LocationNameDropsTheLastCharacterInSpace) {
-    PLAYER player{};
-    gamer = &player;
+    auto record = std::make_unique<PLAYER>();
+    PLAYER& player = *record;
+    gamer = record.get();
     Region region{};
     commanded_craft = &craft_table[0];
     Region* const kept = craft_table[0].region;

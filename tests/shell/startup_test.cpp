@@ -173,7 +173,9 @@ TEST_F(StartupTest, FailuresEndWithTheirMessageAndCode) {
         EXPECT_EQ(r.code, f.code) << r.err;
         // Messages of the world's loaders go to standard output.
         EXPECT_TRUE(std::regex_search(r.err + r.out, std::regex(f.message))) << r.err << r.out;
-        if (f.code != 0) EXPECT_FALSE(contains(r.err, "Memory allocation failed")) << r.err;
+        if (f.code != 0) {
+            EXPECT_FALSE(contains(r.err, "Memory allocation failed")) << r.err;
+        }
     }
 }
 
