@@ -98,3 +98,64 @@ TEST_F(EndToEndTest, MenuBandsAnswerClicks) {
 }
 
 }  // namespace
+
+namespace {
+
+using ShellFlowTest = ShellRunTest;
+
+TEST_F(ShellFlowTest, SkipTitleOnceThenTheTitle) {
+    // R: the first run goes straight to the fresh start (screen 11); after
+    // Escape the second run shows the title, where Q quits.
+    const RunResult r = run("/R /D2", "700 key ESC\n+1300 key Q\n+5000 end\n",
+                            "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=35");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_GT(black_share(refresh(dir, 35)), 0.95) << "the screen-11 page first";
+    EXPECT_EQ(picture_checksum(refresh(dir, 105)), TITLE_CHECKSUM) << "then the title";
+    EXPECT_FALSE(std::filesystem::exists(dir / "frames" / "refresh-000175.png"));
+}
+
+TEST_F(ShellFlowTest, QuitFromTheTitleRunsNoFlight) {
+    const RunResult r = run("/D2", "300 key Q\n+5000 end\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const std::string log = read_text(dir / "debug.txt");
+    EXPECT_EQ(log.find("Initiailising frontend"), std::string::npos) << log;
+}
+
+TEST_F(ShellFlowTest, ConfigurationTwiceThenAClickOutsideTheBands) {
+    // G opens the configuration computer (a page for screen 7 here) each
+    // time; a click left of the bands then selects nothing, Q still quits.
+    const RunResult r = run("/D2",
+                            "600 key G\n+600 key ESC\n+600 key G\n+600 key ESC\n"
+                            "+600 click 200 300\n+600 key Q\n+5000 end\n",
+                            "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=35");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_GT(black_share(refresh(dir, 70)), 0.95) << "first configuration page";
+    EXPECT_LT(black_share(refresh(dir, 105)), 0.5) << "title between";
+    EXPECT_GT(black_share(refresh(dir, 140)), 0.95) << "second configuration page";
+    EXPECT_LT(black_share(refresh(dir, 245)), 0.5) << "the title after the click";
+    EXPECT_FALSE(std::filesystem::exists(dir / "frames" / "refresh-000280.png"));
+    EXPECT_EQ(read_text(dir / "debug.txt").find("Initiailising frontend"), std::string::npos);
+}
+
+TEST_F(ShellFlowTest, MissingTitlePictureLeavesTheKeysWorking) {
+    remove_library_record("ZRNLIB1A.RES", "f_end.pcx");
+    const RunResult r =
+        run("", "1000 key Q\n+5000 end\n", "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=35");
+    ASSERT_EQ(r.code, 0) << r.err;
+    const TestPicture dark = refresh(dir, 35);
+    EXPECT_GT(black_share(dark), 0.99);
+    EXPECT_FALSE(std::filesystem::exists(dir / "frames" / "refresh-000105.png"));
+}
+
+TEST_F(ShellFlowTest, ClosingEndsWithZeroWherever) {
+    // The script's end is the window closed: on the title, and on a page of
+    // the computers.
+    for (const char* script : {"500 end\n", "500 key N\n+500 end\n"}) {
+        const RunResult r = run("/D2", script);
+        EXPECT_EQ(r.code, 0) << script << r.err;
+        const std::vector<std::string> log = split_lines(read_text(dir / "debug.txt"));
+        EXPECT_EQ(std::count(log.begin(), log.end(), "-- Game shutting down --"), 1) << script;
+    }
+}
+
+}  // namespace
