@@ -130,28 +130,31 @@ TEST_F(StartupTest, TestObjectRunEndsWithZero) {
     EXPECT_TRUE(contains(read_text(dir / "debug.txt"), "init() completed\n"));
 }
 
+enum Damage { RECORD_REMOVED, FILE_REMOVED, READ_ONLY, GARBAGE };
+
 struct Failure {
     const char* name;
-    const char* library;  // a record removed from this library ...
-    const char* record;
-    const char* file;  // ... or this file removed (or made read-only)
-    bool read_only;
+    Damage damage;
+    const char* file;    // a file of the data directory ...
+    const char* record;  // ... or a record of that library
     int code;
-    const char* message;  // on the error stream, a regular expression
+    const char* message;  // a regular expression
 };
 
 const Failure failures[] = {
-    {"ini missing", nullptr, nullptr, "orbitane.ini", false, 255, ""},
-    {"ini read-only", nullptr, nullptr, "orbitane.ini", true, 255, ""},
-    {"library missing", nullptr, nullptr, "ZRNLIB5.RES", false, 1,
+    {"ini missing", FILE_REMOVED, "orbitane.ini", nullptr, 255, ""},
+    {"ini read-only", READ_ONLY, "orbitane.ini", nullptr, 255, ""},
+    {"library missing", FILE_REMOVED, "ZRNLIB5.RES", nullptr, 1,
      "MFS_INIT failed to obtain [^\n]*ZRNLIB5\\.RES\n"},
-    {"objclass.dat missing", "RAVADO4.ZID", "objclass.dat", nullptr, false, 1, "objclass\\.dat"},
-    {"objects.dat missing", "RAVADO4.ZID", "objects.dat", nullptr, false, 1,
+    {"library damaged", GARBAGE, "ZRNLIB2.RES", nullptr, 10,
+     "Error reading header for library [^\n]*ZRNLIB2\\.RES"},
+    {"objclass.dat missing", RECORD_REMOVED, "RAVADO4.ZID", "objclass.dat", 1, "objclass\\.dat"},
+    {"objects.dat missing", RECORD_REMOVED, "RAVADO4.ZID", "objects.dat", 1,
      "Error loading objects\\.dat\n"},
-    {"connect.dat missing", "RAVADO4.ZID", "connect.dat", nullptr, false, 1,
+    {"connect.dat missing", RECORD_REMOVED, "RAVADO4.ZID", "connect.dat", 1,
      "Error loading connect\\.dat\n"},
-    {"sintab missing", "RAVADO4.ZID", "sintab", nullptr, false, 1, "error reading sintab\n"},
-    {"stations.dat missing is no error", "RAVADO4.ZID", "stations.dat", nullptr, false, 0, ""},
+    {"sintab missing", RECORD_REMOVED, "RAVADO4.ZID", "sintab", 1, "error reading sintab\n"},
+    {"stations.dat missing is no error", RECORD_REMOVED, "RAVADO4.ZID", "stations.dat", 0, ""},
 };
 
 TEST_F(StartupTest, FailuresEndWithTheirMessageAndCode) {
@@ -160,18 +163,28 @@ TEST_F(StartupTest, FailuresEndWithTheirMessageAndCode) {
         ASSERT_TRUE(databuild::write_sample_data(dir.string()));
         std::filesystem::permissions(dir / "orbitane.ini", std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add);
-        if (f.library) remove_library_record(f.library, f.record);
-        if (f.file && f.read_only)
-            std::filesystem::permissions(dir / f.file,
-                                         std::filesystem::perms::owner_write |
-                                             std::filesystem::perms::group_write |
-                                             std::filesystem::perms::others_write,
-                                         std::filesystem::perm_options::remove);
-        else if (f.file)
-            std::filesystem::remove(dir / f.file);
+        switch (f.damage) {
+            case RECORD_REMOVED:
+                remove_library_record(f.file, f.record);
+                break;
+            case FILE_REMOVED:
+                std::filesystem::remove(dir / f.file);
+                break;
+            case READ_ONLY:
+                std::filesystem::permissions(dir / f.file,
+                                             std::filesystem::perms::owner_write |
+                                                 std::filesystem::perms::group_write |
+                                                 std::filesystem::perms::others_write,
+                                             std::filesystem::perm_options::remove);
+                break;
+            case GARBAGE:
+                std::ofstream(dir / f.file, std::ios::binary | std::ios::trunc) << "xx";
+                break;
+        }
         const RunResult r = run("", quit_at_title);
         EXPECT_EQ(r.code, f.code) << r.err;
-        // Messages of the world's loaders go to standard output.
+        // Messages of the world's loaders and of the library layer go to
+        // standard output.
         EXPECT_TRUE(std::regex_search(r.err + r.out, std::regex(f.message))) << r.err << r.out;
         if (f.code != 0) {
             EXPECT_FALSE(contains(r.err, "Memory allocation failed")) << r.err;
