@@ -73,6 +73,10 @@ class ShellRunTest : public ::testing::Test {
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         r.out = read_text(dir / "stdout.txt");
         r.err = read_text(dir / "stderr.txt");
+        // Under the sanitizers a fault of the child must fail the test even
+        // where the expected exit code is the sanitizers' own.
+        for (const char* fault : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
+            EXPECT_EQ(r.err.find(fault), std::string::npos) << args << "\n" << r.err;
         return r;
     }
 
