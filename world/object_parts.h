@@ -1,7 +1,6 @@
 // The few fields of the longer records built on the header (projectiles and
 // dynamic objects) that the region lists and the alliances need, and their
-// release. The dynamic-object module provides these with its records (and
-// then world/object_parts_least.cpp, their stand-in, goes).
+// release; implemented over the records of world/dynobject.h.
 #pragma once
 #include <cstdint>
 

@@ -8,6 +8,7 @@
 #include "tests/world/world_files.h"
 #include "tools/databuild/model_writer.h"
 #include "tools/databuild/world_writer.h"
+#include "world/dynobject.h"
 #include "world/events.h"
 #include "world/model_group.h"
 #include "world/objtypes.h"
@@ -220,11 +221,18 @@ class Regions : public ::testing::Test {
         world_minutes = 0;
     }
     WorldObject* object(uint16_t type = 0) {
-        WorldObject* o = new WorldObject{};
+        DynObject* o = dynamic_alloc();
         o->flags = 0xFFFF8080u;
         o->destruction = DESTRUCTION_INTACT;
         o->type_index = type;
+        o->craft_index = -1;
         return o;
+    }
+    WorldObject* projectile() {
+        Projectile* p = projectile_alloc();
+        p->flags = 0xFFFF8800u;
+        p->destruction = DESTRUCTION_INTACT;
+        return p;
     }
     WorldFiles files{world_entries()};
     Region* alpha = nullptr;
@@ -324,8 +332,7 @@ TEST_F(Regions, ListsCountsAndIteration) {
     WorldObject* stray = object();
     region_add_object(alpha, stray, stray);  // "after" not on the list: the tail
     EXPECT_EQ(b->next, stray);
-    WorldObject* shot = object();
-    shot->flags = 0xFFFF8800u;
+    WorldObject* shot = projectile();
     region_add_projectile(alpha, shot);
     EXPECT_EQ(alpha->projectiles, shot);
 
@@ -350,7 +357,7 @@ TEST_F(Regions, ListsCountsAndIteration) {
     EXPECT_EQ(c->next, nullptr);
     EXPECT_EQ(alpha->object_count, 3);
     EXPECT_EQ(alpha->group->object_count, scenery + 4);  // 3 objects and the projectile
-    delete c;
+    dynamic_delete(as_dynamic(c));
 }
 
 TEST_F(Regions, PurgeRemovesTheDeadAndKeepsStationsForTheirRebuild) {
@@ -361,8 +368,7 @@ TEST_F(Regions, PurgeRemovesTheDeadAndKeepsStationsForTheirRebuild) {
     region_add_object(alpha, live, nullptr);
     region_add_object(alpha, dead, nullptr);
     region_add_object(alpha, station, nullptr);
-    WorldObject* spent = object(0);
-    spent->flags = 0xFFFF8800u;
+    WorldObject* spent = projectile();
     spent->destruction = DESTRUCTION_GONE;
     region_add_projectile(alpha, spent);
     const int16_t counter = alpha->group->object_count;
@@ -421,8 +427,7 @@ TEST_F(Regions, WithTheLogOnALongListIsTakenForACycle) {
 TEST_F(Regions, FreeingARegionEmptiesItsLists) {
     region_load(alpha, 0);
     region_add_object(alpha, object(), nullptr);
-    WorldObject* shot = object();
-    shot->flags = 0xFFFF8800u;
+    WorldObject* shot = projectile();
     region_add_projectile(alpha, shot);
     region_free_contents(alpha);
     EXPECT_EQ(alpha->objects, nullptr);
