@@ -108,6 +108,32 @@ TEST_F(StartupTest, VideoChipListPagesAndEndsWithTen) {
     EXPECT_FALSE(contains(r.err, "Chipset detected"));
 }
 
+// With a terminal the wait reads a key: any key shows the rest of the list,
+// Escape ends the program at the prompt.
+TEST_F(StartupTest, VideoChipListOnATerminal) {
+    if (std::system("command -v script >/dev/null 2>&1") != 0) GTEST_SKIP() << "no script(1)";
+    struct Case {
+        const char* key;
+        bool rest_shown;
+    } cases[] = {{" ", true}, {"\\033", false}};
+    for (const Case& c : cases) {
+        const std::string command = "cd '" + dir.string() + "' && printf '" + c.key +
+                                    "' | ORBITANE_VIDEO=headless script -qec \"'" + program +
+                                    "' /V?\" /dev/null > terminal.txt 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 10);
+        const std::string shown = read_text(dir / "terminal.txt");
+        EXPECT_NE(shown.find("21.  S3 SERIES\r\nPress a key for more.\r\n"), std::string::npos)
+            << shown;
+        EXPECT_EQ(shown.find("22.  NCR 77C22/77C32\r\n") != std::string::npos, c.rest_shown)
+            << shown;
+        EXPECT_EQ(shown.find("34.  SiS\r\n") != std::string::npos, c.rest_shown) << shown;
+        EXPECT_EQ(shown.find("Press a key for more."), shown.rfind("Press a key for more."))
+            << "one prompt only";
+    }
+}
+
 TEST_F(StartupTest, SwitchJEndsAtOnceWithZero) {
     const RunResult r = run("/J", quit_at_title);
     EXPECT_EQ(r.code, 0);
