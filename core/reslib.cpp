@@ -94,7 +94,10 @@ int32_t search_by_name(Library* lib, const char* name) {
     uint8_t key[16];
     Split_File_Name(key, name);
     if (lib->count == 0 || !lib->directory) return -1;
-    if (looks_undated(lib)) {
+    // A directory of 12-byte entries is searched as undated even when its
+    // first record does not start at 6: the 12-byte comparison of a dated
+    // search would run past its last entry.
+    if (looks_undated(lib) || lib->entry_size != DATED_ENTRY) {
         for (uint32_t i = 0; i < lib->count; ++i)
             if (key_equal(key, entry_at(lib, i) + 4, 8)) return static_cast<int32_t>(i);
         return -1;

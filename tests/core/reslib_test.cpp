@@ -144,6 +144,26 @@ TEST_F(Reslib, UndatedLibraryComparesBaseNamesOnly) {
     EXPECT_EQ(read_record(h, size), "0123456789");
 }
 
+TEST_F(Reslib, UntaggedLibraryWithItsFirstRecordAfterSixIsSearchedAsUndated) {
+    // Header (1 record, directory at 14), 4 stray bytes, the record "data"
+    // at 10, one 12-byte entry. The short file name keeps the copy behind
+    // the directory smaller than a dated comparison would read.
+    std::vector<uint8_t> file = {1,   0,  14, 0, 0, 0,   'x', 'x', 'x', 'x', 'd', 'a', 't',
+                                 'a', 10, 0,  0, 0, 'r', 'e', 'c', 0,   0,   0,   0,   0};
+    dir.write("U", file);
+    Load_Library(&lib, "U");
+    ASSERT_GT(lib.handle, 0);
+    EXPECT_EQ(Find_Library_Record(&lib, "REC"), 0);
+    // Only 8 bytes are compared; a 12-byte comparison of "rec.u" would match
+    // "U" in the name copy and read on past the end of the directory.
+    EXPECT_EQ(Find_Library_Record(&lib, "rec.u"), 0);
+    EXPECT_EQ(Find_Library_Record(&lib, "other"), -1);
+    int32_t size = 0;
+    int32_t h = Open_File_In_Library(&lib, "rec", &size);
+    ASSERT_EQ(size, 4);
+    EXPECT_EQ(read_record(h, size), "data");
+}
+
 TEST_F(Reslib, EmptyLibrariesFindNothing) {
     for (bool dated : {true, false}) {
         write_library({}, dated);
