@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/audio_mixer.h"
 #include "shell/fatal.h"
 #include "sound/sound.h"
 #include "sound/sound_channels.h"
@@ -73,13 +74,17 @@ void voice_queue_service() {
         ch.source = nullptr;
         ch.follow_on[0] = 0;
         ch.volume = SOUND_VOLUME_VOICE;
-        if (sound_channel_start_named(&ch, e->text) >= 0) {
+        const int32_t h = sound_channel_start_named(&ch, e->text);
+        if (h >= 0) {
             std::free(pop_head());
             return;
         }
-        // A voice the library does not hold would never play: waiting for
-        // it would silence every voice behind it.
-        if (!sound_cache_missing()) return;
+        // Only a full cache or a kit with every voice busy is waited for. A
+        // voice the library does not hold, one the kit can never play (a
+        // width, channel count or rate it refuses) or any voice without a
+        // digital driver would wait for ever and silence every voice behind
+        // it.
+        if (h == AUDIO_ERR_NO_VOICE && !sound_cache_missing()) return;
         std::free(pop_head());
     }
 }

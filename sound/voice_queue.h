@@ -18,7 +18,9 @@ struct VoiceEntry {
 extern VoiceEntry* voice_queue;
 
 // When the voice channel is free: drops the expired entries at the head and
-// starts the first live one. An entry whose sample does not exist is dropped
-// too; one that could not start for now stays for the next frame.
+// starts the first live one. An entry that cannot start for now (a full
+// cache, no free voice in the kit) stays for the next frame; one that can
+// never start (no such sample, a sample the kit refuses, no digital driver)
+// is dropped.
 void voice_queue_service();
 void voice_queue_free();

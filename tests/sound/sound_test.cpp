@@ -352,6 +352,54 @@ TEST_F(Sound, VoiceQueueOrderAndExpiry) {
     EXPECT_STREQ(sample_name(0), "V3.WAV");
 }
 
+TEST_F(Sound, VoicesThatCanNeverPlayDoNotHoldUpTheQueue) {
+    // A sample of a width the kit refuses, queued without a lifetime ahead
+    // of a good one: it is dropped and the good one plays.
+    sounds.push_back(
+        {"BADBITS.WAV", databuild::wav_build(std::vector<uint8_t>(300, 0x80), 12, 1, 11025)});
+    start();
+    sound_update(identity());
+    sound_queue_voice("V1.WAV", 0);
+    sound_queue_voice("BADBITS.WAV", 0);  // no lifetime: the head
+    sound_update(identity());
+    EXPECT_STREQ(sample_name(0), "V1.WAV");
+    EXPECT_EQ(voice_queue, nullptr);
+    end_sample(0);
+    sound_update(identity());
+
+    // Every voice of the kit busy: the entry waits, and plays once one ends.
+    AudioStartSample busy{};
+    busy.data = sound_cache[effect_slots[0]].data;
+    busy.length = uint32_t(sound_cache[effect_slots[0]].length);
+    busy.rate = 11025;
+    busy.bits = 8;
+    busy.channels = 1;
+    busy.loop_count = AUDIO_LOOP_ENDLESS;
+    std::vector<int> taken;
+    for (int h; (h = audio_sample_start(sound_digital_driver, &busy)) >= 0;) taken.push_back(h);
+    sound_queue_voice("V2.WAV", 0);
+    sound_update(identity());
+    EXPECT_EQ(channel(0).handle, SOUND_HANDLE_FREE);
+    ASSERT_NE(voice_queue, nullptr);
+    audio_sample_stop(sound_digital_driver, taken.back());
+    sound_update(identity());
+    EXPECT_STREQ(sample_name(0), "V2.WAV");
+    EXPECT_EQ(voice_queue, nullptr);
+    for (int h : taken) audio_sample_stop(sound_digital_driver, h);
+}
+
+TEST_F(Sound, WithoutADigitalDriverVoicesAreNotKept) {
+    write_data(false);
+    dir.write("hmiset.cfg", hmiset_text("-1", "0xE101"));
+    sound_init();
+    ASSERT_EQ(sound_effects_on, 1);
+    ASSERT_EQ(sound_digital_driver, -1);
+    for (int i = 0; i < 3; ++i) sound_queue_voice("V1.WAV", 0);
+    sound_update(identity());
+    EXPECT_EQ(voice_queue, nullptr);
+    EXPECT_EQ(channel(0).handle, SOUND_HANDLE_FREE);
+}
+
 TEST_F(Sound, ChatterOnTheBridgeWithoutLeaks) {
     start();
     commanded_craft = &craft_table[CRAFT_CAPITAL_SHIP];
