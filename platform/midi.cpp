@@ -71,12 +71,15 @@ bool valid_song(int song) {
 
 #ifdef ORBITANE_HAVE_FLUIDSYNTH
 
+void player_delete() {
+    if (midi.player == nullptr) return;
+    fluid_player_stop(midi.player);
+    delete_fluid_player(midi.player);
+    midi.player = nullptr;
+}
+
 void synth_release() {
-    if (midi.player != nullptr) {
-        fluid_player_stop(midi.player);
-        delete_fluid_player(midi.player);
-        midi.player = nullptr;
-    }
+    player_delete();
     if (midi.synth != nullptr) delete_fluid_synth(midi.synth);
     if (midi.settings != nullptr) delete_fluid_settings(midi.settings);
     midi.synth = nullptr;
@@ -102,11 +105,7 @@ void synth_create() {
 }
 
 void synth_stop_song() {
-    if (midi.player != nullptr) {
-        fluid_player_stop(midi.player);
-        delete_fluid_player(midi.player);
-        midi.player = nullptr;
-    }
+    player_delete();
     if (midi.synth != nullptr) fluid_synth_system_reset(midi.synth);
 }
 

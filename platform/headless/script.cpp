@@ -60,7 +60,8 @@ bool script_parse(const std::string& text, std::vector<ScriptEvent>* events, std
     std::istringstream in(text);
     std::string line;
     int line_number = 0;
-    uint64_t last_ms = 0;  // time of the latest event so far
+    uint64_t last_ms = 0;  // time of the latest event so far ("+N" counts from it)
+    uint64_t line_ms = 0;  // time of the previous line
     bool ended = false;
     auto fail = [&](const std::string& why) {
         *error = "line " + std::to_string(line_number) + ": " + why;
@@ -83,32 +84,36 @@ bool script_parse(const std::string& text, std::vector<ScriptEvent>* events, std
             return fail("bad time \"" + when + "\"");
         at = relative ? last_ms + uint64_t(v) : uint64_t(v);
         if (at > uint64_t(MAX_TIME_MS)) return fail("bad time \"" + when + "\"");
-        if (at < last_ms) return fail("time goes backwards");
+        // A line may start while the previous one's keys are still held
+        // ("100 key A" then "110 key B"), but never before that line.
+        if (at < line_ms) return fail("time goes backwards");
+        line_ms = at;
         for (char& c : command) c = char(std::tolower(static_cast<unsigned char>(c)));
         std::vector<std::string> args;
         for (std::string a; words >> a;) args.push_back(a);
 
+        auto add = [&](const ScriptEvent& e) {
+            events->push_back(e);
+            last_ms = std::max(last_ms, e.at_ms);
+        };
         auto key = [&](uint64_t t, uint8_t scan, bool ext, bool pressed) {
             ScriptEvent e{ScriptEvent::KEY, t};
             e.scan = scan;
             e.extended = ext;
             e.pressed = pressed;
-            events->push_back(e);
-            last_ms = std::max(last_ms, t);
+            add(e);
         };
         auto move = [&](uint64_t t, int x, int y) {
             ScriptEvent e{ScriptEvent::MOUSE_MOVE, t};
             e.x = x;
             e.y = y;
-            events->push_back(e);
-            last_ms = std::max(last_ms, t);
+            add(e);
         };
         auto button = [&](uint64_t t, int b, bool pressed) {
             ScriptEvent e{ScriptEvent::MOUSE_BUTTON, t};
             e.button = b;
             e.pressed = pressed;
-            events->push_back(e);
-            last_ms = std::max(last_ms, t);
+            add(e);
         };
         auto point = [&](size_t i, int* x, int* y) {
             long long px, py;
@@ -167,6 +172,9 @@ bool script_parse(const std::string& text, std::vector<ScriptEvent>* events, std
             button(at + SCRIPT_KEY_HOLD_MS, b, false);
         } else if (command == "end") {
             if (!args.empty()) return fail("\"end\" takes nothing");
+            // Nothing after the end is delivered: a key still held then would
+            // never be released.
+            if (at < last_ms) return fail("\"end\" comes before the last event");
             events->push_back(ScriptEvent{ScriptEvent::END, at});
             last_ms = at;
             ended = true;

@@ -239,6 +239,20 @@ TEST_F(LayerTest, ScriptEventsArriveByTheVirtualClock) {
     EXPECT_TRUE(plat_close_requested());
 }
 
+// A line may start while the previous line's key is still held; the events
+// of both come out in time order.
+TEST_F(LayerTest, OverlappingScriptLinesInterleaveByTime) {
+    static std::vector<std::pair<uint32_t, uint8_t>> got;
+    got.clear();
+    plat_keyboard_set_handler([](uint8_t b) { got.push_back({plat_ticks_ms(), b}); });
+    ASSERT_TRUE(plat_script_load_text("100 key A\n110 key B\n+0 end\n"));
+    plat_sleep_ms(200);
+    std::vector<std::pair<uint32_t, uint8_t>> expected = {
+        {100, 0x1E}, {110, 0x30}, {120, 0x9E}, {130, 0xB0}};
+    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(plat_script_finished());  // "+0" counts from B's release at 130
+}
+
 TEST_F(LayerTest, ScriptMouseActions) {
     ASSERT_TRUE(plat_video_mode_set(PLAT_MODE_640x480));
     ASSERT_TRUE(plat_script_load_text("10 mouse 100 200\n20 down right\n30 click 5 6\n"));
@@ -259,10 +273,10 @@ TEST_F(LayerTest, ScriptMouseActions) {
 }
 
 TEST_F(LayerTest, BadScriptsAreRefused) {
-    const char* bad[] = {"abc key A\n",        "10 key NOSUCH\n",  "20 key A\n10 key B\n",
-                         "10 end\n20 key A\n", "10 wiggle\n",      "10 click 5\n",
-                         "10 type\n",          "10 down middle\n", "99999999999999 key A\n",
-                         "+-5 key A\n"};
+    const char* bad[] = {"abc key A\n",        "10 key NOSUCH\n",   "20 key A\n10 key B\n",
+                         "10 end\n20 key A\n", "10 wiggle\n",       "10 click 5\n",
+                         "10 type\n",          "10 down middle\n",  "99999999999999 key A\n",
+                         "+-5 key A\n",        "10 key A\n15 end\n"};
     for (const char* text : bad) EXPECT_FALSE(plat_script_load_text(text)) << text;
     EXPECT_TRUE(plat_script_load_text("10 key E0:0x48\n+5 key 0x1E\n"));
 }
