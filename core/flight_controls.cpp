@@ -128,9 +128,12 @@ void control_update(int32_t step) {
         c->on_ground || (c->type2 && (static_cast<uint16_t>(c->type2->flags) & 0x8));
     if (throttled) {
         if (wheel != JOYSTICK_NO_THROTTLE) {
-            c->throttle_lever = s16(3 * wheel);
+            // A wheel position from a damaged JOYSTICK.SET may lie far beyond
+            // the wheel's travel.
+            const int32_t throttle3 = joystick_hold_s32(int64_t(3) * wheel);
+            c->throttle_lever = s16(throttle3);
             if (wheel > 0 || c->lift)
-                c->throttle = 3 * wheel;
+                c->throttle = throttle3;
             else if (j.throttle_previous > 0)
                 c->throttle = 0;
             j.throttle_previous = wheel;

@@ -106,23 +106,28 @@ int32_t axis_range(int axis) {
     return int32_t(int64_t(degrees) * 65536 / 360);
 }
 
+int32_t difference(int32_t a, int32_t b) {
+    return joystick_hold_s32(int64_t(a) - b);
+}
+
 // Tests one reading against its calibration and clamps a small excess;
 // false when it lies too far outside.
 bool clamp_reading(int32_t& reading, int32_t min, int32_t max) {
     if (reading > max) {
-        if (reading - max > div_s32(max, 8)) return false;
+        if (int64_t(reading) - max > div_s32(max, 8)) return false;
         reading = max;
     }
     if (reading < min) {
-        if (min - reading > div_s32(min, 8)) return false;
+        if (int64_t(min) - reading > div_s32(min, 8)) return false;
         reading = min;
     }
     return true;
 }
 
 int32_t scaled(int32_t r, int32_t reading, int32_t min, int32_t centre, int32_t max) {
-    if (reading > centre) return fix_muldiv(r, reading - centre, max - centre);
-    return fix_muldiv(r, reading - centre, centre - min);
+    if (reading > centre)
+        return fix_muldiv(r, difference(reading, centre), difference(max, centre));
+    return fix_muldiv(r, difference(reading, centre), difference(centre, min));
 }
 
 void average_mask() {
@@ -362,8 +367,10 @@ void joystick_update() {
 }
 
 int32_t joystick_throttle() {
+    // The position may still be the one stored in JOYSTICK.SET; its most
+    // negative value has no opposite and reads as the largest.
     if (joystick.type >= JOY_CH_FLIGHTSTICK && joystick.type <= JOY_CH_FIGHTER)
-        return -joystick.set.axis[3].position;
+        return difference(0, joystick.set.axis[3].position);
     return JOYSTICK_NO_THROTTLE;
 }
 

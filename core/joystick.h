@@ -33,6 +33,12 @@ enum JoystickType : uint16_t {
     JOY_TYPE_COUNT = 8,
 };
 extern const char* const joystick_type_names[JOY_TYPE_COUNT];
+
+// A result held within 32 bits: the calibration and the last position come
+// from JOYSTICK.SET, so sums and products of them may be anything.
+inline int32_t joystick_hold_s32(int64_t v) {
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : int32_t(v);
+}
 uint16_t joystick_type_mask(uint16_t type);  // 3, 11 or 0
 
 // The "timer" values count the interval timer, the "CPU" values polls of

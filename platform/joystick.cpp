@@ -5,41 +5,33 @@
 
 namespace {
 
-bool use_sdl() {
+// The stick as the backend in use sees it.
+PlatJoystickState read_state() {
+    PlatJoystickState s;
 #ifdef ORBITANE_HAVE_SDL
-    return plat_backend() == PLAT_SDL;
-#else
-    return false;
+    if (plat_backend() == PLAT_SDL) {
+        plat_sdl_joystick_state(&s);
+        return s;
+    }
 #endif
+    plat_headless_joystick_state(&s);
+    return s;
 }
 
 }  // namespace
 
 bool plat_joystick_present() {
-    PlatJoystickState s;
-    if (use_sdl())
-        plat_sdl_joystick_state(&s);
-    else
-        plat_headless_joystick_state(&s);
-    return s.present;
+    return read_state().present;
 }
 
 int32_t plat_game_port_axis(int axis) {
     if (axis < 0 || axis >= PLAT_JOYSTICK_AXES) return -1;
-    PlatJoystickState s;
-    if (use_sdl())
-        plat_sdl_joystick_state(&s);
-    else
-        plat_headless_joystick_state(&s);
+    const PlatJoystickState s = read_state();
     return s.present ? s.pulse[axis] : -1;
 }
 
 uint8_t plat_game_port_read() {
-    PlatJoystickState s;
-    if (use_sdl())
-        plat_sdl_joystick_state(&s);
-    else
-        plat_headless_joystick_state(&s);
+    const PlatJoystickState s = read_state();
     if (!s.present) return 0xFF;
     uint8_t port = 0;
     for (int a = 0; a < PLAT_JOYSTICK_AXES; ++a)

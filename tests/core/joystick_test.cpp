@@ -125,6 +125,37 @@ TEST_F(Joystick, FailedAttemptsKeepTheOldPosition) {
     EXPECT_EQ(position_for(2, 600), 77);
 }
 
+TEST_F(Joystick, DamagedCalibrationFromTheFileStaysWithinItsNumbers) {
+    // Extremes that JOYSTICK.SET may hold: differences and the wheel's
+    // opposite do not fit in 32 bits (the sanitizer build would report
+    // them), and the result is still a plain position.
+    struct Case {
+        int32_t min, centre, max, position;
+    } cases[] = {
+        {-7, 0, INT32_MIN, 77},      // every reading lies far above the maximum
+        {100, INT32_MIN, 1100, 77},  // the two strategies disagree
+        {INT32_MIN, 1000, 1100, 0},  // a huge span below the centre
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.centre);
+        JoystickAxis& a = joystick.set.axis[3];
+        a.timer_min = c.min;
+        a.timer_centre = c.centre;
+        a.timer_max = c.max;
+        a.position = 77;
+        EXPECT_EQ(position_for(3, 600), c.position);
+    }
+    // Stored wheel positions: one with no opposite, and one whose throttle
+    // (three times the wheel) does not fit, on a craft on the ground.
+    joystick.set.axis[3].position = INT32_MIN;
+    EXPECT_EQ(joystick_throttle(), INT32_MAX);
+    calibrate_axis(3, 100, 600, 1100);
+    joystick.set.axis[3].position = INT32_MIN / 2;
+    craft->on_ground = 1;
+    control_update(100);
+    EXPECT_EQ(craft->throttle, INT32_MAX);
+}
+
 TEST_F(Joystick, StickAxesScaleWithTheCraftsTurnRates) {
     EXPECT_NEAR(position_for(0, 1100), 90 * 65536 / 360 - 50, 40);
     EXPECT_NEAR(position_for(1, 100), -(45 * 65536 / 360 - 50), 40);
