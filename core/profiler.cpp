@@ -95,7 +95,7 @@ void profile_draw() {
             fill_rect(0, y, fix_muldiv(screen_width - 1, c, largest), y + bar_height, 2, 1);
             char label[64];
             std::snprintf(label, sizeof label, "%s: %ld%% (%ld)", profile_stage_names[i],
-                          static_cast<long>(100 * c / total), static_cast<long>(c));
+                          static_cast<long>(int64_t(100) * c / total), static_cast<long>(c));
             draw_text(label, 0, y, 0, 0, 15);
         }
     }

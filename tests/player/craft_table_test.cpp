@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "world/region.h"
 
@@ -162,6 +163,87 @@ TEST(CraftTable, SetUpGivesKindsIndicesAndPods) {
     EXPECT_NE(ic.pods, nullptr);
     craft_table_free_pods();
     for (const CraftRecord& r : craft_table) EXPECT_EQ(r.pods, nullptr);
+}
+
+// Every row of the reset table, by offset in the record image, from a record
+// whose every byte was something else; the bytes outside the table keep it.
+TEST(CraftTable, WorldResetSetsEveryDefaultByOffsetAndNothingElse) {
+    struct Row {
+        int offset, width;
+        int64_t value;
+    };
+    std::vector<Row> rows = {
+        {721, 2, 0},      {723, 4, 0},      {727, 4, 25},         {735, 1, 3},
+        {736, 1, 3},      {751, 2, 25593},  {753, 1, 5},          {754, 1, 5},
+        {1055, 4, 0},     {1061, 1, 1},     {1068, 1, 2},         {1099, 12, 0},
+        {1111, 4, 0},     {1115, 4, 0},     {1119, 4, 0},         {1143, 4, 0},
+        {1159, 4, 0},     {1163, 4, 0},     {1123, 4, 29999},     {1127, 4, 20000},
+        {1131, 4, 20000}, {1135, 4, 20000}, {1139, 4, 100000000}, {1147, 2, 100},
+        {1149, 2, 100},   {1153, 2, 100},   {1155, 2, 100},       {1151, 2, 20},
+        {1157, 1, 0},
+    };
+    for (int o : {738, 739, 740, 741, 742, 743, 744, 746, 747, 748, 749, 750, 1059, 1060})
+        rows.push_back({o, 1, 0});
+    for (int o = 1062; o <= 1088; ++o)
+        if (o != 1068 && (o <= 1073 || o >= 1079)) rows.push_back({o, 1, 0});
+    for (int o = 1171; o <= 1185; ++o) rows.push_back({o, 1, 0});
+    for (int k = 0; k < POWER_CHANNEL_COUNT; ++k) {
+        const int c = 1186 + 20 * k;
+        rows.push_back({c, 4, 0});
+        rows.push_back({c + 4, 4, 0});
+        rows.push_back({c + 8, 4, k == 2 ? 1000 : 0});
+        rows.push_back({c + 12, 4, 256});
+        rows.push_back({c + 16, 4, k == 0 ? 1000 : k == 2 ? 200 : 0});
+    }
+
+    CraftRecord& r = craft_table[CRAFT_SPARE];
+    const CraftRecord saved = r;
+    std::vector<uint8_t> dirty(CRAFT_RECORD_IMAGE_SIZE, 0x5A);
+    craft_record_read(r, dirty.data());
+    // Pointer slots are written as 0 whatever they hold: they are checked on
+    // the record itself.
+    Region somewhere{};
+    WorldObject thing{};
+    r.region = &somewhere;
+    r.static_at = reinterpret_cast<StaticInstance*>(&thing);
+    r.selected = &thing;
+    for (WorldObject*& d : r.drones) d = &thing;
+    world_reset();
+    EXPECT_EQ(r.region, nullptr);
+    EXPECT_EQ(r.static_at, nullptr);
+    EXPECT_EQ(r.selected, nullptr);
+    for (WorldObject* d : r.drones) EXPECT_EQ(d, nullptr);
+    for (const ProbeSlot& p : r.probes) EXPECT_EQ(p.kind, PROBE_KIND_NONE);
+
+    std::vector<uint8_t> im(CRAFT_RECORD_IMAGE_SIZE);
+    craft_record_write(r, im.data());
+    std::vector<bool> listed(CRAFT_RECORD_IMAGE_SIZE, false);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.offset);
+        for (int i = 0; i < row.width; ++i) listed[row.offset + i] = true;
+        if (row.width == 1) EXPECT_EQ(im[row.offset], row.value);
+        if (row.width == 2) EXPECT_EQ(le_s16(&im[row.offset]), row.value);
+        if (row.width == 4) EXPECT_EQ(le_s32(&im[row.offset]), row.value);
+        if (row.width == 12)
+            for (int i = 0; i < 12; ++i) EXPECT_EQ(im[row.offset + i], 0);
+    }
+    // The aiming frame is the identity.
+    CraftRecord* identity = new CraftRecord{};
+    matrix_identity(identity->aiming);
+    std::vector<uint8_t> id_image(CRAFT_RECORD_IMAGE_SIZE);
+    craft_record_write(*identity, id_image.data());
+    delete identity;
+    for (int i = 1286; i < 1334; ++i) {
+        EXPECT_EQ(im[i], id_image[i]) << "aiming byte " << i;
+        listed[i] = true;
+    }
+    for (int i = 759; i < 1039; ++i) listed[i] = true;  // the probe slots
+    for (const ImageField& f : craft_record_fields())
+        if (f.kind == ImageKind::Pointer)
+            for (int i = 0; i < f.width; ++i) listed[f.offset + i] = true;
+    for (size_t i = 0; i < im.size(); ++i)
+        if (!listed[i]) EXPECT_EQ(im[i], 0x5A) << "byte " << i << " is not the reset's";
+    r = saved;
 }
 
 }  // namespace
