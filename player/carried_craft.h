@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "player/component.h"
-#include "player/record_layout.h"
+#include "world/record_image.h"
 
 enum CraftState : int16_t {
     CRAFT_DESTROYED = 3,
@@ -82,10 +82,10 @@ constexpr uint32_t INTERCEPTOR_IMAGE_SIZE = 854;
 constexpr uint32_t SHUTTLE_IMAGE_SIZE = 1307;
 constexpr uint32_t ATV_IMAGE_SIZE = 1427;
 constexpr uint32_t DRONE_IMAGE_SIZE = 33;
-extern const RecordLayout interceptor_layout;
-extern const RecordLayout shuttle_layout;
-extern const RecordLayout atv_layout;
-extern const RecordLayout drone_layout;
+extern const ImageRecord interceptor_layout;
+extern const ImageRecord shuttle_layout;
+extern const ImageRecord atv_layout;
+extern const ImageRecord drone_layout;
 
 // The 15 craft state names (indexed by state 0..14); entries 0..5 also name
 // the component states.

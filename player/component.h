@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "player/record_layout.h"
+#include "world/record_image.h"
 
 class Location;
 struct PLAYER;
@@ -49,7 +49,7 @@ struct ComponentStatus {
 };
 
 constexpr uint32_t COMPONENT_IMAGE_SIZE = 51;
-extern const RecordLayout component_layout;
+extern const ImageRecord component_layout;
 
 // The five palette indices of the status colours.
 extern const int16_t component_colours[5];

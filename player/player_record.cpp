@@ -17,11 +17,11 @@
 
 namespace {
 
-uint32_t layout_extent(const RecordLayout& layout) {
+uint32_t layout_extent(const ImageRecord& layout) {
     uint32_t end = 0;
-    for (size_t i = 0; i < layout.field_count; ++i) {
-        const FieldDesc& f = layout.fields[i];
-        const uint32_t e = f.offset + f.width * f.count;
+    for (size_t i = 0; i < layout.count; ++i) {
+        const ImageField& f = layout.fields[i];
+        const uint32_t e = uint32_t{f.offset} + f.width;
         if (e > end) end = e;
     }
     return end;
@@ -81,14 +81,14 @@ std::string player_get_text(const char* field, size_t size) {
 }
 
 void player_image_write(const PLAYER* player, uint8_t* image) {
-    layout_write(player_layout, player, image);
+    image_write(player_layout, player, image);
 }
 
 void player_image_read(PLAYER* player, const uint8_t* image) {
-    layout_read(player_layout, player, image);
+    image_read(player_layout, player, image);
 }
 
-void player_layout_check(const RecordLayout& layout) {
+void player_layout_check(const ImageRecord& layout) {
     if (layout_extent(layout) != PLAYER_IMAGE_SIZE)
         player_internal_error("PLAYER Class has an invalid size.");
 }

@@ -12,7 +12,7 @@
 #include "core/list.h"
 #include "player/carried_craft.h"
 #include "player/component.h"
-#include "player/record_layout.h"
+#include "world/record_image.h"
 
 class CrewMember;
 class Location;
@@ -122,7 +122,7 @@ struct PLAYER {
 };
 
 constexpr uint32_t PLAYER_IMAGE_SIZE = 21932;
-extern const RecordLayout player_layout;
+extern const ImageRecord player_layout;
 
 // Writes the whole image (PLAYER_IMAGE_SIZE bytes), pointer slots 0.
 void player_image_write(const PLAYER* player, uint8_t* image);
@@ -131,7 +131,7 @@ void player_image_read(PLAYER* player, const uint8_t* image);
 
 // Ends the program with "PLAYER Class has an invalid size." unless the
 // layout covers exactly the 21932 bytes of the image.
-void player_layout_check(const RecordLayout& layout);
+void player_layout_check(const ImageRecord& layout);
 
 // Makes an empty record (lists and roster null) and loads the index tables;
 // ends the program when the image layout is not the record's size.

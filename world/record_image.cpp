@@ -29,6 +29,51 @@ void write_element(uint8_t* p, int width, uint32_t v) {
     }
 }
 
+// The native value of element k of an integer field.
+uint32_t native_element(const uint8_t* member, int element, int k) {
+    if (element == 1) return member[k];
+    if (element == 2) {
+        uint16_t h;
+        std::memcpy(&h, member + 2 * k, 2);
+        return h;
+    }
+    uint32_t v;
+    std::memcpy(&v, member + 4 * k, 4);
+    return v;
+}
+
+size_t pointer_stride(const ImageField& f) {
+    return f.stride ? f.stride : sizeof(void*);
+}
+
+// The byte an image of the record would hold at offset; false outside the
+// table.
+bool image_byte(const ImageField* table, size_t count, const void* record, size_t offset,
+                uint8_t* out) {
+    const ImageField* f = image_field_at(table, count, offset);
+    if (!f) return false;
+    const uint8_t* member = static_cast<const uint8_t*>(record) + f->member;
+    const size_t at = offset - f->offset;
+    switch (f->kind) {
+        case ImageKind::Int: {
+            const uint32_t v =
+                native_element(member, f->element, static_cast<int>(at / f->element));
+            *out = static_cast<uint8_t>(v >> (8 * (at % f->element)));
+            return true;
+        }
+        case ImageKind::Pointer:
+            *out = 0;
+            return true;
+        case ImageKind::Bytes:
+            *out = member[at];
+            return true;
+        case ImageKind::Record:
+            return image_byte(f->sub->fields, f->sub->count,
+                              member + (at / f->sub->size) * f->stride, at % f->sub->size, out);
+    }
+    return false;
+}
+
 }  // namespace
 
 void image_read(const ImageField* table, size_t count, void* record, const uint8_t* image) {
@@ -54,11 +99,16 @@ void image_read(const ImageField* table, size_t count, void* record, const uint8
                 break;
             case ImageKind::Pointer: {
                 void* null = nullptr;
-                std::memcpy(member, &null, sizeof null);
+                for (int k = 0; k < f.width / f.element; ++k)
+                    std::memcpy(member + k * pointer_stride(f), &null, sizeof null);
                 break;
             }
             case ImageKind::Bytes:
                 std::memcpy(member, image + f.offset, f.width);
+                break;
+            case ImageKind::Record:
+                for (uint32_t k = 0; k < f.width / f.sub->size; ++k)
+                    image_read(*f.sub, member + k * f.stride, image + f.offset + k * f.sub->size);
                 break;
         }
     }
@@ -71,25 +121,19 @@ void image_write(const ImageField* table, size_t count, const void* record, uint
         const uint8_t* member = base + f.member;
         switch (f.kind) {
             case ImageKind::Int:
-                for (int k = 0; k < f.width / f.element; ++k) {
-                    uint32_t v = 0;
-                    if (f.element == 1) {
-                        v = member[k];
-                    } else if (f.element == 2) {
-                        uint16_t h;
-                        std::memcpy(&h, member + 2 * k, 2);
-                        v = h;
-                    } else {
-                        std::memcpy(&v, member + 4 * k, 4);
-                    }
-                    write_element(image + f.offset + k * f.element, f.element, v);
-                }
+                for (int k = 0; k < f.width / f.element; ++k)
+                    write_element(image + f.offset + k * f.element, f.element,
+                                  native_element(member, f.element, k));
                 break;
             case ImageKind::Pointer:
                 std::memset(image + f.offset, 0, f.width);
                 break;
             case ImageKind::Bytes:
                 std::memcpy(image + f.offset, member, f.width);
+                break;
+            case ImageKind::Record:
+                for (uint32_t k = 0; k < f.width / f.sub->size; ++k)
+                    image_write(*f.sub, member + k * f.stride, image + f.offset + k * f.sub->size);
                 break;
         }
     }
@@ -111,19 +155,11 @@ const ImageField* image_field_at(const ImageField* table, size_t count, size_t o
 
 int64_t image_value(const ImageField* table, size_t count, const void* record, size_t offset,
                     int width, bool is_signed) {
-    // Gather the bytes as the image would hold them, field by field, so a
-    // value may also straddle two fields.
+    // Gather the bytes as the image would hold them, so a value may also
+    // straddle two fields.
     uint8_t bytes[4] = {0, 0, 0, 0};
-    uint8_t field_image[64];
-    for (int k = 0; k < width && k < 4; ++k) {
-        const ImageField* f = image_field_at(table, count, offset + k);
-        if (!f) return 0;
-        if (f->width > sizeof field_image) return 0;
-        ImageField at_zero = *f;
-        at_zero.offset = 0;
-        image_write(&at_zero, 1, record, field_image);
-        bytes[k] = field_image[offset + k - f->offset];
-    }
+    for (int k = 0; k < width && k < 4; ++k)
+        if (!image_byte(table, count, record, offset + k, &bytes[k])) return 0;
     uint32_t v = read_element(bytes, width);
     if (!is_signed) return v;
     if (width == 1) return static_cast<int8_t>(v);

@@ -34,23 +34,23 @@ std::vector<uint8_t> image_of(const PLAYER* p) {
 // and the records embedded in it have the size of their own layout.
 TEST(PlayerLayout, TablesCoverTheirRecordsWithoutGaps) {
     struct Case {
-        const RecordLayout* layout;
+        const ImageRecord* layout;
         uint32_t size;
     } cases[] = {{&component_layout, 51}, {&interceptor_layout, 854}, {&shuttle_layout, 1307},
                  {&atv_layout, 1427},     {&drone_layout, 33},        {&player_layout, 21932}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.layout->name);
         EXPECT_EQ(c.layout->size, c.size);
-        std::vector<FieldDesc> fields(c.layout->fields, c.layout->fields + c.layout->field_count);
+        std::vector<ImageField> fields(c.layout->fields, c.layout->fields + c.layout->count);
         std::sort(fields.begin(), fields.end(),
-                  [](const FieldDesc& a, const FieldDesc& b) { return a.offset < b.offset; });
+                  [](const ImageField& a, const ImageField& b) { return a.offset < b.offset; });
         uint32_t end = 0;
-        for (const FieldDesc& f : fields) {
+        for (const ImageField& f : fields) {
             EXPECT_EQ(f.offset, end) << f.name;
-            if (f.kind == FieldKind::Record) {
-                EXPECT_EQ(f.width, f.sub->size) << f.name;
+            if (f.kind == ImageKind::Record) {
+                EXPECT_EQ(f.width % f.sub->size, 0u) << f.name;
             }
-            end = f.offset + f.width * f.count;
+            end = f.offset + f.width;
         }
         EXPECT_EQ(end, c.size);
     }
@@ -324,8 +324,8 @@ TEST(PlayerRecordDeathTest, LayoutOfTheWrongSizeIsAnInternalError) {
     // The guard measures the image layout, not the struct in memory.
     EXPECT_NE(sizeof(PLAYER), PLAYER_IMAGE_SIZE);
     player_layout_check(player_layout);  // the real one passes
-    const FieldDesc short_fields[] = {player_layout.fields[0]};
-    const RecordLayout short_layout = {"PLAYER", PLAYER_IMAGE_SIZE, short_fields, 1};
+    const ImageField short_fields[] = {player_layout.fields[0]};
+    const ImageRecord short_layout = {"PLAYER", short_fields, 1, PLAYER_IMAGE_SIZE};
     TempDir dir;
     EXPECT_EXIT(player_layout_check(short_layout), ::testing::ExitedWithCode(1),
                 "Internal Error logged in ORBITANE.LOG");

@@ -96,4 +96,64 @@ TEST(RecordImage, ObjectTypeValuesReadByOffsetIncludingKeptBytes) {
     EXPECT_EQ(object_type_value(t, 149, 1, false), 3);
 }
 
+// Embedded records and arrays with a native stride wider than the image:
+// a pointer array (8-byte slots in memory, 4 in the image) and an array of
+// records whose native size differs from their image size.
+struct Inner {
+    int16_t a;
+    int32_t b;  // native padding before it, none in the image
+    int* link;
+};
+struct Outer {
+    uint8_t tag;
+    Inner inner[2];
+    char text[3];
+    int* slots[3];
+};
+const ImageField inner_fields[] = {IMAGE_FIELD(Inner, a, 0), IMAGE_FIELD(Inner, b, 2),
+                                   IMAGE_FIELD(Inner, link, 6)};
+const ImageRecord inner_record = {"Inner", inner_fields, 3, 10};
+const ImageField outer_fields[] = {IMAGE_FIELD(Outer, tag, 0),
+                                   IMAGE_RECORD(Outer, inner, 1, inner_record, 10),
+                                   IMAGE_FIELD(Outer, text, 21), IMAGE_FIELD(Outer, slots, 24)};
+
+TEST(RecordImage, EmbeddedRecordsAndStridedArraysRoundTrip) {
+    EXPECT_EQ(image_size(outer_fields, 4), 36u);
+    EXPECT_EQ(outer_fields[1].width, 20);
+    EXPECT_EQ(outer_fields[3].width, 12);
+    int dummy = 0;
+    Outer o{};
+    o.tag = 0x81;
+    o.inner[0] = {-2, 0x01020304, &dummy};
+    o.inner[1] = {0x7FFF, -5, &dummy};
+    std::memcpy(o.text, "ABC", 3);
+    for (int*& slot : o.slots) slot = &dummy;
+    uint8_t image[36];
+    std::memset(image, 0xAA, sizeof image);
+    image_write(outer_fields, 4, &o, image);
+    EXPECT_EQ(image[0], 0x81);
+    EXPECT_EQ(le_s16(image + 1), -2);
+    EXPECT_EQ(le_u32(image + 3), 0x01020304u);
+    EXPECT_EQ(le_u32(image + 7), 0u);  // pointer slot
+    EXPECT_EQ(le_s16(image + 11), 0x7FFF);
+    EXPECT_EQ(le_s32(image + 13), -5);
+    EXPECT_EQ(le_u32(image + 17), 0u);
+    EXPECT_EQ(std::memcmp(image + 21, "ABC", 3), 0);
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(le_u32(image + 24 + 4 * k), 0u);
+    EXPECT_EQ(image_value(outer_fields, 4, &o, 13, 4, true), -5);
+    EXPECT_EQ(image_value(outer_fields, 4, &o, 21, 2, false), 0x4241);
+    EXPECT_EQ(image_value(outer_fields, 4, &o, 36, 1, false), 0);  // past the end
+
+    Outer back{};
+    for (int*& slot : back.slots) slot = &dummy;
+    back.inner[1].link = &dummy;
+    image_read(outer_fields, 4, &back, image);
+    EXPECT_EQ(back.inner[1].b, -5);
+    EXPECT_EQ(back.inner[1].link, nullptr);
+    for (int* slot : back.slots) EXPECT_EQ(slot, nullptr);
+    uint8_t again[36];
+    image_write(outer_fields, 4, &back, again);
+    EXPECT_EQ(std::memcmp(image, again, sizeof image), 0);
+}
+
 }  // namespace
