@@ -326,13 +326,20 @@ void mat_mul_vec_fast(Vec3& out, int32_t x, int32_t y, int32_t z, const Matrix34
     out = Vec3{r[0], r[1], r[2]};
 }
 
-void mat_concat(Matrix34& out, const Matrix34& a, const Matrix34& b) {
+namespace {
+
+// The affine composition both concatenations share: each element the
+// row-column sum of product(a[r][k], b[k][c]) scaled to 32 bits, with a's
+// translation added in column 3. Works into a temporary, so out may alias.
+template <class Product, class Scale>
+void concat_with(Matrix34& out, const Matrix34& a, const Matrix34& b, Product product,
+                 Scale scale) {
     Matrix34 result;
     for (int r = 0; r < 3; ++r) {
         for (int c = 0; c < 4; ++c) {
-            int64_t sum = int64_t{H(a.m[r][0], b.m[0][c])} + H(a.m[r][1], b.m[1][c]) +
-                          H(a.m[r][2], b.m[2][c]);
-            int32_t v = times4(sum);
+            int64_t sum = int64_t{product(a.m[r][0], b.m[0][c])} + product(a.m[r][1], b.m[1][c]) +
+                          product(a.m[r][2], b.m[2][c]);
+            int32_t v = scale(sum);
             if (c == 3) v = wrap(int64_t{v} + a.m[r][3]);
             result.m[r][c] = v;
         }
@@ -340,18 +347,14 @@ void mat_concat(Matrix34& out, const Matrix34& a, const Matrix34& b) {
     out = result;
 }
 
+}  // namespace
+
+void mat_concat(Matrix34& out, const Matrix34& a, const Matrix34& b) {
+    concat_with(out, a, b, H, times4);
+}
+
 void mat_concat_fast(Matrix34& out, const Matrix34& a, const Matrix34& b) {
-    Matrix34 result;
-    for (int r = 0; r < 3; ++r) {
-        for (int c = 0; c < 4; ++c) {
-            int64_t sum = int64_t{fast_product(a.m[r][0], b.m[0][c])} +
-                          fast_product(a.m[r][1], b.m[1][c]) + fast_product(a.m[r][2], b.m[2][c]);
-            int32_t v = wrap(sum * (1 << 18));
-            if (c == 3) v = wrap(int64_t{v} + a.m[r][3]);
-            result.m[r][c] = v;
-        }
-    }
-    out = result;
+    concat_with(out, a, b, fast_product, [](int64_t sum) { return wrap(sum * (1 << 18)); });
 }
 
 void mat_rotate_x(Matrix34& m, int32_t angle) {

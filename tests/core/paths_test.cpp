@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/files.h"
 #include "tests/core/temp_dir.h"
@@ -105,6 +106,26 @@ TEST_F(Paths, FileInitFailures) {
             file_init();
         },
         ::testing::ExitedWithCode(1), "Cannot access the CDROM\n");
+}
+
+TEST_F(Paths, FilePathThatDoesNotFitItsBufferEndsTheProgram) {
+    // No ini read: the CD path is ".\\". 2 + 8 + 1013 characters just fit
+    // the 1024-byte buffer with its zero; one more does not.
+    std::string name(1013, 'b');
+    EXPECT_EQ(std::strlen(file_path(DIR_SCRIPTS, name.c_str())), 1023u);
+    name += 'b';
+    EXPECT_EXIT(
+        {
+            stdout_to_stderr();
+            file_path(DIR_SCRIPTS, name.c_str());
+        },
+        ::testing::ExitedWithCode(10), "Path too long");
+    EXPECT_EXIT(
+        {
+            stdout_to_stderr();
+            file_path(LOCAL_DIR_COUNT, "x.dat");
+        },
+        ::testing::ExitedWithCode(10), "bad data directory 8 for x\\.dat");
 }
 
 TEST_F(Paths, IniReadPaths) {

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "core/reslib.h"
+
 namespace databuild {
 namespace {
 
@@ -12,31 +14,16 @@ void put_u16(std::vector<uint8_t>& out, uint16_t v) {
 void put_u32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
-bool separator(char c) {
-    return c == '/' || c == '\\' || c == ':';
-}
 
 }  // namespace
 
+// The game's own lookup key gives the fields, so a name the writer stores
+// is the name the game finds.
 void library_name_fields(const std::string& name, char base[8], char extension[3]) {
-    std::memset(base, 0, 8);
-    std::memset(extension, 0, 3);
-    size_t start = 0;
-    for (size_t i = 0; i < name.size(); ++i)
-        if (separator(name[i])) start = i + 1;
-    size_t end = name.size(), dot = std::string::npos;
-    for (size_t n = 0; n < 4 && end - n > start; ++n) {
-        char c = name[end - n - 1];
-        if (separator(c)) break;
-        if (c == '.') {
-            dot = end - n - 1;
-            break;
-        }
-    }
-    size_t base_end = dot == std::string::npos ? end : dot;
-    for (size_t i = 0; i < 8 && start + i < base_end; ++i) base[i] = name[start + i];
-    if (dot != std::string::npos)
-        for (size_t i = 0; i < 3 && dot + 1 + i < end; ++i) extension[i] = name[dot + 1 + i];
+    uint8_t key[16];
+    Split_File_Name(key, name.c_str());
+    std::memcpy(base, key, 8);
+    std::memcpy(extension, key + 8, 3);
 }
 
 uint32_t library_entry_size(bool dated) {
