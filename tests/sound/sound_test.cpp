@@ -50,6 +50,15 @@ class Sound : public SoundTest {
         return n;
     }
     static uint32_t level(int32_t v) { return (uint32_t(v) << 16) | uint32_t(v); }
+    // The capital ship in space with its drive running, commanded.
+    CraftRecord& command_capital_ship() {
+        CraftRecord& ship = craft_table[CRAFT_CAPITAL_SHIP];
+        ship.is_capital_ship = 1;
+        ship.region = &space;
+        ship.drive_running = 1;
+        commanded_craft = &ship;
+        return ship;
+    }
     static int loaded_slots() {
         int n = 0;
         for (const SoundSample& s : sound_cache) n += (s.flags & SAMPLE_LOADED) != 0;
@@ -441,12 +450,8 @@ TEST_F(Sound, ChatterOnTheBridgeWithoutLeaks) {
 TEST_F(Sound, ShipLoops) {
     start();
     sound_update(identity());
-    CraftRecord& ship = craft_table[CRAFT_CAPITAL_SHIP];
-    ship.is_capital_ship = 1;
-    ship.region = &space;
-    ship.drive_running = 1;
+    CraftRecord& ship = command_capital_ship();
     ship.velocity = {0x8000, 0, 0};
-    commanded_craft = &ship;
     sound_update_ship_loops(&ship);
     ASSERT_GE(channel(1).handle, 0);
     EXPECT_STREQ(sample_name(1), "SBENGINE.WAV");
@@ -529,12 +534,8 @@ TEST_F(Sound, ShipLoops) {
 TEST_F(Sound, StopAllMuteAndMarks) {
     start();
     sound_update(identity());
-    CraftRecord& ship = craft_table[CRAFT_CAPITAL_SHIP];
-    ship.is_capital_ship = 1;
-    ship.region = &space;
-    ship.drive_running = 1;
+    CraftRecord& ship = command_capital_ship();
     ship.boost = 1;
-    commanded_craft = &ship;
     sound_update_ship_loops(&ship);
     ModelGroup group{};
     WorldObject o = at(10, 0, 0);
