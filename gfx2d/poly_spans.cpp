@@ -24,6 +24,22 @@ int32_t final_row(int32_t bottom) {
     return std::min(bottom, limit - 1);
 }
 
+// The two ends of a shaded span on row y, left end first, each with its
+// shade.
+struct ShadedSpan {
+    int32_t left, right, shade_left, shade_right;
+};
+
+ShadedSpan shaded_span(int32_t y) {
+    ShadedSpan s{edge_tables[EDGE_A_X][y], edge_tables[EDGE_B_X][y], edge_tables[EDGE_A_SHADE][y],
+                 edge_tables[EDGE_B_SHADE][y]};
+    if (s.left > s.right) {
+        std::swap(s.left, s.right);
+        std::swap(s.shade_left, s.shade_right);
+    }
+    return s;
+}
+
 // One end of a textured span.
 struct TexEnd {
     int32_t x;  // whole pixels
@@ -135,12 +151,7 @@ void fill_span_flat(int32_t top, int32_t bottom, int32_t colour, const int32_t* 
 void fill_edge_spans(int32_t top, int32_t bottom, const uint8_t* column_base) {
     int32_t width = screen_width;
     for (int32_t y = first_row(top), last = final_row(bottom); y <= last; ++y) {
-        int32_t l = edge_tables[EDGE_A_X][y], r = edge_tables[EDGE_B_X][y];
-        int32_t sl = edge_tables[EDGE_A_SHADE][y], sr = edge_tables[EDGE_B_SHADE][y];
-        if (l > r) {
-            std::swap(l, r);
-            std::swap(sl, sr);
-        }
+        auto [l, r, sl, sr] = shaded_span(y);
         int32_t n = r - l + 1;
         int32_t first = std::max(l, 0), final = std::min(r, width - 1);
         if (first > final || n > 65536) continue;  // no span of 12.4 columns is wider
@@ -167,12 +178,7 @@ void fade_spans(int32_t top, int32_t bottom, int32_t ramp, int32_t mask, int32_t
     int32_t width = screen_width;
     if (noise < 0 || noise > 96) noise = 0;
     for (int32_t y = first_row(top), last = final_row(bottom); y <= last; ++y) {
-        int32_t l = edge_tables[EDGE_A_X][y], r = edge_tables[EDGE_B_X][y];
-        int32_t sl = edge_tables[EDGE_A_SHADE][y], sr = edge_tables[EDGE_B_SHADE][y];
-        if (l > r) {
-            std::swap(l, r);
-            std::swap(sl, sr);
-        }
+        auto [l, r, sl, sr] = shaded_span(y);
         int32_t n = r - l + 1;
         if (n > int32_t(sizeof fade_run)) continue;  // wider than any screen
         // The run is signed (the level pushes it below zero); the byte ramp

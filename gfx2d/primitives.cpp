@@ -128,6 +128,19 @@ void circle_walk(int64_t r, Visit visit) {
     }
 }
 
+// The eight symmetric points of one step of the circle walk.
+template <class Plot>
+void plot_octants(int64_t cx, int64_t cy, int64_t i, int64_t radius, Plot plot) {
+    plot(cx + i, cy + radius);
+    plot(cx - i, cy + radius);
+    plot(cx + i, cy - radius);
+    plot(cx - i, cy - radius);
+    plot(cx + radius, cy + i);
+    plot(cx - radius, cy + i);
+    plot(cx + radius, cy - i);
+    plot(cx - radius, cy - i);
+}
+
 }  // namespace
 
 void draw_hline(int32_t x0, int32_t x1, int32_t y, int32_t colour) {
@@ -223,16 +236,7 @@ void draw_circle(int32_t cx, int32_t cy, int32_t r, int32_t colour) {
     auto plot = [&](int64_t x, int64_t y) {
         if (inside_clip(x, y) && on_screen(x, y)) row_table[y][x] = c;
     };
-    circle_walk(r, [&](int64_t i, int64_t radius, bool) {
-        plot(cx + i, cy + radius);
-        plot(cx - i, cy + radius);
-        plot(cx + i, cy - radius);
-        plot(cx - i, cy - radius);
-        plot(cx + radius, cy + i);
-        plot(cx - radius, cy + i);
-        plot(cx + radius, cy - i);
-        plot(cx - radius, cy - i);
-    });
+    circle_walk(r, [&](int64_t i, int64_t radius, bool) { plot_octants(cx, cy, i, radius, plot); });
 }
 
 void fill_circle(int32_t cx, int32_t cy, int32_t r, int32_t colour) {
@@ -263,16 +267,8 @@ void draw_ellipse_wide(int32_t cx, int32_t cy, int32_t r, int32_t colour) {
         int64_t y = y2 >> 1;
         if (inside_clip(x, y) && on_screen(x, y)) row_table[y][x] = c;
     };
-    circle_walk(2 * int64_t(r), [&](int64_t i, int64_t radius, bool) {
-        plot(cx + i, cy2 + radius);
-        plot(cx - i, cy2 + radius);
-        plot(cx + i, cy2 - radius);
-        plot(cx - i, cy2 - radius);
-        plot(cx + radius, cy2 + i);
-        plot(cx - radius, cy2 + i);
-        plot(cx + radius, cy2 - i);
-        plot(cx - radius, cy2 - i);
-    });
+    circle_walk(2 * int64_t(r),
+                [&](int64_t i, int64_t radius, bool) { plot_octants(cx, cy2, i, radius, plot); });
 }
 
 void fill_polygon_xy(int32_t count, int32_t colour, const int32_t* points) {

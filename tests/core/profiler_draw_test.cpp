@@ -54,8 +54,9 @@ TEST(ProfilerDraw, BarsScaleToTheLargestStageInBothModes) {
             int y = stage * c.row_step + c.bar_height;  // the bar's last row
             int end = fix_muldiv(screen_width - 1, profile_counters[stage], 40);
             EXPECT_EQ(row_table[y][end], 2) << c.name << " stage " << stage;
-            if (end + 1 < screen_width)
+            if (end + 1 < screen_width) {
                 EXPECT_EQ(row_table[y][end + 1], BACKGROUND) << c.name << " stage " << stage;
+            }
         }
         EXPECT_GOLDEN(golden_from_back_buffer(), c.name, c.golden);
     }
