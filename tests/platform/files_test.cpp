@@ -52,7 +52,9 @@ TEST_F(Files, TranslatesDosPathsAndRefusesEscapes) {
     for (const auto& c : cases) {
         std::string host;
         EXPECT_EQ(plat_path_translate(c.dos, &host), c.ok) << c.dos;
-        if (c.ok) EXPECT_EQ(host, dir.path() + c.host) << c.dos;
+        if (c.ok) {
+            EXPECT_EQ(host, dir.path() + c.host) << c.dos;
+        }
     }
     // A host path inside the configured directories is taken as it is.
     std::string host;

@@ -160,7 +160,9 @@ TEST_F(InputTest, EveryTableKeyRoundTrips) {
         const PlatKey& k = table[i];
         EXPECT_EQ(plat_key_by_name(k.name), &k) << k.name;
         EXPECT_EQ(plat_key_by_scan(k.scan, k.extended), &k) << k.name;
-        if (k.usb) EXPECT_EQ(plat_key_by_usb(k.usb), &k) << k.name;
+        if (k.usb) {
+            EXPECT_EQ(plat_key_by_usb(k.usb), &k) << k.name;
+        }
     }
     EXPECT_EQ(plat_key_by_name("escape"), plat_key_by_name("ESC"));
     EXPECT_EQ(plat_key_by_name("NOSUCHKEY"), nullptr);
@@ -197,6 +199,14 @@ TEST_F(InputTest, MouseStaysInsideItsLimits) {
     EXPECT_EQ(y, 479);
 }
 
+// What a DAC entry shows as, in the composed picture's 0x00RRGGBB.
+uint32_t dac_colour(int entry) {
+    uint8_t rgb[3];
+    plat_dac_read(entry, 1, rgb);
+    return uint32_t(plat_dac_to_8bit(rgb[0])) << 16 | uint32_t(plat_dac_to_8bit(rgb[1])) << 8 |
+           plat_dac_to_8bit(rgb[2]);
+}
+
 TEST_F(InputTest, PointerIsDrawnAtRefreshNeverIntoVideoMemory) {
     ASSERT_TRUE(plat_video_mode_set(PLAT_MODE_320x200));
     uint8_t* video = plat_video_memory();
@@ -205,21 +215,15 @@ TEST_F(InputTest, PointerIsDrawnAtRefreshNeverIntoVideoMemory) {
     plat_mouse_show(true);
     std::vector<uint32_t> picture(320 * 200);
     plat_core_compose(picture.data(), true);
-    uint8_t dac[3 * 16];
-    plat_dac_read(0, 16, dac);
-    auto colour = [&](int i) {
-        return uint32_t(plat_dac_to_8bit(dac[i * 3])) << 16 |
-               uint32_t(plat_dac_to_8bit(dac[i * 3 + 1])) << 8 | plat_dac_to_8bit(dac[i * 3 + 2]);
-    };
     // The default arrow: its tip is a colour-0 outline, inside it colour 15,
     // beside it the picture shows through.
-    EXPECT_EQ(picture[10 * 320 + 10], colour(0));
-    EXPECT_EQ(picture[11 * 320 + 11], colour(15));
-    EXPECT_EQ(picture[10 * 320 + 20], colour(5));
+    EXPECT_EQ(picture[10 * 320 + 10], dac_colour(0));
+    EXPECT_EQ(picture[11 * 320 + 11], dac_colour(15));
+    EXPECT_EQ(picture[10 * 320 + 20], dac_colour(5));
     for (int i = 0; i < 320 * 200; ++i) ASSERT_EQ(video[i], 5) << i;
     plat_mouse_show(false);
     plat_core_compose(picture.data(), true);
-    EXPECT_EQ(picture[11 * 320 + 11], colour(5));
+    EXPECT_EQ(picture[11 * 320 + 11], dac_colour(5));
 }
 
 TEST_F(InputTest, PointerShapeFromTheMasks) {
@@ -236,18 +240,12 @@ TEST_F(InputTest, PointerShapeFromTheMasks) {
     plat_mouse_show(true);
     std::vector<uint32_t> picture(320 * 200);
     plat_core_compose(picture.data(), true);
-    uint8_t dac[3 * 16];
-    plat_dac_read(0, 16, dac);
-    auto colour = [&](int i) {
-        return uint32_t(plat_dac_to_8bit(dac[i * 3])) << 16 |
-               uint32_t(plat_dac_to_8bit(dac[i * 3 + 1])) << 8 | plat_dac_to_8bit(dac[i * 3 + 2]);
-    };
     const int top = 50 - 3, left = 100 - 2;
-    EXPECT_EQ(picture[top * 320 + left], colour(0));
-    EXPECT_EQ(picture[top * 320 + left + 1], colour(15));
-    EXPECT_EQ(picture[top * 320 + left + 2], colour(3 ^ 15));
-    EXPECT_EQ(picture[top * 320 + left + 3], colour(3));
-    EXPECT_EQ(picture[(top - 1) * 320 + left], colour(3));
+    EXPECT_EQ(picture[top * 320 + left], dac_colour(0));
+    EXPECT_EQ(picture[top * 320 + left + 1], dac_colour(15));
+    EXPECT_EQ(picture[top * 320 + left + 2], dac_colour(3 ^ 15));
+    EXPECT_EQ(picture[top * 320 + left + 3], dac_colour(3));
+    EXPECT_EQ(picture[(top - 1) * 320 + left], dac_colour(3));
 }
 
 TEST_F(InputTest, PointerInTheColourOfItsByteMask) {
