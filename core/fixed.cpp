@@ -350,11 +350,16 @@ void concat_with(Matrix34& out, const Matrix34& a, const Matrix34& b, Product pr
 }  // namespace
 
 void mat_concat(Matrix34& out, const Matrix34& a, const Matrix34& b) {
-    concat_with(out, a, b, H, times4);
+    // Lambdas, not function pointers, so each product is inlined.
+    concat_with(
+        out, a, b, [](int32_t p, int32_t q) { return H(p, q); },
+        [](int64_t sum) { return times4(sum); });
 }
 
 void mat_concat_fast(Matrix34& out, const Matrix34& a, const Matrix34& b) {
-    concat_with(out, a, b, fast_product, [](int64_t sum) { return wrap(sum * (1 << 18)); });
+    concat_with(
+        out, a, b, [](int32_t p, int32_t q) { return fast_product(p, q); },
+        [](int64_t sum) { return wrap(sum * (1 << 18)); });
 }
 
 void mat_rotate_x(Matrix34& m, int32_t angle) {
