@@ -17,9 +17,10 @@ constexpr uint32_t AFTERBURNER_RATE = 4000;
 
 void sound_update_ship_loops(CraftRecord* craft) {
     if (!sound_effects_on || !craft) return;
-    // Boost is the afterburner (A/B) or the retro rockets (R/R, bit 1 of the
-    // boost bits, the bit the flight model reads).
-    const int32_t boost = craft->boost || (craft->boost_bits & 2) ? 1 : 0;
+    // Boost is the afterburner (A/B) or the reverse thrust (R/R, bit 0 of
+    // the boost bits, set whenever the thrusters fire either way; bit 1 only
+    // latches the forward case for the acceleration).
+    const int32_t boost = craft->boost || (craft->boost_bits & 1) ? 1 : 0;
     const int32_t engine = craft->drive_running;
     const int32_t capital = craft->is_capital_ship;
     const int32_t surface = craft->region ? craft->region->surface : 0;

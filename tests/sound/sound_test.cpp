@@ -477,10 +477,10 @@ TEST_F(Sound, ShipLoops) {
     ship.boost = 0;
     sound_update_ship_loops(&ship);
     EXPECT_EQ(channel(2).handle, SOUND_HANDLE_FREE);
-    ship.boost_bits = 1;  // not the bit the flight model reads
+    ship.boost_bits = 2;  // the forward latch alone is no R/R
     sound_update_ship_loops(&ship);
     EXPECT_EQ(channel(2).handle, SOUND_HANDLE_FREE);
-    ship.boost_bits = 2;
+    ship.boost_bits = 1;  // R/R
     sound_update_ship_loops(&ship);
     EXPECT_GE(channel(2).handle, 0);
     // A change of region with the afterburner on keeps the one loop.
