@@ -402,7 +402,10 @@ int32_t joystick_check() {
 
 void joystick_calibrate() {
     JoystickState& j = joystick;
+    // Loading fades the screen out; the prompts are shown in the default
+    // colours, and the screen fades out again when calibration is over.
     palette_load(nullptr, 0);
+    palette_restore();
     panel_view = -1;
     j.type = setup_type();
     // The mask of the type is set before the check (not after it), so that a

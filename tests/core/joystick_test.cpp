@@ -12,6 +12,7 @@
 #include "core/keyboard.h"
 #include "flight/external_camera.h"
 #include "flight/view_state.h"
+#include "gfx2d/palette.h"
 #include "gfx2d/screen.h"
 #include "platform/joystick.h"
 #include "platform/platform.h"
@@ -332,10 +333,12 @@ TEST_F(Joystick, CalibrationStoresTheExtremesAndTheFile) {
         int* index;
         bool* pressed;
         int ticks = 0;
+        bool shown_faded = false;
     } driver{pulses, &prompt_index, &pressed};
     const int hook = plat_poll_hook_add(
         [](void* user) {
             auto* d = static_cast<Driver*>(user);
+            if (*d->index < 3 && palette_faded) d->shown_faded = true;
             if (++d->ticks % 5 != 0 || *d->index >= 3) return;
             if (!*d->pressed) {
                 plat_joystick_inject_axis(0, d->pulses[*d->index][0]);
@@ -350,6 +353,9 @@ TEST_F(Joystick, CalibrationStoresTheExtremesAndTheFile) {
         &driver);
     joystick_calibrate();
     plat_poll_hook_remove(hook);
+    // The prompts were on a visible screen, which is faded out afterwards.
+    EXPECT_FALSE(driver.shown_faded);
+    EXPECT_EQ(palette_faded, 1);
     EXPECT_EQ(joystick.type, JOY_GENERIC_2AXIS);
     EXPECT_EQ(joystick.set.axis[0].timer_min, 120);
     EXPECT_EQ(joystick.set.axis[1].timer_max, 1090);
