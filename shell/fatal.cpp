@@ -10,7 +10,7 @@
 
 int32_t shutdown_done = 0;
 uint8_t emergency_shutdown = 0;
-int32_t mfs_fatal_flag = 0;
+uint8_t mfs_fatal_flag = 0;
 
 namespace {
 

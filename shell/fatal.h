@@ -5,8 +5,8 @@
 
 extern int32_t shutdown_done;
 extern uint8_t emergency_shutdown;
-// The Mfs fatal flag: fatal_error sets bit 0 (the Mfs reads it).
-extern int32_t mfs_fatal_flag;
+// The Mfs fatal flag, a byte: fatal_error sets bit 0 (the Mfs reads it).
+extern uint8_t mfs_fatal_flag;
 
 // Runs the registered shutdown steps once, in their order; later calls do
 // nothing. After an emergency (fatal_error, a fatal signal) the steps marked
