@@ -4,6 +4,7 @@
 
 #include "core/random.h"
 #include "core/satdiv.h"
+#include "player/carried_craft.h"
 #include "player/crew_member.h"
 #include "player/idx_tables.h"
 #include "player/location.h"
@@ -91,9 +92,8 @@ int32_t upgrade_unit_kind(int32_t group, int32_t level) {
 }
 
 const char* component_status_name(const ComponentStatus* comp) {
-    static const char* const names[6] = {"NOT SCHEDULED", "OPERATIONAL",  "DAMAGED",
-                                         "DESTROYED",     "UNDER REPAIR", "SUSPENDED"};
-    return comp->status >= 0 && comp->status < 6 ? names[comp->status] : "UNKNOWN";
+    // The component states are the first entries of the craft state names.
+    return craft_status_name(comp->status);
 }
 
 const char* component_schedule_name(const ComponentStatus* comp) {

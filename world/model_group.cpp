@@ -119,7 +119,8 @@ struct GroupReader {
         return copy_text(reinterpret_cast<const char*>(p), size_t(length));
     }
 
-    ModelGroup* group(int32_t size, int depth) {
+    // One group: its 92-byte header, then its body and its children.
+    ModelGroup* group_load_node(int32_t size, int depth) {
         if (depth > MAX_GROUP_DEPTH) world_bad_file(in.file, "groups nested too deep");
         if (size < int32_t(MODEL_GROUP_HEADER_SIZE)) world_bad_file(in.file, "group size below 92");
         ModelGroup* g = new (std::nothrow) ModelGroup{};
@@ -156,7 +157,7 @@ struct GroupReader {
                 delete[] name;
             } else {
                 int32_t child_size = in.s32("child size cut short");
-                ModelGroup* child = group(child_size, depth + 1);
+                ModelGroup* child = group_load_node(child_size, depth + 1);
                 // An inline child lives and dies with its parent, whatever
                 // its stored flags say.
                 child->flags &= static_cast<uint16_t>(~GROUP_CACHED);
@@ -236,7 +237,7 @@ ModelGroup* parse_file(const uint8_t* data, size_t size, const char* file_name) 
     GroupReader reader{in};
     delete[] reader.string("header text cut short");
     int32_t root_size = in.s32("group size cut short");
-    return reader.group(root_size, 0);
+    return reader.group_load_node(root_size, 0);
 }
 
 void cache_link_head(ModelGroup* g) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "core/random.h"
@@ -53,6 +54,38 @@ TEST(PlayerLayout, TablesCoverTheirRecordsWithoutGaps) {
             end = f.offset + f.width;
         }
         EXPECT_EQ(end, c.size);
+    }
+}
+
+// Each embedded array holds as many records of its own layout as the
+// record has members, and steps through them at the native record size.
+TEST(PlayerLayout, EmbeddedArraysHoldTheirRecords) {
+    struct Case {
+        const ImageRecord* outer;
+        const char* field;
+        const ImageRecord* inner;
+        uint32_t count;
+        size_t stride;
+    } cases[] = {
+        {&player_layout, "interceptors", &interceptor_layout, 4, sizeof(InterceptorRecord)},
+        {&player_layout, "components", &component_layout, 53, sizeof(ComponentStatus)},
+        {&player_layout, "shuttles", &shuttle_layout, 4, sizeof(ShuttleRecord)},
+        {&player_layout, "atvs", &atv_layout, 4, sizeof(AtvRecord)},
+        {&player_layout, "drones", &drone_layout, 4, sizeof(MiningDroneRecord)},
+        {&interceptor_layout, "components", &component_layout, 16, sizeof(ComponentStatus)},
+        {&shuttle_layout, "components", &component_layout, 12, sizeof(ComponentStatus)},
+        {&atv_layout, "components", &component_layout, 14, sizeof(ComponentStatus)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.outer->name) + "." + c.field);
+        const ImageField* f = nullptr;
+        for (size_t i = 0; i < c.outer->count; ++i)
+            if (std::strcmp(c.outer->fields[i].name, c.field) == 0) f = &c.outer->fields[i];
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->kind, ImageKind::Record);
+        EXPECT_EQ(f->sub, c.inner);
+        EXPECT_EQ(f->width, c.count * c.inner->size);
+        EXPECT_EQ(f->stride, c.stride);
     }
 }
 
