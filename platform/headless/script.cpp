@@ -12,10 +12,12 @@ namespace {
 // About eleven days: far beyond any run, and far from overflowing the clock.
 constexpr long long MAX_TIME_MS = 1000000000;
 
-bool parse_number(const std::string& word, long long* value) {
-    if (word.empty()) return false;
+// Times and coordinates are decimal ("010" is ten, not octal eight); scan
+// codes may be written in hex, 0x1E (base 0).
+bool parse_number(const std::string& word, long long* value, int base = 10) {
+    if (word.empty() || !std::isdigit(static_cast<unsigned char>(word[0]))) return false;
     char* end = nullptr;
-    long long v = std::strtoll(word.c_str(), &end, 0);
+    long long v = std::strtoll(word.c_str(), &end, base);
     if (*end != '\0') return false;
     *value = v;
     return true;
@@ -35,7 +37,7 @@ bool parse_key(const std::string& word, uint8_t* scan, bool* extended) {
         rest = rest.substr(3);
     }
     long long v;
-    if (!parse_number(rest, &v) || v <= 0 || v > 0x7F) return false;
+    if (!parse_number(rest, &v, 0) || v <= 0 || v > 0x7F) return false;
     *scan = uint8_t(v);
     *extended = ext;
     return true;

@@ -240,12 +240,12 @@ TEST_F(LayerTest, ScriptEventsArriveByTheVirtualClock) {
 }
 
 // A line may start while the previous line's key is still held; the events
-// of both come out in time order.
+// of both come out in time order. Times are decimal, a leading 0 included.
 TEST_F(LayerTest, OverlappingScriptLinesInterleaveByTime) {
     static std::vector<std::pair<uint32_t, uint8_t>> got;
     got.clear();
     plat_keyboard_set_handler([](uint8_t b) { got.push_back({plat_ticks_ms(), b}); });
-    ASSERT_TRUE(plat_script_load_text("100 key A\n110 key B\n+0 end\n"));
+    ASSERT_TRUE(plat_script_load_text("0100 key A\n110 key B\n+0 end\n"));
     plat_sleep_ms(200);
     std::vector<std::pair<uint32_t, uint8_t>> expected = {
         {100, 0x1E}, {110, 0x30}, {120, 0x9E}, {130, 0xB0}};
