@@ -160,4 +160,18 @@ TEST_F(Profile, UnchangedFileIsNotRewritten) {
     EXPECT_EQ(prof_open(&pf, "missing.cfg"), 0);
 }
 
+TEST_F(Profile, CloseThatCannotWriteFailsAndFreesTheBuffer) {
+    open("[A]\r\nk=1\r\n");
+    ASSERT_EQ(prof_find_section(&pf, "A"), 1);
+    ASSERT_EQ(prof_find_key(&pf, "k"), 1);
+    ASSERT_EQ(prof_set_int(&pf, 2), 1);
+    chmod(dir.host("hmiset.cfg").c_str(), 0444);  // refused for root too
+    EXPECT_EQ(prof_close(&pf), 0);
+    EXPECT_EQ(pf.buffer, nullptr);
+    EXPECT_EQ(dir.read("hmiset.cfg"), "[A]\r\nk=1\r\n");
+    // A path too long for the kept name is refused, so close cannot write
+    // to a cut name.
+    EXPECT_EQ(prof_open(&pf, (std::string(124, 'x') + ".cfg").c_str()), 0);
+}
+
 }  // namespace

@@ -183,6 +183,16 @@ TEST_F(Reslib, MissingFileLeavesHandleMinusOne) {
     EXPECT_EQ(lib.handle, -1);
 }
 
+TEST_F(Reslib, LoadNamesHandleAndPathWhenOutputIsNotTheConsole) {
+    write_library(sample(), true);
+    Library missing{};
+    testing::internal::CaptureStdout();  // a file, not the console
+    Load_Library(&missing, "nothere.res");
+    Load_Library(&lib, "test.res");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "File " + std::to_string(lib.handle) + " is test.res\n");
+}
+
 // The loose file replaces the record when it is at least as new.
 TEST_F(Reslib, LooseFileRuleByDosDateAndTime) {
     time_t record_time = local_time(1999, 5, 10, 12, 0, 0);
@@ -192,12 +202,13 @@ TEST_F(Reslib, LooseFileRuleByDosDateAndTime) {
         bool dated;
         bool loose_wins;
     } cases[] = {
-        {0, true, true},              // same date, same time
-        {2, true, true},              // same date, later time
-        {-2, true, false},            // same date, earlier time
-        {86400 - 4, true, true},      // later date, earlier time of day
-        {-86400 + 4, true, false},    // earlier date, later time of day
-        {-86400 * 400, false, true},  // an undated library always loses
+        {0, true, true},                   // same date, same time
+        {2, true, true},                   // same date, later time
+        {-2, true, false},                 // same date, earlier time
+        {86400 - 4, true, true},           // later date, earlier time of day
+        {-86400 + 4, true, false},         // earlier date, later time of day
+        {-86400 * 400, false, true},       // an undated library always loses
+        {-86400L * 365 * 24, true, true},  // 1975 has no DOS date: the loose file wins
     };
     for (const auto& c : cases) {
         auto records = sample();
