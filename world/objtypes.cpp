@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "shell/fatal.h"
+#include "world/dynobject.h"
 #include "world/world_data.h"
 
 ObjectType* object_types = nullptr;
@@ -89,11 +90,9 @@ MountPoint* read_mounts(ByteCursor& in, int16_t count) {
     const uint8_t* p = in.take(size_t(count) * MOUNT_POINT_IMAGE_SIZE, "mount list cut short");
     MountPoint* mounts = new (std::nothrow) MountPoint[size_t(count)];
     if (!mounts) alloc_failed("diruruvi", __LINE__);
-    for (int i = 0; i < count; ++i) {
-        const uint8_t* m = p + i * MOUNT_POINT_IMAGE_SIZE;
-        mounts[i].start = {le_s32(m), le_s32(m + 4), le_s32(m + 8)};
-        mounts[i].aim = {le_s32(m + 12), le_s32(m + 16), le_s32(m + 20)};
-    }
+    for (int i = 0; i < count; ++i)
+        image_read(mount_point_fields, mount_point_field_count, &mounts[i],
+                   p + i * MOUNT_POINT_IMAGE_SIZE);
     return mounts;
 }
 
