@@ -59,6 +59,26 @@ TexEnd tex_end(int side, int32_t y) {
     return e;
 }
 
+// One row's textured span: its ends left first, its length in pixels and
+// its brightness (8.8) at the left end with the step per pixel.
+struct TexSpan {
+    TexEnd left, right;
+    int32_t length;
+    int32_t brightness, brightness_step;
+};
+
+// False when the row's span lies wholly off the screen.
+bool tex_span(int32_t y, TexSpan& span) {
+    span.left = tex_end(0, y);
+    span.right = tex_end(1, y);
+    if (span.left.x > span.right.x) std::swap(span.left, span.right);
+    if (span.left.x >= screen_width || span.right.x < 0) return false;
+    span.length = span.right.x - span.left.x + 1;
+    span.brightness = span.left.brightness * 128;
+    span.brightness_step = (span.right.brightness - span.left.brightness) * 128 / span.length;
+    return true;
+}
+
 // The constants of one run of texels: linear from (u0, v0) over n pixels
 // toward (u1, v1), 16.16 accumulators.
 struct TexRun {
@@ -206,12 +226,11 @@ void tmap_spans(int32_t top, int32_t bottom, const Texture* texture, uint8_t* co
     int32_t shift = std::clamp(texture->width_log2, 0, 31);
     bool opaque = texture->flags & TEXTURE_OPAQUE;
     for (int32_t y = first_row(top), last = final_row(bottom); y <= last; ++y) {
-        TexEnd a = tex_end(0, y), b = tex_end(1, y);
-        if (a.x > b.x) std::swap(a, b);
-        int32_t n = b.x - a.x + 1;
-        if (a.x >= screen_width || b.x < 0) continue;
-        int32_t brightness = a.brightness * 128;
-        int32_t brightness_step = (b.brightness - a.brightness) * 128 / n;
+        TexSpan span;
+        if (!tex_span(y, span)) continue;
+        const TexEnd &a = span.left, &b = span.right;
+        int32_t n = span.length, brightness = span.brightness;
+        int32_t brightness_step = span.brightness_step;
         // Perspective is exact at both ends of the span, linear between.
         TexRun run = tex_run(div_u32(uint32_t(a.u_over_depth), uint32_t(a.inv_depth)),
                              div_u32(uint32_t(a.v_over_depth), uint32_t(a.inv_depth)),
@@ -239,12 +258,11 @@ void tmap_spans_alt(int32_t top, int32_t bottom, const Texture* texture, uint8_t
     render_stage = RENDER_STAGE_TMAP;
     const uint8_t* texels = texture->rows[0];
     for (int32_t y = first_row(top), last = final_row(bottom); y <= last; ++y) {
-        TexEnd a = tex_end(0, y), b = tex_end(1, y);
-        if (a.x > b.x) std::swap(a, b);
-        int32_t n = b.x - a.x + 1;
-        if (a.x >= screen_width || b.x < 0) continue;
-        int32_t brightness = a.brightness * 128;
-        int32_t brightness_step = (b.brightness - a.brightness) * 128 / n;
+        TexSpan span;
+        if (!tex_span(y, span)) continue;
+        const TexEnd &a = span.left, &b = span.right;
+        int32_t brightness = span.brightness;
+        int32_t brightness_step = span.brightness_step;
         PieceEnd left{a.x, a.inv_depth, a.u_over_depth, a.v_over_depth};
         PieceEnd right{b.x + 1, b.inv_depth, b.u_over_depth, b.v_over_depth};
         draw_pieces(rows[y], left, right, brightness, brightness_step, texels);
