@@ -9,6 +9,7 @@
 #include "player/player_record.h"
 #include "player/setup_file.h"
 #include "tests/player/idx_fixture.h"
+#include "tests/player/new_game_fixture.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ enum {
     T_GROUP_992,
 };
 
-class Components : public ::testing::Test {
+class Components : public NewGameTest {
    protected:
     void SetUp() override {
         install_sample_idx_tables(IDX_SYSTEMS);
@@ -34,14 +35,8 @@ class Components : public ::testing::Test {
         put_system(systems, T_GROUP_991, {991, 10}, 10);
         put_system(systems, T_GROUP_992, {992, 10}, 10);
         idx_table_install(IDX_SYSTEMS, systems.data(), systems.size());
-        game_srand(7);
-        p = player_construct();
-        player_new_game(p, 0);
+        start_new_game(7);
         c = &p->components[20];
-    }
-    void TearDown() override {
-        player_delete(p);
-        idx_tables_free();
     }
     ComponentStatus make(int16_t type, int8_t integrity) {
         ComponentStatus k;
@@ -50,7 +45,6 @@ class Components : public ::testing::Test {
         component_update_status(&k);
         return k;
     }
-    PLAYER* p = nullptr;
     ComponentStatus* c = nullptr;
 };
 

@@ -12,23 +12,16 @@
 #include "player/player_record.h"
 #include "player/ship_layout.h"
 #include "tests/player/idx_fixture.h"
+#include "tests/player/new_game_fixture.h"
 
 namespace {
 
-class Locations : public ::testing::Test {
+class Locations : public NewGameTest {
    protected:
     void SetUp() override {
         install_sample_idx_tables();
-        game_srand(11);
-        p = player_construct();
-        player_new_game(p, 0);
+        start_new_game(11);
     }
-    void TearDown() override {
-        player_delete(p);
-        idx_tables_free();
-    }
-    Location* at(int id) { return player_location(p, id); }
-    PLAYER* p = nullptr;
 };
 
 TEST_F(Locations, SupplyAndDeployBayStocks) {

@@ -9,22 +9,16 @@
 #include "player/location.h"
 #include "player/player_record.h"
 #include "tests/player/idx_fixture.h"
+#include "tests/player/new_game_fixture.h"
 
 namespace {
 
-class ShipLayout : public ::testing::Test {
+class ShipLayout : public NewGameTest {
    protected:
     void SetUp() override {
         install_sample_idx_tables();
-        game_srand(3);
-        p = player_construct();
-        player_new_game(p, 0);
+        start_new_game(3);
     }
-    void TearDown() override {
-        player_delete(p);
-        idx_tables_free();
-    }
-    Location* at(int id) { return player_location(p, id); }
     std::vector<int> neighbour_ids(int id) {
         std::vector<int> ids;
         for (uint16_t i = 0; i < at(id)->neighbours.count(); ++i)
@@ -37,7 +31,6 @@ class ShipLayout : public ::testing::Test {
             slots.push_back(at(id)->components.nth(i)->slot);
         return slots;
     }
-    PLAYER* p = nullptr;
 };
 
 TEST_F(ShipLayout, SixtyLocationsInIdOrder) {
