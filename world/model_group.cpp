@@ -64,17 +64,6 @@ char* copy_text(const char* text) {
     return text ? copy_text(text, std::strlen(text)) : nullptr;
 }
 
-bool same_name(const char* a, const char* b) {
-    if (!a || !b) return false;
-    for (;; ++a, ++b) {
-        unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
-        if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
-        if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
-        if (x != y) return false;
-        if (!x) return true;
-    }
-}
-
 bool names_group_file(const char* name) {
     return name && std::strstr(name, ".3DC");
 }
@@ -276,10 +265,10 @@ void bind_statics(ModelGroup* g, Region* region) {
 ModelGroup* load_compiled(const char* file_name, Region* region, bool as_child) {
     if (as_child) {
         for (const std::string& outer : loading_files)
-            if (same_name(outer.c_str(), file_name))
+            if (names_equal(outer.c_str(), file_name))
                 world_bad_file(file_name, "the model includes itself");
         for (ModelGroup* g = group_cache_head; g; g = g->cache_next)
-            if (same_name(g->name, file_name)) return g;
+            if (names_equal(g->name, file_name)) return g;
     }
     std::vector<uint8_t> bytes;
     if (!world_data_read(file_name, &bytes)) {
@@ -317,7 +306,7 @@ ModelGroup* group_parse(const uint8_t* data, size_t size, const char* file_name)
 
 ModelGroup* group_find_or_load(const char* file_name) {
     for (ModelGroup* g = group_cache_head; g; g = g->cache_next)
-        if (same_name(g->name, file_name)) return g;
+        if (names_equal(g->name, file_name)) return g;
     return group_load(file_name, nullptr);
 }
 

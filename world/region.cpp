@@ -223,18 +223,8 @@ void region_init(Region* region) {
 
 Region* region_find(const char* name) {
     if (!name) return nullptr;
-    for (int r = 0; r < region_count; ++r) {
-        const char* a = region_table[r].name;
-        const char* b = name;
-        if (!a) continue;
-        for (;; ++a, ++b) {
-            char x = *a, y = *b;
-            if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 32);
-            if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 32);
-            if (x != y) break;
-            if (!x) return &region_table[r];
-        }
-    }
+    for (int r = 0; r < region_count; ++r)
+        if (names_equal(region_table[r].name, name)) return &region_table[r];
     return nullptr;
 }
 

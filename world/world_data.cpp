@@ -54,3 +54,14 @@ size_t buffer_read(void* destination, size_t size, size_t count, const uint8_t**
     *cursor += want;
     return want;
 }
+
+bool names_equal(const char* a, const char* b) {
+    if (!a || !b) return false;
+    for (;; ++a, ++b) {
+        unsigned char x = static_cast<unsigned char>(*a), y = static_cast<unsigned char>(*b);
+        if (x >= 'a' && x <= 'z') x = static_cast<unsigned char>(x - 32);
+        if (y >= 'a' && y <= 'z') y = static_cast<unsigned char>(y - 32);
+        if (x != y) return false;
+        if (!x) return true;
+    }
+}

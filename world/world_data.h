@@ -42,6 +42,10 @@ struct ByteCursor {
     int32_t s32(const char* what);
 };
 
+// Names of files, regions and models compare without regard to case (ASCII
+// letters only, as DOS did). A null name equals nothing.
+bool names_equal(const char* a, const char* b);
+
 // The byte-cursor reader of the class and mission loaders: copies size x
 // count bytes from cursor to destination and advances the cursor; returns
 // the number copied. The cursor never passes end: a read that would is cut
