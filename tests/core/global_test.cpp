@@ -30,7 +30,9 @@ TEST(Scramble, RoundTripAndChecksum) {
         uint32_t expect = 0;
         for (uint32_t i = 0; i < body; ++i) expect += rec[i];
         EXPECT_EQ(sum, expect) << len;
-        if (len >= 12) EXPECT_NE(rec, original) << len;
+        if (len >= 12) {
+            EXPECT_NE(rec, original) << len;
+        }
         std::vector<uint8_t> stored = rec;
         EXPECT_EQ(scramble_record(rec.data(), len, 0, sum), 0u) << len;
         EXPECT_EQ(rec, original) << len;

@@ -221,11 +221,15 @@ TEST(CraftTable, WorldResetSetsEveryDefaultByOffsetAndNothingElse) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.offset);
         for (int i = 0; i < row.width; ++i) listed[row.offset + i] = true;
-        if (row.width == 1) EXPECT_EQ(im[row.offset], row.value);
-        if (row.width == 2) EXPECT_EQ(le_s16(&im[row.offset]), row.value);
-        if (row.width == 4) EXPECT_EQ(le_s32(&im[row.offset]), row.value);
-        if (row.width == 12)
+        if (row.width == 1) {
+            EXPECT_EQ(im[row.offset], row.value);
+        } else if (row.width == 2) {
+            EXPECT_EQ(le_s16(&im[row.offset]), row.value);
+        } else if (row.width == 4) {
+            EXPECT_EQ(le_s32(&im[row.offset]), row.value);
+        } else if (row.width == 12) {
             for (int i = 0; i < 12; ++i) EXPECT_EQ(im[row.offset + i], 0);
+        }
     }
     // The aiming frame is the identity.
     CraftRecord* identity = new CraftRecord{};
@@ -242,7 +246,9 @@ TEST(CraftTable, WorldResetSetsEveryDefaultByOffsetAndNothingElse) {
         if (f.kind == ImageKind::Pointer)
             for (int i = 0; i < f.width; ++i) listed[f.offset + i] = true;
     for (size_t i = 0; i < im.size(); ++i)
-        if (!listed[i]) EXPECT_EQ(im[i], 0x5A) << "byte " << i << " is not the reset's";
+        if (!listed[i]) {
+            EXPECT_EQ(im[i], 0x5A) << "byte " << i << " is not the reset's";
+        }
     r = saved;
 }
 

@@ -48,7 +48,9 @@ TEST(Mkdata, WritesADataDirectoryTheGameOpens) {
             MfsEntry* entry = MfsFindEntry(slot, name.c_str());
             ASSERT_NE(entry, nullptr) << slot << " " << name;
             EXPECT_NE(DerefLink(slot, entry), nullptr);
-            if (entry->kind == 0) EXPECT_EQ(entry->size, library_record_size(lib, i)) << name;
+            if (entry->kind == 0) {
+                EXPECT_EQ(entry->size, library_record_size(lib, i)) << name;
+            }
         }
     }
     mfs_reset();
