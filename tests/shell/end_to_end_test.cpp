@@ -114,6 +114,37 @@ TEST_F(ShellFlowTest, SkipTitleOnceThenTheTitle) {
     EXPECT_FALSE(std::filesystem::exists(dir / "frames" / "refresh-000175.png"));
 }
 
+// Each choice of the title without a player: the screen its run opens with
+// (a fresh start is screen 11 unless the restore or database screen was
+// asked for), Escape back to the title, where Q quits before the script ends.
+TEST_F(ShellFlowTest, EveryTitleChoiceOpensItsScreenAndComesBack) {
+    struct Case {
+        const char* key;
+        const char* first_screen;
+    } cases[] = {
+        {"C", "11"}, {"S", "11"}, {"R", "26"}, {"L", "26"}, {"X", "11"}, {"D", "28"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        std::filesystem::remove_all(dir / "frames");
+        const RunResult r = run(
+            "/D2", std::string("500 key ") + c.key + "\n+1000 key ESC\n+1000 key Q\n+5000 end\n",
+            "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=140");
+        ASSERT_EQ(r.code, 0) << r.err;
+        const std::vector<std::string> log = split_lines(read_text(dir / "debug.txt"));
+        std::vector<std::string> entered;
+        for (const std::string& line : log)
+            if (line.rfind("Initiailising frontend with ", 0) == 0) entered.push_back(line);
+        ASSERT_EQ(entered.size(), 1u) << read_text(dir / "debug.txt");
+        EXPECT_EQ(entered[0], std::string("Initiailising frontend with ") + c.first_screen);
+        EXPECT_EQ(std::count(log.begin(), log.end(), "-- Game shutting down --"), 1);
+        // Q quit at 2.5 s (a picture every 2 s); the script would have ended
+        // at 7.5 s.
+        EXPECT_TRUE(std::filesystem::exists(dir / "frames" / "refresh-000140.png"));
+        EXPECT_FALSE(std::filesystem::exists(dir / "frames" / "refresh-000420.png"));
+    }
+}
+
 TEST_F(ShellFlowTest, QuitFromTheTitleRunsNoFlight) {
     const RunResult r = run("/D2", "300 key Q\n+5000 end\n");
     ASSERT_EQ(r.code, 0) << r.err;

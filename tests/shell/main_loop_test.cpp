@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <set>
 
@@ -128,6 +130,43 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
         if (shows_page) {
             EXPECT_TRUE(keyboard_installed()) << "screen " << s;
         }
+    }
+}
+
+// A player changed in the computers: the bit is cleared and the settings
+// written at once, whichever screen the switching step meets; without the bit
+// nothing is written.
+TEST_F(ShellInProcess, PlayerChangedInTheComputersWritesTheSettings) {
+    struct Case {
+        uint16_t screen;
+        int16_t handover, left;
+        bool written;
+    } cases[] = {
+        {20, 0x2001, 0x0001, true},
+        {14, 0x2002, 0x0002, true},
+        {20, 0x0001, 0x0001, false},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(temp.host("SETUP.CFG"));
+        std::memcpy(setup_options, setup_default_options, sizeof setup_options);
+        setup_options[SETUP_HANDOVER] = c.handover;
+        setup_options[SETUP_PLAYER_SLOT] = 3;
+        state_current = c.screen;
+        frontend_screen = 65535;
+        flight_exit = 0;
+        enter_frontend();
+        EXPECT_EQ(setup_options[SETUP_HANDOVER], c.left) << c.screen;
+        const std::string file = temp.host("SETUP.CFG");
+        ASSERT_EQ(std::filesystem::exists(file), c.written) << c.screen;
+        if (!c.written) continue;
+        std::ifstream in(file, std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_EQ(bytes.size(), 66u);
+        EXPECT_EQ(int16_t(uint8_t(bytes[2 * SETUP_HANDOVER]) |
+                          uint8_t(bytes[2 * SETUP_HANDOVER + 1]) << 8),
+                  c.left)
+            << "written with the bit cleared";
+        EXPECT_EQ(uint8_t(bytes[2 * SETUP_PLAYER_SLOT]), 3);
     }
 }
 
