@@ -145,6 +145,27 @@ TEST_F(ShellFlowTest, EveryTitleChoiceOpensItsScreenAndComesBack) {
     }
 }
 
+// With the low resolution chosen in SETUP.CFG the title still comes up in
+// 640x480, and the run after it goes back to 320x200.
+TEST_F(ShellFlowTest, LowResolutionSettingTitleInHighResolution) {
+    std::string settings(66, '\0');
+    settings[2 * 8] = 1;  // sounds on; word 14 (high resolution) stays 0
+    std::ofstream(dir / "SETUP.CFG", std::ios::binary | std::ios::trunc) << settings;
+    const RunResult r = run("", "1000 key N\n+1000 key ESC\n+1000 key Q\n+5000 end\n",
+                            "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=35");
+    ASSERT_EQ(r.code, 0) << r.err;
+    struct Shown {
+        int refresh, width, height;
+        bool title;
+    } shown[] = {{70, 640, 480, true}, {105, 320, 200, false}, {175, 640, 480, true}};
+    for (const Shown& s : shown) {
+        const TestPicture p = refresh(dir, s.refresh);
+        EXPECT_EQ(p.width, s.width) << s.refresh;
+        EXPECT_EQ(p.height, s.height) << s.refresh;
+        EXPECT_EQ(black_share(p) < 0.5, s.title) << s.refresh;
+    }
+}
+
 TEST_F(ShellFlowTest, QuitFromTheTitleRunsNoFlight) {
     const RunResult r = run("/D2", "300 key Q\n+5000 end\n");
     ASSERT_EQ(r.code, 0) << r.err;
