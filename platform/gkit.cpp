@@ -1,6 +1,7 @@
 #include "platform/gkit.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -158,6 +159,10 @@ void gk_mouse_pointer(const uint16_t screen_mask[16], const uint16_t cursor_mask
                       int hot_y) {
     plat_mouse_pointer_shape(screen_mask, cursor_mask, hot_x, hot_y);
 }
+void gk_mouse_pointer_bytes(const uint8_t screen_mask[256], const uint8_t cursor_mask[256],
+                            int hot_x, int hot_y) {
+    plat_mouse_pointer_bytes(screen_mask, cursor_mask, hot_x, hot_y);
+}
 
 // ---- Cursor, colour, pixels, shapes -------------------------------------------
 
@@ -314,6 +319,9 @@ int gk_pcx_decode(const uint8_t* image, size_t length) {
     // The 256-colour palette (0x0C and 768 bytes) follows the picture data.
     size_t data_end = length;
     if (eight_bit && length >= 128 + 769 && image[length - 769] == 0x0C) data_end = length - 769;
+    // Two encoded bytes give at most 63 pixels: extents that the data cannot
+    // fill are refused before anything is allocated for them.
+    if (total > (data_end - 128) / 2 * 63 + (data_end - 128) % 2) return GK_PCX_DAMAGED;
 
     std::vector<uint8_t> raw(total);
     size_t in = 128, out = 0;

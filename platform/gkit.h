@@ -39,6 +39,11 @@ void gk_mouse_limits(int x_min, int x_max, int y_min, int y_max);
 // 16-bit word a row, bit 15 the left-most column, with its hot spot.
 void gk_mouse_pointer(const uint16_t screen_mask[16], const uint16_t cursor_mask[16], int hot_x,
                       int hot_y);
+// The 256-colour form: 16x16 bytes each, top row first; the pixel shown is
+// (pixel under it AND screen byte) XOR cursor byte, so a pointer can be drawn
+// in any palette colour.
+void gk_mouse_pointer_bytes(const uint8_t screen_mask[256], const uint8_t cursor_mask[256],
+                            int hot_x, int hot_y);
 
 // ---- Cursor, colour, pixels, shapes -------------------------------------------
 void gk_move(int x, int y);

@@ -5,8 +5,11 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/input.h"
+#include "platform/layer.h"
 #include "platform/platform.h"
 #include "platform/testsupport.h"
+#include "platform/video.h"
 #include "tools/databuild/font_writer.h"
 #include "tools/databuild/pcx_writer.h"
 
@@ -167,6 +170,88 @@ TEST_F(Gkit, DamagedPcxIsRefused) {
     std::vector<uint8_t> odd = pcx;
     odd[3] = 4;  // 4 bits per pixel in one plane: not a kind the screens use
     EXPECT_EQ(gk_pcx_decode(odd.data(), odd.size()), GK_PCX_UNSUPPORTED);
+    // Extents far beyond what the data could fill are refused up front, not
+    // allocated for.
+    std::vector<uint8_t> huge = pcx;
+    for (size_t at : {size_t(8), size_t(10), size_t(66)}) huge[at] = huge[at + 1] = 0xFF;
+    huge[4] = huge[5] = huge[6] = huge[7] = 0;
+    huge[8] = 0xFE;  // 65535 columns, as many bytes a line
+    EXPECT_EQ(gk_pcx_decode(huge.data(), huge.size()), GK_PCX_DAMAGED);
+}
+
+// The writer puts each palette where a reader of the picture looks: the
+// 16-colour one at offset 16 (48 bytes), the 256-colour one in the last 768
+// bytes after 0x0C; both as 8-bit values (the DAC value times 4).
+TEST_F(Gkit, PcxPalettesWhereReadersLook) {
+    std::vector<uint8_t> pal256(768), pal16(48);
+    for (int i = 0; i < 768; ++i) pal256[i] = uint8_t((i * 5) & 63);
+    for (int i = 0; i < 48; ++i) pal16[i] = uint8_t(63 - i);
+    auto pcx8 = databuild::pcx_build_8bit(3, 2, std::vector<uint8_t>(6, 1), pal256);
+    auto pcx4 = databuild::pcx_build_16colour(3, 2, std::vector<uint8_t>(6, 1), pal16);
+    EXPECT_EQ(pcx8[3] * pcx8[65], 8);  // bits per pixel x planes
+    EXPECT_EQ(pcx4[3] * pcx4[65], 4);
+    ASSERT_GT(pcx8.size(), 128u + 769u);
+    EXPECT_EQ(pcx8[pcx8.size() - 769], 0x0C);
+    for (int i = 0; i < 768; ++i) EXPECT_EQ(pcx8[pcx8.size() - 768 + i] >> 2, pal256[i]) << i;
+    for (int i = 0; i < 48; ++i) EXPECT_EQ(pcx4[16 + i] >> 2, pal16[i]) << i;
+}
+
+TEST_F(Gkit, RetraceWaitBeforeEachDacWrite) {
+    const uint8_t rgb[3] = {1, 2, 3};
+    uint32_t before = plat_video_refresh_count();
+    gk_dac_write(7, 1, rgb);
+    EXPECT_EQ(plat_video_refresh_count(), before);  // off: no wait
+    gk_retrace_wait(true);
+    gk_dac_write(7, 1, rgb);
+    gk_dac_write(7, 1, rgb);
+    EXPECT_GE(plat_video_refresh_count(), before + 2);
+    uint8_t back[3];
+    gk_dac_read(7, 1, back);
+    EXPECT_EQ(0, std::memcmp(back, rgb, 3));
+}
+
+// Mode set re-initialises the mouse to the whole screen; a pointer defined
+// from byte masks shows its own palette colour, one from word masks white.
+TEST_F(Gkit, MousePointerAndLimits) {
+    gk_mouse_limits(0, 9, 0, 9);
+    gk_mouse_move(300, 300);
+    int x, y, b;
+    gk_mouse_state(&x, &y, &b);
+    EXPECT_EQ(x, 9);
+    EXPECT_EQ(y, 9);
+    ASSERT_TRUE(gk_mode_set(25));
+    gk_mouse_move(600, 400);
+    gk_mouse_state(&x, &y, &b);
+    EXPECT_EQ(x, 600);
+    EXPECT_EQ(y, 400);
+    EXPECT_EQ(b, 0);
+
+    uint8_t dac[768] = {};
+    dac[246 * 3] = 63;  // colour 246 red, 15 white
+    dac[15 * 3] = dac[15 * 3 + 1] = dac[15 * 3 + 2] = 63;
+    gk_dac_write(0, 256, dac);
+    uint8_t screen[256], cursor[256];
+    std::memset(screen, 0xFF, sizeof screen);
+    std::memset(cursor, 0, sizeof cursor);
+    screen[2 * 16 + 3] = 0;  // row 2, column 3: cleared, then the pointer colour
+    cursor[2 * 16 + 3] = 246;
+    gk_mouse_pointer_bytes(screen, cursor, 1, 0);
+    gk_mouse_move(100, 50);
+    gk_mouse_show(true);
+    std::vector<uint32_t> frame(640 * 480);
+    plat_core_compose(frame.data(), true);
+    EXPECT_EQ(frame[52 * 640 + 102], 0xFF0000u);  // (100 - 1 + 3, 50 + 2)
+    EXPECT_EQ(frame[52 * 640 + 103], 0u);
+    uint16_t words_screen[16], words_cursor[16] = {};
+    for (uint16_t& w : words_screen) w = 0xFFFF;
+    words_screen[0] = 0x7FFF;  // left-most column of the top row
+    words_cursor[0] = 0x8000;
+    gk_mouse_pointer(words_screen, words_cursor, 0, 0);
+    plat_core_compose(frame.data(), true);
+    EXPECT_EQ(frame[50 * 640 + 100], 0xFFFFFFu);
+    gk_mouse_show(false);
+    plat_core_compose(frame.data(), true);
+    EXPECT_EQ(frame[50 * 640 + 100], 0u);
 }
 
 TEST_F(Gkit, FontSlotsAndMetrics) {
