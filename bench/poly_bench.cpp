@@ -10,7 +10,6 @@
 #include "gfx2d/poly.h"
 #include "gfx2d/screen.h"
 #include "scene/texture.h"
-#include "shell/shell_globals.h"
 
 namespace {
 

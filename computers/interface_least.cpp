@@ -5,14 +5,14 @@
 #include <cstdio>
 
 #include "computers/interface.h"
+#include "core/fatal.h"
 #include "core/keyboard.h"
 #include "gfx2d/clip.h"
 #include "gfx2d/palette.h"
 #include "gfx2d/screen.h"
 #include "gfx2d/text.h"
 #include "platform/platform.h"
-#include "shell/fatal.h"
-#include "shell/shell_globals.h"
+#include "shell/handover.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ int32_t interface_enter(uint16_t screen) {
     }
     palette_fade_out();
     state_previous = screen;
-    state_current = 20;
+    state_current = SCREEN_FLIGHT;
     flight_exit = 2;
     return 0;
 }
@@ -57,7 +57,7 @@ uint16_t hq_engin_step(uint16_t action) {
         // own handler.
         const bool had_handler = keyboard_installed();
         keyboard_close();
-        interface_enter(13);
+        interface_enter(SCREEN_HQ_ENGINEERING);
         if (had_handler) keyboard_open();
     }
     return 4;

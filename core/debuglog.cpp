@@ -6,7 +6,9 @@
 
 #include "platform/files.h"
 #include "platform/process.h"
-#include "shell/shell_globals.h"
+
+FILE* log_file = nullptr;
+int32_t log_level = 0;
 
 MonoConsole mono = {2, 0, 80, 25, 0, 0, {}, {}};
 

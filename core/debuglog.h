@@ -1,5 +1,4 @@
-// The debug log (log_file at log_level, shell/shell_globals.h) and the
-// monochrome debug console.
+// The debug log (log_file at log_level) and the monochrome debug console.
 //
 // The console was a second, monochrome adapter whose text memory the game
 // wrote into. Here it is a buffer of text cells of the chosen mode (80 x 25,
@@ -9,6 +8,11 @@
 #pragma once
 #include <cstdarg>
 #include <cstdint>
+#include <cstdio>
+
+// The log start-up opens for switch D: "debug.txt", standard output, or null.
+extern FILE* log_file;
+extern int32_t log_level;  // 0 when there is no log
 
 // ---- Debug log ------------------------------------------------------------------
 // True when the log is open and its level is above `above` (start-up steps

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <vector>
 
+#include "core/fatal.h"
 #include "platform/files.h"
-#include "shell/fatal.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "core/fatal.h"
 #include "core/satdiv.h"
 #include "platform/gkit.h"
 #include "platform/process.h"
 #include "platform/timer.h"
-#include "shell/fatal.h"
 
 int32_t tick_count = 0;
 uint8_t tick_hold = 0;

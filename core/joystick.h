@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/controls.h"
 #include "world/record_image.h"
 
 constexpr const char* JOYSTICK_FILE = "JOYSTICK.SET";
@@ -77,12 +76,11 @@ extern JoystickState joystick;
 bool joystick_settings_load(JoystickSettings* s);
 bool joystick_settings_save(const JoystickSettings& s);
 
-// control_open (the settings again, after start-up and the configuration
-// screen) and joystick_print_settings (switch J) are declared in
-// core/controls.h.
-void control_read_settings();
-void joystick_calibrate();
-int32_t joystick_check();
+// Times every axis of the mask and drops those that do not answer within
+// 3 ms; 0 when one was dropped. (joystick_check in flight/ tells the player.)
+int32_t joystick_check_axes();
+// Prints the joystick settings (switch J).
+void joystick_print_settings();
 
 // One timing of the axis bit in mask: the polls made and the timer counts
 // passed; -1 on a time-out.
@@ -94,7 +92,10 @@ int32_t pit_timestamp(uint32_t period, uint32_t count);
 
 void joystick_read_axis(int axis);
 void joystick_average(int axis);
-void joystick_axis_position(int axis);
-int32_t joystick_buttons();
-void joystick_update();
+// The axis's position from a fresh reading, full deflection giving range;
+// the old position is kept when the readings do not agree.
+void joystick_axis_scale(int axis, int32_t range);
+// The buttons and the hat as the stick's type reports them (before the
+// flight deck's mapping of bit 3); *hat gets 0..3, or 4 when centred.
+int32_t joystick_read_buttons(int32_t* hat);
 int32_t joystick_throttle();

@@ -2,10 +2,11 @@
 
 #include <cstring>
 
+#include "core/fatal.h"
 #include "core/interrupts.h"
 #include "platform/input.h"
-#include "shell/fatal.h"
-#include "shell/shell_globals.h"
+
+int32_t keyhandler_enabled = 1;
 
 KeyboardState keyboard_state;
 

@@ -7,6 +7,9 @@
 
 constexpr int KEY_QUEUE_SIZE = 10;
 
+// 1 unless switch K asked for no handler of the game's own.
+extern int32_t keyhandler_enabled;
+
 // The block the handler works in (locked while the handler is installed).
 struct KeyboardState {
     int32_t queue_count;            // 0 .. KEY_QUEUE_SIZE

@@ -20,7 +20,7 @@
 #include <memory>
 #include <new>
 
-#include "shell/fatal.h"
+#include "core/fatal.h"
 
 template <class T, class Deleter = std::default_delete<T>>
 class List {

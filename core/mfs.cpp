@@ -4,8 +4,15 @@
 #include <cstring>
 
 #include "platform/files.h"
-#include "shell/fatal.h"
-#include "shell/shell_globals.h"
+
+const char* const library_file_names[LIB_SLOT_COUNT] = {
+    "ZRNLIB1A.RES", "ZRNLIB2.RES", "ZRNLIB3.RES", "RAVADO4.ZID", "ZRNLIB5.RES", "ZRNLIB6.RES"};
+int32_t lib_ids[LIB_SLOT_COUNT] = {};
+int32_t mfs_ready = 0;
+int32_t lib_frontend = 0;
+int32_t lib_headquarters = 0;
+int32_t lib_tables = 0;
+uint8_t mfs_fatal_flag = 0;
 
 namespace {
 

@@ -17,8 +17,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/fatal.h"
 #include "core/reslib.h"
-#include "shell/fatal.h"
 
 constexpr int MFS_MAX_SLOTS = 16;
 constexpr int32_t MFS_MAX_READ = 262144;
@@ -32,8 +32,32 @@ struct MfsEntry {
     int32_t size;     // bytes of data
 };
 
-// mfs_fatal_flag (shell/fatal.h): bit 0 is set by fatal_error before it
-// shuts down, and then the cache is never freed.
+// The Mfs fatal flag, a byte: bit 0 is set by fatal_error before it shuts
+// down, and then the cache is never freed.
+extern uint8_t mfs_fatal_flag;
+
+// The six resource libraries start-up opens, in this order; lib_ids[slot] is
+// each one's Mfs number (0 until it is open).
+enum LibrarySlot : int {
+    LIB_SLOT_FRONTEND,  // ZRNLIB1A.RES: the title, the computers, the index tables
+    LIB_SLOT_PICTURES,  // ZRNLIB2.RES: overlays and animation frames
+    LIB_SLOT_TEXTURES,  // ZRNLIB3.RES
+    LIB_SLOT_WORLD,     // RAVADO4.ZID: the world's data tables and sintab
+    LIB_SLOT_SOUNDS,    // ZRNLIB5.RES
+    LIB_SLOT_MUSIC,     // ZRNLIB6.RES
+    LIB_SLOT_COUNT
+};
+// The libraries' file names by slot; start-up and the data builder both use it.
+extern const char* const library_file_names[LIB_SLOT_COUNT];
+extern int32_t lib_ids[LIB_SLOT_COUNT];
+// 1 once start-up has opened every library.
+extern int32_t mfs_ready;
+// The number of ZRNLIB1A.RES, also kept for the title screen and the
+// computer screens, for the headquarters screens, and for the index tables
+// and mission control.
+extern int32_t lib_frontend;
+extern int32_t lib_headquarters;
+extern int32_t lib_tables;
 
 // Cache limit = kb * 1024; the buffer holds max(limit, MFS_MAX_READ) bytes.
 // The second argument plays no part.

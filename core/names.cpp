@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/fatal.h"
+#include "core/fatal.h"
 
 NameTree* name_tree_root = nullptr;
 

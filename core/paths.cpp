@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/fatal.h"
 #include "core/global.h"
 #include "core/interrupts.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "shell/fatal.h"
 
 const char* const local_dir_names[LOCAL_DIR_COUNT] = {"",      "ste\\",  "anim\\",    "pte\\",
                                                       "pof\\", "save\\", "scripts\\", "pics\\"};

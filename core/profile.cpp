@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/fatal.h"
 #include "platform/files.h"
-#include "shell/fatal.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The render-stage profiler: on every clock tick (about 18.2 a second) it
-// counts the stage of frame drawing that is running, and draws the shares as
-// bars over the cockpit view.
+// counts the stage of frame drawing that is running (the flight deck draws
+// the shares: flight/profiler_draw.h).
 #pragma once
 #include <cstdint>
 
@@ -42,5 +42,4 @@ void profile_open();    // installs the clock tick when the profiler is on
 void profile_close();   // switches it off and removes the tick
 void profile_toggle();  // off, or on with the counters cleared
 void profile_tick(void* user);
-void profile_draw();  // the bar chart, into the back buffer
 bool profile_tick_installed();

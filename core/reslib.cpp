@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "core/fatal.h"
 #include "core/paths.h"
 #include "platform/files.h"
 #include "platform/process.h"
-#include "shell/fatal.h"
 
 namespace {
 

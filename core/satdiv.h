@@ -1,6 +1,6 @@
-// Division that never traps. The original let the processor's divide error
-// fix a division by zero or an overflowing quotient up to a saturated value,
-// and callers rely on that instead of testing their divisors:
+// Division that never traps. A division by zero or an overflowing quotient
+// gives a saturated value, and callers rely on that instead of testing their
+// divisors:
 //   unsigned: all ones; signed: +MAX, or -MAX when the dividend is negative
 //   (the sign follows the dividend alone, not the divisor);
 //   the remainder is 0 in those cases. 0x80000000 / -1 gives -0x7FFFFFFF.

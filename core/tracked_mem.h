@@ -1,6 +1,6 @@
-// The program's memory copy and fill. The original routed every copy and
-// fill through a memory-checking kit that was told the calling module and
-// line first; here they are plain copies (the kit has no counterpart).
+// The program's memory copy and fill. Callers name their module and line
+// for a memory checker; with none in this build they are plain copies (a copy
+// may overlap, and a length of 0 touches nothing).
 #pragma once
 #include <cstddef>
 #include <cstring>

@@ -4,12 +4,12 @@
 // object run with no craft to fly ends at once with 1 (quit), since the world
 // it needs cannot be built yet. With a commanded craft it only waits.
 #include "core/interrupts.h"
+#include "core/switches.h"
 #include "flight/flight_loop.h"
 #include "gfx2d/screen.h"
 #include "platform/platform.h"
 #include "player/craft_table.h"
-#include "shell/main_loop.h"
-#include "shell/shell_globals.h"
+#include "shell/handover.h"
 #include "world/restart.h"
 
 int32_t sim_step_ms = 100;
@@ -20,7 +20,7 @@ int32_t flight_loop() {
     flight_exit = 0;
     sim_step_ms = 100;
     while (flight_exit != 1 && flight_exit != 2) {
-        if (state_current != 20) {
+        if (state_current != SCREEN_FLIGHT) {
             tick_hold = 1;
             flight_exit = enter_frontend();
             if (flight_exit == 1) break;
@@ -33,7 +33,7 @@ int32_t flight_loop() {
                     flight_exit = 1;
                     break;
                 }
-                state_current = 11;
+                state_current = SCREEN_ROSTER;
                 continue;
             }
         }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/debuglog.h"
 #include "core/paths.h"
 #include "core/satdiv.h"
 #include "flight/cockpit_panel.h"
@@ -12,7 +13,6 @@
 #include "platform/video.h"
 #include "player/setup_file.h"
 #include "pte/terrain_palette.h"
-#include "shell/shell_globals.h"
 #include "world/daynight_inputs.h"
 #include "world/events.h"
 

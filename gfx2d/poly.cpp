@@ -17,6 +17,8 @@
 #include "scene/face_material.h"
 #include "scene/texture.h"
 
+int16_t noise_table[97] = {};
+
 uint8_t shade_table[64][256];
 uint8_t ramp_table[RAMP_COUNT][RAMP_LENGTH];
 const uint8_t noise_masks[RAMP_COUNT] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 7, 1};

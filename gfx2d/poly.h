@@ -36,8 +36,10 @@ constexpr int RAMP_LENGTH = 80;
 extern uint8_t ramp_table[RAMP_COUNT][RAMP_LENGTH];
 extern const uint8_t noise_masks[RAMP_COUNT];
 // Position of the last noise value used by the dithered fade (counts down
-// from 96 to 0, then 96 again). The values are shell's noise_table.
+// from 96 to 0, then 96 again) in noise_table, which start-up fills from the
+// game's random source.
 extern int32_t noise_index;
+extern int16_t noise_table[97];
 
 // ---- Switches read by the filler ------------------------------------------------
 extern int32_t perspective_on;    // perspective correction of textured faces

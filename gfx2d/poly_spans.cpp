@@ -11,7 +11,6 @@
 #include "gfx2d/ramp.h"
 #include "gfx2d/screen.h"
 #include "scene/texture.h"
-#include "shell/shell_globals.h"
 
 namespace {
 

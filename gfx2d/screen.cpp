@@ -3,14 +3,14 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/debuglog.h"
+#include "core/fatal.h"
 #include "core/mfs.h"
 #include "flight/tacscope_mouse.h"
 #include "gfx2d/palette.h"
 #include "gfx2d/rle.h"
 #include "platform/input.h"
 #include "platform/video.h"
-#include "shell/fatal.h"
-#include "shell/shell_globals.h"
 
 int32_t hires = 0;
 int32_t screen_width = 320;
@@ -209,7 +209,7 @@ void leave_graph_mode() {
 
 void gl_load_overlay(const char* name) {
     if (name) {
-        int32_t lib = lib_ids[1];
+        int32_t lib = lib_ids[LIB_SLOT_PICTURES];
         MfsEntry* entry = MfsFindEntry(lib, name);
         if (entry) {
             const uint8_t* data = static_cast<const uint8_t*>(DerefLink(lib, entry));

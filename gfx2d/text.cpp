@@ -3,12 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/fatal.h"
 #include "core/profiler.h"
 #include "gfx2d/builtin_fonts.h"
 #include "gfx2d/clip.h"
 #include "gfx2d/screen.h"
 #include "platform/gkit.h"
-#include "shell/fatal.h"
 
 namespace {
 

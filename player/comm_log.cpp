@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "core/fatal.h"
 #include "player/player_record.h"
-#include "shell/fatal.h"
 
 CommLogEntry::~CommLogEntry() {
     std::free(text);

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <new>
 
-#include "shell/fatal.h"
+#include "core/fatal.h"
 #include "world/region.h"
 
 #pragma GCC diagnostic ignored "-Winvalid-offsetof"

@@ -1,10 +1,10 @@
 #include "player/idx_source.h"
 
 #include "core/mfs.h"
-#include "shell/shell_globals.h"
 
 bool idx_source_read(const char* entry_name, const uint8_t** data, size_t* size) {
-    const int32_t lib = lib_ids[0] > 0 ? lib_ids[0] : 1;
+    const int32_t lib =
+        lib_ids[LIB_SLOT_FRONTEND] > 0 ? lib_ids[LIB_SLOT_FRONTEND] : LIB_SLOT_FRONTEND + 1;
     MfsEntry* entry = MfsFindEntry(lib, entry_name);
     if (!entry || entry->size < 0) return false;
     const void* bytes = DerefLink(lib, entry);

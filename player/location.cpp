@@ -5,10 +5,10 @@
 #include <new>
 #include <vector>
 
+#include "core/fatal.h"
 #include "core/random.h"
 #include "player/component.h"
 #include "player/crew_member.h"
-#include "shell/fatal.h"
 
 namespace {
 

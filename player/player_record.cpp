@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "core/fatal.h"
 #include "core/random.h"
 #include "player/comm_log.h"
 #include "player/crew_member.h"
@@ -12,8 +13,9 @@
 #include "player/player_stock.h"
 #include "player/setup_file.h"
 #include "player/ship_layout.h"
-#include "shell/fatal.h"
-#include "shell/shell_globals.h"
+#include "shell/handover.h"
+
+PLAYER* gamer = nullptr;
 
 namespace {
 
@@ -235,8 +237,8 @@ void player_set_defaults(PLAYER* p) {
     std::memset(p->mission_results, 0, sizeof p->mission_results);
     p->scenario = 999;
     p->mission = 0;
-    state_current = 11;
-    state_previous = 2;
+    state_current = SCREEN_ROSTER;
+    state_previous = SCREEN_TRANSIT_2;
 
     player_set_text(p->docked_place, "RUZORIHQ");
     player_set_text(p->start_region, "EARTHZ");

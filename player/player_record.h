@@ -121,6 +121,9 @@ struct PLAYER {
     uint32_t checksum;
 };
 
+// The career being played; null before one is started or loaded.
+extern PLAYER* gamer;
+
 constexpr uint32_t PLAYER_IMAGE_SIZE = 21932;
 extern const ImageRecord player_layout;
 

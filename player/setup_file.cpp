@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/files.h"
-#include "shell/shell_globals.h"
+#include "shell/handover.h"
 
 int16_t setup_options[SETUP_WORDS] = {};
 
@@ -30,7 +30,6 @@ const int16_t setup_default_options[SETUP_WORDS] = {
 
 namespace {
 constexpr const char* SETUP_NAME = "SETUP.CFG";
-constexpr uint16_t STATE_CONFIGURATION = 7;
 }  // namespace
 
 void setup_read() {
@@ -40,7 +39,7 @@ void setup_read() {
     FILE* f = plat_fopen(SETUP_NAME, "rb");
     if (!f) {
         setup_options[SETUP_MISSING] = -1;
-        state_current = STATE_CONFIGURATION;
+        state_current = SCREEN_CONFIG;
         return;
     }
     uint8_t bytes[SETUP_FILE_SIZE] = {};
@@ -58,7 +57,7 @@ bool setup_write() {
         bytes[2 * w + 1] = static_cast<uint8_t>(v >> 8);
     }
     if (!plat_write_atomic(SETUP_NAME, bytes, sizeof bytes)) {
-        state_current = STATE_CONFIGURATION;
+        state_current = SCREEN_CONFIG;
         return false;
     }
     return true;

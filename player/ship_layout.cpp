@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <new>
 
+#include "core/fatal.h"
 #include "player/idx_tables.h"
 #include "player/location.h"
 #include "player/player_record.h"
-#include "shell/fatal.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // with the reader's open failure, as an unreadable file would.
 #include <cstdio>
 
+#include "core/fatal.h"
 #include "scene/olm_reader.h"
-#include "shell/fatal.h"
 
 ModelGroup* olm_read_group(const char* file_name) {
     game_shutdown();

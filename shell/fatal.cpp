@@ -1,16 +1,16 @@
-#include "shell/fatal.h"
+#include "core/fatal.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "core/debuglog.h"
+#include "core/mfs.h"
 #include "platform/platform.h"
-#include "shell/shell_globals.h"
 
 int32_t shutdown_done = 0;
 uint8_t emergency_shutdown = 0;
-uint8_t mfs_fatal_flag = 0;
 
 namespace {
 

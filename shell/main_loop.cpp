@@ -5,15 +5,17 @@
 #include <string>
 
 #include "computers/interface.h"
-#include "core/controls.h"
 #include "core/debuglog.h"
+#include "core/fatal.h"
 #include "core/keyboard.h"
 #include "core/mfs.h"
 #include "core/profiler.h"
 #include "core/reslib.h"
+#include "core/switches.h"
 #include "flight/cockpit_panel.h"
 #include "flight/elapse.h"
 #include "flight/flight_loop.h"
+#include "flight/joystick_controls.h"
 #include "flight/tacscope.h"
 #include "flight/tacscope_region.h"
 #include "flight/view_state.h"
@@ -29,8 +31,7 @@
 #include "player/setup_file.h"
 #include "pte/terrain_palette.h"
 #include "scene/sky.h"
-#include "shell/fatal.h"
-#include "shell/shell_globals.h"
+#include "shell/handover.h"
 #include "sound/music.h"
 #include "sound/sound.h"
 #include "world/region.h"
@@ -40,17 +41,6 @@ namespace {
 
 constexpr const char* MODULE = "diruruvi";
 constexpr const char* TITLE_PICTURE = "f_end.pcx";
-
-// Screen numbers the shell itself acts on.
-constexpr uint16_t SCREEN_CONFIG = 7;
-constexpr uint16_t SCREEN_FRESH_RUN = 11;
-constexpr uint16_t SCREEN_HQ_ENGINEERING = 13;
-constexpr uint16_t SCREEN_FLIGHT = 20;
-constexpr uint16_t SCREEN_SAVE = 25;
-constexpr uint16_t SCREEN_RESTORE = 26;
-constexpr uint16_t SCREEN_DATABASE = 28;
-constexpr uint16_t SCREEN_QUIT = 99;
-constexpr uint16_t SCREEN_NONE = 65535;
 
 constexpr int16_t GAME_MODE_XC = 21;
 constexpr int16_t SETUP_PLAYER_CHANGED = 0x2000;
@@ -79,21 +69,21 @@ constexpr int32_t title_band_keys[8] = {SCAN_C, SCAN_N, SCAN_S, SCAN_R,
 // Every screen number the dispatcher of the computers runs.
 bool dispatched_screen(uint16_t screen) {
     switch (screen) {
-        case 1:
-        case 2:
-        case 4:
-        case 5:
-        case 6:
-        case 8:
-        case 9:
-        case 10:
-        case 11:
-        case 17:
-        case 18:
-        case 19:
-        case 25:
-        case 26:
-        case 28:
+        case SCREEN_TRANSIT_1:
+        case SCREEN_TRANSIT_2:
+        case SCREEN_TRANSIT_STARBASE:
+        case SCREEN_TRANSIT_5:
+        case SCREEN_TRANSIT_6:
+        case SCREEN_NAVITRON:
+        case SCREEN_TRADE:
+        case SCREEN_MISSION_CONTROL:
+        case SCREEN_ROSTER:
+        case SCREEN_COMMLINK:
+        case SCREEN_LOGISTIX:
+        case SCREEN_TACTICAL:
+        case SCREEN_SAVE:
+        case SCREEN_RESTORE:
+        case SCREEN_DATABASE:
             return true;
         default:
             return false;
@@ -281,7 +271,7 @@ void main_loop() {
         if (fresh_start && state_previous != SCREEN_DATABASE) {
             player_delete(gamer);
             gamer = nullptr;
-            state_current = SCREEN_FRESH_RUN;
+            state_current = SCREEN_ROSTER;
         } else {
             state_current = state_previous;
         }
@@ -320,17 +310,17 @@ int32_t enter_frontend() {
         enter_config_screen();
     } else if (screen == SCREEN_HQ_ENGINEERING) {
         hq_step_action = hq_engin_step(hq_step_action);
-    } else if (screen == 14) {
-        state_current = SCREEN_FRESH_RUN;
+    } else if (screen == SCREEN_HQ_OLD) {
+        state_current = SCREEN_ROSTER;
     } else if (screen == SCREEN_FLIGHT) {
         // flying on
-    } else if (screen == SCREEN_QUIT) {
+    } else if (screen == SCREEN_FRONT_END) {
         // A quit already pending when the computers are entered: a fresh run,
         // through the configuration screen.
-        state_current = SCREEN_FRESH_RUN;
+        state_current = SCREEN_ROSTER;
         enter_config_screen();
     } else {
-        state_current = SCREEN_QUIT;
+        state_current = SCREEN_FRONT_END;
     }
     if (setup_options[SETUP_HANDOVER] & SETUP_PLAYER_CHANGED) {
         setup_options[SETUP_HANDOVER] =
@@ -350,7 +340,7 @@ int32_t enter_frontend() {
         if (view_kind == VIEW_TACTICAL) tacscope_reset_centre();
         frontend_screen = SCREEN_FLIGHT;
     }
-    if (state_current == SCREEN_QUIT) {
+    if (state_current == SCREEN_FRONT_END) {
         state_current = frontend_screen;
         return 1;
     }

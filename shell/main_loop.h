@@ -4,6 +4,8 @@
 #pragma once
 #include <cstdint>
 
+#include "shell/handover.h"
+
 struct Region;
 
 // Title screen results.
@@ -24,9 +26,6 @@ int32_t title_band_key(int32_t x, int32_t y);
 int32_t title_key_action(int32_t key, bool* redraw);
 // The new XC player of the title's X key.
 void new_xc_player();
-// Called by the flight loop whenever state_current is not 20; the new
-// flight_exit.
-int32_t enter_frontend();
 // The configuration computer (screen 7), from the title screen or flight.
 void enter_config_screen();
 void save_player_after_run();

@@ -6,19 +6,22 @@
 #include <ctime>
 #include <new>
 
-#include "core/controls.h"
 #include "core/debuglog.h"
+#include "core/fatal.h"
 #include "core/fixed.h"
 #include "core/interrupts.h"
+#include "core/joystick.h"
 #include "core/keyboard.h"
 #include "core/mfs.h"
 #include "core/names.h"
 #include "core/paths.h"
 #include "core/profiler.h"
 #include "core/random.h"
+#include "core/switches.h"
 #include "flight/commlink.h"
 #include "flight/contact_list.h"
 #include "flight/flight_loop.h"
+#include "flight/joystick_controls.h"
 #include "gfx2d/palette.h"
 #include "gfx2d/poly.h"
 #include "gfx2d/screen.h"
@@ -31,9 +34,8 @@
 #include "pte/pte_lifecycle.h"
 #include "scene/anim_entries.h"
 #include "scene/sky.h"
-#include "shell/fatal.h"
+#include "shell/handover.h"
 #include "shell/main_loop.h"
-#include "shell/shell_globals.h"
 #include "sound/sound.h"
 #include "world/alliance.h"
 #include "world/objclass.h"
@@ -91,8 +93,6 @@ const char* svga_chip_name(int32_t chip) {
 namespace {
 
 constexpr const char* MODULE = "diruruvi";
-constexpr const char* const library_names[6] = {"ZRNLIB1A.RES", "ZRNLIB2.RES", "ZRNLIB3.RES",
-                                                "RAVADO4.ZID",  "ZRNLIB5.RES", "ZRNLIB6.RES"};
 constexpr int32_t PLANET_RADIUS = 0x8000000;
 constexpr int CHIP_LIST_PAGE = 23;
 constexpr int ESCAPE_CHAR = 27;
@@ -205,8 +205,8 @@ void settings_file_check() {
 }
 
 void open_libraries() {
-    for (int i = 0; i < 6; ++i) {
-        const char* path = file_path(DIR_CURRENT, library_names[i]);
+    for (int i = 0; i < LIB_SLOT_COUNT; ++i) {
+        const char* path = file_path(DIR_CURRENT, library_file_names[i]);
         lib_ids[i] = MFS_INIT(0, path);
         if (lib_ids[i] == 0) {
             game_shutdown();
@@ -214,14 +214,14 @@ void open_libraries() {
             plat_exit(1);
         }
     }
-    lib_frontend = lib_headquarters = lib_tables = lib_ids[0];
+    lib_frontend = lib_headquarters = lib_tables = lib_ids[LIB_SLOT_FRONTEND];
     mfs_ready = 1;
 }
 
 void load_sintab() {
-    MfsEntry* entry = MfsFindEntry(lib_ids[3], "sintab");
+    MfsEntry* entry = MfsFindEntry(lib_ids[LIB_SLOT_WORLD], "sintab");
     const uint8_t* data =
-        entry ? static_cast<const uint8_t*>(DerefLink(lib_ids[3], entry)) : nullptr;
+        entry ? static_cast<const uint8_t*>(DerefLink(lib_ids[LIB_SLOT_WORLD], entry)) : nullptr;
     if (!data || !sintab_load(data, size_t(entry->size)))
         startup_failed(1, "error reading sintab\n");
 }
@@ -295,110 +295,112 @@ int32_t init(int argc, char** argv) {
     parse_switches(argc, argv);
     register_shutdown_steps();
 
-    critical_error_install();        // 1
-    file_init();                     // 2
-    ini_read_paths();                // 3
-    log_printf(1, "fg_initpm()\n");  // 4: the kit needs no start of its own
-    lock_interrupt_memory(1);        // 5
+    critical_error_install();
+    file_init();
+    ini_read_paths();
+    // The graphics kit needs no protected-mode start of its own here.
+    log_printf(1, "fg_initpm()\n");
+    lock_interrupt_memory(1);
 
-    log_printf(1, "fg_svgainit()\n");  // 6
+    log_printf(1, "fg_svgainit()\n");
     const int chip = gk_svga_init(svga_chip_requested);
     std::fprintf(stderr, "Chipset detected: %s\n", svga_chip_name(chip));
     if (chip == 0) startup_failed(1, "Unknown SVGA Chipset\n");
 
-    gk_mode_set(gk_mode_get());  // 7: the current mode again, with the mouse
+    // The current mode again, with the mouse.
+    gk_mode_set(gk_mode_get());
     if (!gk_mouse_init()) startup_failed(255, "\nYou need a mouse to run this program.\n");
     std::fprintf(stderr, "Mouse driver activated.\n");
-    // 8: the host's mouse has no event handler to switch off.
+    // The host's mouse has no event handler to switch off.
 
-    settings_file_check();  // 9
+    settings_file_check();
 
-    log_printf(1, "MfsSetLimits(128,0)\n");  // 10
+    log_printf(1, "MfsSetLimits(128,0)\n");
     MfsSetLimits(128, 0);
-    open_libraries();  // 11
+    open_libraries();
 
-    log_printf(1, "Loading anim entries...\n");  // 12
+    log_printf(1, "Loading anim entries...\n");
     anim_load_entries();
     log_printf(1, "done loading.\n");
 
-    class_load("objclass.dat");  // 13
+    class_load("objclass.dat");
 
-    log_printf(1, "Loading Objects data\n");  // 14
+    log_printf(1, "Loading Objects data\n");
     if (!objects_load()) startup_failed(1, "Error loading %s\n", "objects.dat");
     class_after_objects_load();
 
-    log_printf(1, "Loading CONNECT.DAT\n");  // 15
+    log_printf(1, "Loading CONNECT.DAT\n");
     if (!connect_load()) startup_failed(1, "Error loading %s\n", "connect.dat");
 
-    log_printf(1, "Loading STATIONS.DAT\n");  // 16
+    log_printf(1, "Loading STATIONS.DAT\n");
     stations_load();
 
-    log_printf(1, "randomising\n");  // 17
+    log_printf(1, "randomising\n");
     int32_t seed_a = 0, seed_b = 0;
     random_seeds_pick(seed_a, seed_b);
     random_init(seed_a, seed_b);
     for (int16_t& value : noise_table) value = static_cast<int16_t>(game_rand());
 
-    log_printf(1, "init_graph_mode()\n");  // 18
+    log_printf(1, "init_graph_mode()\n");
     init_graph_mode();
 
-    log_printf(1, "Misc allocations\n");  // 19
+    log_printf(1, "Misc allocations\n");
     misc_allocations();
 
-    log_printf(1, "init_gmap()\n");  // 20
+    log_printf(1, "init_gmap()\n");
     init_gmap();
 
-    log_printf(1, "Loading trigtable\n");  // 21
+    log_printf(1, "Loading trigtable\n");
     load_sintab();
 
-    log_printf(1, "iam_init()\n");  // 22
+    log_printf(1, "iam_init()\n");
     iam_init();
 
-    log_printf(1, "alloc mtds\n");  // 23
+    log_printf(1, "alloc mtds\n");
     craft_table_setup();
 
-    log_printf(1, "new PLAYER\n");  // 24
+    log_printf(1, "new PLAYER\n");
     gamer = player_construct();
     gamer->identity = 0;
     setup_read();
 
-    log_printf(1, "alliance_init()\n");  // 25
+    log_printf(1, "alliance_init()\n");
     alliance_init();
 
-    log_printf(1, "palette_load()\n");  // 26
+    log_printf(1, "palette_load()\n");
     palette_load(nullptr, 0);
 
-    log_printf(1, "set graphics mode\n");  // 27
+    log_printf(1, "set graphics mode\n");
     enter_graph_mode();
 
-    log_printf(1, "Initialise Commlink\n");  // 28
+    log_printf(1, "Initialise Commlink\n");
     commlink_init();
 
-    log_printf(1, "Initialise pte\n");  // 29
+    log_printf(1, "Initialise pte\n");
     pteGameInit();
 
-    log_printf(1, "sound_init()\n");  // 30
+    log_printf(1, "sound_init()\n");
     sound_init();
 
-    log_printf(1, "keyboard_open()\n");  // 31
+    log_printf(1, "keyboard_open()\n");
     keyboard_open();
 
-    log_printf(1, "control_open()\n");  // 32
+    log_printf(1, "control_open()\n");
     control_open();
 
-    log_printf(1, "profile_open()\n");  // 33
+    log_printf(1, "profile_open()\n");
     profile_open();
 
-    log_printf(1, "Initialise clouds\n");  // 34
+    log_printf(1, "Initialise clouds\n");
     clouds_init();
 
-    log_printf(1, "Initialise stars\n");  // 35
+    log_printf(1, "Initialise stars\n");
     stars_init();
 
-    log_printf(1, "Initialise planet\n");  // 36
+    log_printf(1, "Initialise planet\n");
     planet_init(Vec3{0, 0, 0}, PLANET_RADIUS);
 
-    log_printf(1, "init() completed\n");  // 37
+    log_printf(1, "init() completed\n");
     return 1;
 }
 
@@ -456,7 +458,7 @@ void game_main(int argc, char** argv) {
     if (test_object) {
         player_new_game(gamer, 0);
         restart_in_nulspace();
-        state_current = 20;
+        state_current = SCREEN_FLIGHT;
         flight_loop();
         sound_stop_all();
     } else {

@@ -3,13 +3,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/fatal.h"
 #include "core/interrupts.h"
 #include "core/mfs.h"
 #include "core/random.h"
 #include "platform/midi.h"
 #include "player/setup_file.h"
-#include "shell/fatal.h"
-#include "shell/shell_globals.h"
 #include "sound/sound.h"
 #include "sound/sound_drivers.h"
 
@@ -19,7 +18,8 @@ int32_t music_last_index = -1;
 namespace {
 
 constexpr const char* MODULE = "sbmusic";
-constexpr int32_t MUSIC_LIBRARY = 6;
+// Without start-up (tests), the music library is taken to be the sixth opened.
+constexpr int32_t MUSIC_LIBRARY = LIB_SLOT_MUSIC + 1;
 
 struct SongBuffer {
     int32_t song;  // -1: the place is free
@@ -32,7 +32,7 @@ SongBuffer song_buffers[MIDI_MAX_SONGS] = {
 };
 
 int32_t music_library() {
-    return lib_ids[MUSIC_LIBRARY - 1] > 0 ? lib_ids[MUSIC_LIBRARY - 1] : MUSIC_LIBRARY;
+    return lib_ids[LIB_SLOT_MUSIC] > 0 ? lib_ids[LIB_SLOT_MUSIC] : MUSIC_LIBRARY;
 }
 
 void free_buffer(uint8_t* buffer, size_t size) {

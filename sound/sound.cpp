@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/fatal.h"
 #include "core/fixed.h"
 #include "core/interrupts.h"
 #include "core/random.h"
@@ -10,7 +11,6 @@
 #include "platform/sos_timer.h"
 #include "player/craft_table.h"
 #include "player/setup_file.h"
-#include "shell/fatal.h"
 #include "sound/music.h"
 #include "sound/sound_channels.h"
 #include "sound/sound_drivers.h"

@@ -3,9 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/fatal.h"
 #include "core/mfs.h"
-#include "shell/fatal.h"
-#include "shell/shell_globals.h"
 
 SoundSample sound_cache[SOUND_CACHE_SLOTS] = {};
 
@@ -20,13 +19,13 @@ const size_t wav_header_field_count = sizeof wav_header_fields / sizeof wav_head
 namespace {
 
 constexpr const char* MODULE = "sbsound";
-constexpr int32_t SOUND_LIBRARY = 5;
+constexpr int32_t SOUND_LIBRARY = LIB_SLOT_SOUNDS + 1;
 constexpr size_t NAME_MAX = sizeof(SoundSample::name) - 1;
 
 bool last_failure_missing = false;
 
 int32_t sound_library() {
-    return lib_ids[SOUND_LIBRARY - 1] > 0 ? lib_ids[SOUND_LIBRARY - 1] : SOUND_LIBRARY;
+    return lib_ids[LIB_SLOT_SOUNDS] > 0 ? lib_ids[LIB_SLOT_SOUNDS] : SOUND_LIBRARY;
 }
 
 // The name as the cache keeps it; false when it cannot be a sample's name.

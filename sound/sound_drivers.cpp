@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/fatal.h"
 #include "core/interrupts.h"
 #include "core/profile.h"
 #include "platform/audio_mixer.h"
@@ -10,7 +11,6 @@
 #include "platform/midi.h"
 #include "platform/sos_timer.h"
 #include "player/setup_file.h"
-#include "shell/fatal.h"
 #include "sound/music.h"
 
 SoundDevice sound_digital_device = {-1, -1, -1, -1};

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/fatal.h"
 #include "platform/audio_mixer.h"
-#include "shell/fatal.h"
 #include "sound/sound.h"
 #include "sound/sound_channels.h"
 #include "world/events.h"

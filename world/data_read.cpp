@@ -2,13 +2,12 @@
 #include <vector>
 
 #include "core/mfs.h"
-#include "shell/shell_globals.h"
 #include "world/world_data.h"
 
 bool world_data_read(const char* name, std::vector<uint8_t>* out) {
-    MfsEntry* entry = MfsFindEntry(lib_ids[3], name);
+    MfsEntry* entry = MfsFindEntry(lib_ids[LIB_SLOT_WORLD], name);
     if (!entry) return false;
-    const uint8_t* data = static_cast<const uint8_t*>(DerefLink(lib_ids[3], entry));
+    const uint8_t* data = static_cast<const uint8_t*>(DerefLink(lib_ids[LIB_SLOT_WORLD], entry));
     if (!data && entry->size > 0) return false;
     out->assign(data, data + (entry->size > 0 ? entry->size : 0));
     return true;

@@ -6,11 +6,10 @@
 #include <utility>
 
 #include "core/debuglog.h"
+#include "core/fatal.h"
 #include "core/fixed.h"
 #include "gfx2d/screen.h"
 #include "gfx2d/text.h"
-#include "shell/fatal.h"
-#include "shell/shell_globals.h"
 #include "world/model_group.h"
 #include "world/objclass.h"
 #include "world/objtypes.h"

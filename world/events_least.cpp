@@ -2,7 +2,7 @@
 // loaded, and adding one writes nothing to the log.
 #include <new>
 
-#include "shell/fatal.h"
+#include "core/fatal.h"
 #include "world/events.h"
 
 Event* event_queue = nullptr;

@@ -7,10 +7,9 @@
 #include <vector>
 
 #include "core/debuglog.h"
+#include "core/fatal.h"
 #include "scene/olm_reader.h"
 #include "scene/texture_cache.h"
-#include "shell/fatal.h"
-#include "shell/shell_globals.h"
 #include "world/region.h"
 #include "world/world_data.h"
 

@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "shell/fatal.h"
+#include "core/fatal.h"
 #include "world/objtypes.h"
 #include "world/world_data.h"
 
@@ -169,7 +169,6 @@ void class_load(const char* file_name) {
     std::vector<uint8_t> bytes;
     if (!world_data_read(file_name, &bytes)) world_exit(1, "Failed to open %s\n", file_name);
     class_parse(bytes.data(), bytes.size(), file_name);
-    shutdown_register(SHUTDOWN_CLASS_FREE_ALL, class_free_all);
 }
 
 void class_free_all() {

@@ -4,7 +4,7 @@
 #include <new>
 #include <vector>
 
-#include "shell/fatal.h"
+#include "core/fatal.h"
 #include "world/dynobject.h"
 #include "world/world_data.h"
 

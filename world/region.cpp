@@ -6,14 +6,13 @@
 #include <vector>
 
 #include "core/debuglog.h"
+#include "core/fatal.h"
 #include "core/keyboard.h"
 #include "core/names.h"
 #include "flight/contacts.h"
 #include "flight/crew_messages.h"
 #include "pte/pte_game.h"
 #include "pte/surface_node.h"
-#include "shell/fatal.h"
-#include "shell/shell_globals.h"
 #include "world/anomalies.h"
 #include "world/events.h"
 #include "world/forget.h"
@@ -170,7 +169,6 @@ bool connect_load() {
     std::vector<uint8_t> bytes;
     if (!world_data_read("connect.dat", &bytes)) return false;
     connect_parse(bytes.data(), bytes.size(), "connect.dat");
-    shutdown_register(SHUTDOWN_WORLD_RESET, world_reset);
     return true;
 }
 

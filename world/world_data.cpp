@@ -4,8 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/fatal.h"
-#include "shell/shell_globals.h"
+#include "core/fatal.h"
 
 void world_exit(int code, const char* format, ...) {
     game_shutdown();

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <vector>
 
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

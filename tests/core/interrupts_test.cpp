@@ -9,14 +9,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/fatal.h"
 #include "core/keyboard.h"
 #include "core/profiler.h"
 #include "core/satdiv.h"
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "platform/testsupport.h"
-#include "shell/fatal.h"
-#include "shell/shell_globals.h"
 
 namespace {
 

@@ -8,9 +8,10 @@
 #include <cstring>
 
 #include "core/fixed.h"
-#include "core/flight_controls.h"
 #include "core/keyboard.h"
 #include "flight/external_camera.h"
+#include "flight/flight_controls.h"
+#include "flight/joystick_controls.h"
 #include "flight/view_state.h"
 #include "gfx2d/palette.h"
 #include "gfx2d/screen.h"
@@ -19,7 +20,7 @@
 #include "platform/testsupport.h"
 #include "player/craft_table.h"
 #include "player/setup_file.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tools/databuild/sintab.h"
 #include "world/approach.h"
 #include "world/objtypes.h"

@@ -5,12 +5,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "core/fatal.h"
 #include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "platform/testsupport.h"
-#include "shell/fatal.h"
-#include "shell/shell_globals.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "core/paths.h"
 #include "platform/files.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tools/databuild/library_writer.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/files.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

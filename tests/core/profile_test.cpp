@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tools/databuild/ini_writer.h"
 
 namespace {

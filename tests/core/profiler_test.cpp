@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "flight/profiler_draw.h"
 #include "gfx2d/clip.h"
 #include "gfx2d/screen.h"
 #include "platform/platform.h"

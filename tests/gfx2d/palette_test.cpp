@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "core/debuglog.h"
 #include "core/paths.h"
 #include "flight/cockpit_panel.h"
 #include "gfx2d/screen.h"
 #include "platform/platform.h"
 #include "platform/testsupport.h"
-#include "shell/shell_globals.h"
-#include "tests/core/temp_dir.h"
 #include "tests/support/golden.h"
+#include "tests/support/temp_dir.h"
 #include "tools/databuild/palette_writer.h"
 
 namespace {

@@ -12,7 +12,6 @@
 #include "gfx2d/ramp.h"
 #include "scene/face_material.h"
 #include "scene/texture.h"
-#include "shell/shell_globals.h"
 #include "tests/gfx2d/draw_fixture.h"
 
 namespace {

@@ -5,14 +5,14 @@
 #include <cstring>
 #include <vector>
 
+#include "core/debuglog.h"
 #include "core/mfs.h"
 #include "core/paths.h"
 #include "gfx2d/palette.h"
 #include "platform/platform.h"
 #include "platform/testsupport.h"
-#include "shell/shell_globals.h"
-#include "tests/core/temp_dir.h"
 #include "tests/support/golden.h"
+#include "tests/support/temp_dir.h"
 #include "tools/databuild/library_writer.h"
 #include "tools/databuild/overlay_writer.h"
 

@@ -6,9 +6,8 @@
 #include <string>
 
 #include "core/mfs.h"
-#include "shell/shell_globals.h"
-#include "tests/core/temp_dir.h"
 #include "tests/player/idx_fixture.h"
+#include "tests/support/temp_dir.h"
 #include "tools/databuild/idx_writer.h"
 #include "tools/databuild/library_writer.h"
 #include "tools/databuild/sample.h"

@@ -13,9 +13,9 @@
 #include "player/crew_member.h"
 #include "player/location.h"
 #include "player/setup_file.h"
-#include "shell/shell_globals.h"
-#include "tests/core/temp_dir.h"
+#include "shell/handover.h"
 #include "tests/player/idx_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

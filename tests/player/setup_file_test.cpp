@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/shell_globals.h"
-#include "tests/core/temp_dir.h"
+#include "shell/handover.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The program's ways out: messages, streams and exit codes of the fatal
 // exits, and the once-only orderly shutdown with its emergency form.
-#include "shell/fatal.h"
+#include "core/fatal.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,9 @@
 #include <sstream>
 #include <string>
 
+#include "core/debuglog.h"
+#include "core/mfs.h"
 #include "platform/platform.h"
-#include "shell/shell_globals.h"
 
 namespace fs = std::filesystem;
 

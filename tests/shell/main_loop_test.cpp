@@ -13,14 +13,15 @@
 
 #include "core/keyboard.h"
 #include "core/mfs.h"
+#include "core/switches.h"
 #include "gfx2d/screen.h"
 #include "platform/platform.h"
 #include "platform/testsupport.h"
 #include "player/craft_table.h"
 #include "player/player_record.h"
 #include "player/setup_file.h"
-#include "shell/shell_globals.h"
-#include "tests/core/temp_dir.h"
+#include "shell/handover.h"
+#include "tests/support/temp_dir.h"
 #include "tools/databuild/sample.h"
 #include "world/region.h"
 

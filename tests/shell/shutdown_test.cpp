@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/debuglog.h"
+#include "core/fatal.h"
 #include "core/interrupts.h"
 #include "core/keyboard.h"
 #include "core/mfs.h"
@@ -13,10 +15,9 @@
 #include "gfx2d/screen.h"
 #include "platform/platform.h"
 #include "player/craft_table.h"
-#include "shell/fatal.h"
-#include "shell/shell_globals.h"
+#include "player/player_record.h"
 #include "shell/startup.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tools/databuild/sample.h"
 #include "world/objclass.h"
 #include "world/objtypes.h"

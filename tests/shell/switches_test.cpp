@@ -1,12 +1,15 @@
 // The command-line switches as start-up reads them.
+#include "core/switches.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
+#include "core/debuglog.h"
+#include "core/keyboard.h"
 #include "platform/platform.h"
-#include "shell/shell_globals.h"
 #include "shell/startup.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

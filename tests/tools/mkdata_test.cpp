@@ -9,7 +9,7 @@
 #include "core/mfs.h"
 #include "core/paths.h"
 #include "platform/files.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

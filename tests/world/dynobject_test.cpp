@@ -7,6 +7,7 @@
 
 #include <cstring>
 
+#include "core/debuglog.h"
 #include "core/fixed.h"
 #include "gfx2d/screen.h"
 #include "platform/platform.h"

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tests/world/world_files.h"
 #include "tools/databuild/world_writer.h"
 #include "world/spawn.h"

@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/temp_dir.h"
+#include "core/debuglog.h"
+#include "tests/support/temp_dir.h"
 #include "tests/world/world_files.h"
 #include "tools/databuild/model_writer.h"
 #include "tools/databuild/world_writer.h"

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "core/mfs.h"
 #include "tools/databuild/library_writer.h"
 
 namespace databuild {
@@ -21,9 +22,6 @@ std::vector<Registered>& registry() {
     static std::vector<Registered> all;
     return all;
 }
-
-const char* const LIBRARY_NAMES[6] = {"ZRNLIB1A.RES", "ZRNLIB2.RES", "ZRNLIB3.RES",
-                                      "RAVADO4.ZID",  "ZRNLIB5.RES", "ZRNLIB6.RES"};
 
 bool same_name(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
@@ -107,8 +105,8 @@ bool write_sample_data(const std::string& dir) {
         return std::string(a.name) < std::string(b.name);
     });
     for (const auto& r : order) r.fn(data);
-    for (int i = 0; i < 6; ++i)
-        data.write_file(LIBRARY_NAMES[i], library_build(data.libraries[i], data.dated[i]));
+    for (int i = 0; i < LIB_SLOT_COUNT; ++i)
+        data.write_file(library_file_names[i], library_build(data.libraries[i], data.dated[i]));
     return data.ok;
 }
 

@@ -1,5 +1,7 @@
 // The profiler's bar display, drawn over the view with fill_rect and
 // draw_text.
+#include "flight/profiler_draw.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>

@@ -1,10 +1,11 @@
-#include "core/flight_controls.h"
+#include "flight/flight_controls.h"
 
 #include "core/fixed.h"
 #include "core/joystick.h"
 #include "core/keyboard.h"
 #include "flight/engines.h"
 #include "flight/external_camera.h"
+#include "flight/joystick_controls.h"
 #include "flight/player_flight.h"
 #include "flight/view_state.h"
 #include "player/craft_table.h"

@@ -1,12 +1,11 @@
 // The program's ways out: the orderly shutdown and the fatal exits that every
-// module uses.
+// module uses. The shell implements them (shell/fatal.cpp); every module below
+// it calls them through this header and registers its own shutdown steps.
 #pragma once
 #include <cstdint>
 
 extern int32_t shutdown_done;
 extern uint8_t emergency_shutdown;
-// The Mfs fatal flag, a byte: fatal_error sets bit 0 (the Mfs reads it).
-extern uint8_t mfs_fatal_flag;
 
 // Runs the registered shutdown steps once, in their order; later calls do
 // nothing. After an emergency (fatal_error, a fatal signal) the steps marked
