@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "world/record_image.h"
+#include "core/record_image.h"
 
 constexpr const char* JOYSTICK_FILE = "JOYSTICK.SET";
 constexpr size_t JOYSTICK_FILE_SIZE = 168;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "player/component.h"
-#include "world/record_image.h"
+#include "core/record_image.h"
 
 enum CraftState : int16_t {
     CRAFT_DESTROYED = 3,

@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdint>
 
-#include "world/record_image.h"
+#include "core/record_image.h"
 
 class Location;
 struct PLAYER;

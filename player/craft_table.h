@@ -24,7 +24,7 @@
 #include "core/vector.h"
 #include "player/probe_slot.h"
 #include "world/dynobject.h"
-#include "world/record_image.h"
+#include "core/record_image.h"
 
 struct StaticInstance;
 

@@ -12,7 +12,7 @@
 #include "core/list.h"
 #include "player/carried_craft.h"
 #include "player/component.h"
-#include "world/record_image.h"
+#include "core/record_image.h"
 
 class CrewMember;
 class Location;

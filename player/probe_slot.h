@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "world/record_image.h"
+#include "core/record_image.h"
 
 struct WorldObject;
 

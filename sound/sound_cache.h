@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "world/record_image.h"
+#include "core/record_image.h"
 
 constexpr int SOUND_CACHE_SLOTS = 24;
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "core/vector.h"
-#include "world/record_image.h"
+#include "core/record_image.h"
 #include "world/world_object.h"
 
 struct Region;

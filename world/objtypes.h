@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "core/vector.h"
-#include "world/record_image.h"
+#include "core/record_image.h"
 
 // A launch or turret mount, in model units (32 per world unit).
 struct MountPoint {

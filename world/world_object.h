@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "core/vector.h"
-#include "world/record_image.h"
+#include "core/record_image.h"
 
 struct ModelGroup;
 struct Region;

@@ -1,7 +1,7 @@
 #include "tools/databuild/model_writer.h"
 
 #include "world/model_group.h"
-#include "world/record_image.h"
+#include "core/record_image.h"
 #include "world/world_object.h"
 
 namespace databuild {

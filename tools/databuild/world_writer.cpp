@@ -2,7 +2,7 @@
 
 #include "tools/databuild/model_writer.h"
 #include "tools/databuild/sample.h"
-#include "world/record_image.h"
+#include "core/record_image.h"
 #include "world/world_object.h"
 
 namespace databuild {

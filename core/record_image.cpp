@@ -1,4 +1,4 @@
-#include "world/record_image.h"
+#include "core/record_image.h"
 
 #include <cstring>
 
