@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -55,8 +56,11 @@ TEST_F(Names, TreeOrder) {
 }
 
 std::vector<uint8_t> counted(int16_t n, const std::string& body) {
-    std::vector<uint8_t> out{static_cast<uint8_t>(n & 0xFF), static_cast<uint8_t>((n >> 8) & 0xFF)};
-    out.insert(out.end(), body.begin(), body.end());
+    // The count and the body go into room made for both at once.
+    std::vector<uint8_t> out(2 + body.size());
+    out[0] = static_cast<uint8_t>(n & 0xFF);
+    out[1] = static_cast<uint8_t>((n >> 8) & 0xFF);
+    std::copy(body.begin(), body.end(), out.begin() + 2);
     return out;
 }
 
