@@ -8,4 +8,4 @@ cmake --build build
 data=build/data
 if [[ -x build/bin/mkdata ]]; then build/bin/mkdata "$data"; else mkdir -p "$data"; fi
 cd "$data"
-exec ../bin/orbitane "$@"
+exec ../bin/launcher "$@"
