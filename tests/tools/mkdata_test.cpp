@@ -10,6 +10,7 @@
 #include "core/paths.h"
 #include "platform/files.h"
 #include "tests/support/temp_dir.h"
+#include "tools/databuild/sample.h"
 
 namespace {
 
@@ -57,6 +58,86 @@ TEST(Mkdata, WritesADataDirectoryTheGameOpens) {
     file_shutdown();
     ini_paths_free();
     plat_drives_clear();
+}
+
+// A writer of this test program only: its output is what the test says, so
+// the builder's output can change between two runs.
+std::string varying_text = "one\n";
+bool write_players_file = false;
+void add_varying(databuild::SampleData& data) {
+    data.write_text("varying.txt", varying_text);
+    if (write_players_file) data.write_text("SETUP.CFG", "mine");
+}
+DATABUILD_CONTRIBUTOR(mkdata_test_varying, 1000, add_varying);
+
+std::string run_mkdata(const std::string& dir) {
+    const std::string command = std::string(ORBITANE_BIN_DIR) + "/mkdata " + dir;
+    FILE* p = popen(command.c_str(), "r");
+    std::string out;
+    char buf[512];
+    size_t n;
+    while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    const int status = p ? pclose(p) : -1;
+    EXPECT_EQ(status, 0) << command;
+    return out;
+}
+
+TEST(Mkdata, UpdateKeepsWhatOthersChanged) {
+    TempDir dir;
+    run_mkdata(dir.path());
+    // The player's files, an edited ini and a lost palette.
+    const char* players[] = {"SETUP.CFG", "JOYSTICK.SET", "PLAYER0.PRO", "save/player0.sg0"};
+    for (const char* f : players) dir.write(f, std::string("the player's ") + f);
+    const std::string ini = dir.read("orbitane.ini") + "[DRIVES]\nD=/media/cd\n";
+    dir.write("orbitane.ini", ini);
+    const std::string palette = dir.read("ste/DESERT.PAL");
+    std::filesystem::remove(dir.host("ste/DESERT.PAL"));
+    const std::string library = dir.read("ZRNLIB2.RES");
+
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        const std::string out = run_mkdata(dir.path());
+        EXPECT_EQ(out,
+                  "mkdata: kept orbitane.ini, changed since mkdata wrote it (delete it for a new "
+                  "one)\nsample data written to " +
+                      dir.path() + "\n");
+        EXPECT_EQ(dir.read("orbitane.ini"), ini);
+        EXPECT_EQ(dir.read("ste/DESERT.PAL"), palette);
+        EXPECT_EQ(dir.read("ZRNLIB2.RES"), library);
+        for (const char* f : players) EXPECT_EQ(dir.read(f), std::string("the player's ") + f);
+    }
+}
+
+TEST(Mkdata, UpdateRewritesItsOwnFilesWhenTheBuilderChanges) {
+    TempDir dir;
+    varying_text = "one\n";
+    ASSERT_TRUE(databuild::write_sample_data(dir.path(), true));
+    EXPECT_EQ(dir.read("varying.txt"), "one\n");
+
+    varying_text = "two\n";  // nobody changed it: the new output replaces it
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(databuild::write_sample_data(dir.path(), true));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(dir.read("varying.txt"), "two\n");
+
+    dir.write("varying.txt", "edited\n");  // now somebody did
+    varying_text = "three\n";
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(databuild::write_sample_data(dir.path(), true));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "mkdata: kept varying.txt, changed since mkdata wrote it (delete it for a new "
+              "one)\n");
+    EXPECT_EQ(dir.read("varying.txt"), "edited\n");
+
+    // A writer asking for one of the player's files is refused.
+    write_players_file = true;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(databuild::write_sample_data(dir.path(), true));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "mkdata: SETUP.CFG is the player's own file and is not written\n");
+    write_players_file = false;
+    EXPECT_FALSE(std::filesystem::exists(dir.host("SETUP.CFG")));
+    varying_text = "one\n";
 }
 
 TEST(Mkdata, UsageWithoutDirectory) {

@@ -3,6 +3,7 @@
 // and the tests run them all into a directory.
 #pragma once
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,13 @@ struct SampleData {
     std::string host_path(const std::string& relative_path) const;
 
     bool ok = true;  // cleared (with a message on stderr) when a write fails
+
+    // Updating a directory (write_sample_data with keep_changed): the
+    // checksums of what the last run wrote, of what this run wrote or left,
+    // and the files kept because somebody changed them since.
+    bool keep_changed = false;
+    std::map<std::string, uint64_t> written_before, written;
+    std::vector<std::string> kept;
 };
 
 using Contributor = void (*)(SampleData&);
@@ -48,6 +56,15 @@ struct ContributorRegistration {
 
 // Runs every contributor into dir (created if needed) and writes the six
 // libraries. Returns false (with a message on stderr) when something fails.
-bool write_sample_data(const std::string& dir);
+//
+// With keep_changed (mkdata on a directory a person uses), a file is written
+// only when it is missing or still as the last run left it: SAMPLE_MANIFEST
+// keeps the checksum of each file written, and a file changed since is kept
+// and named on standard output. The player's own files (SETUP.CFG,
+// JOYSTICK.SET, PLAYER*, everything below save/) are never written then.
+bool write_sample_data(const std::string& dir, bool keep_changed = false);
+
+// The manifest's name in the data directory.
+extern const char* const SAMPLE_MANIFEST;
 
 }  // namespace databuild
