@@ -72,8 +72,9 @@ std::map<std::string, uint64_t> manifest_read(const std::filesystem::path& path)
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);) {
         if (line.size() < 18 || line[0] == '#' || line[16] != ' ') continue;
+        const std::string hex = line.substr(0, 16);
         char* end = nullptr;
-        const uint64_t sum = std::strtoull(line.substr(0, 16).c_str(), &end, 16);
+        const uint64_t sum = std::strtoull(hex.c_str(), &end, 16);
         if (!end || *end) continue;
         sums[line.substr(17)] = sum;
     }
