@@ -15,6 +15,9 @@ bool plat_dump_png(const char* host_path);
 // delivered at the next poll. Pause is scan 0x45 with the extended flag.
 void plat_inject_key(uint8_t scan, bool extended, bool pressed);
 void plat_inject_mouse(int x, int y, int buttons);
+// Pictures the layer presented (or, headless, would have handed to a
+// window) since the start: a refresh with the picture unchanged adds none.
+uint32_t plat_video_present_count();
 // Virtual clock control for tests.
 void plat_advance_ms(uint32_t ms);
 // Puts the headless layer back to its start state (clock, timers, video, input).
