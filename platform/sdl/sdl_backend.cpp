@@ -158,6 +158,27 @@ int button_bit(uint8_t button) {
     return 0;
 }
 
+// The libraries under SDL (ALSA above all, and the display probes) print
+// their own lines about every device they try; the layer says in one line
+// what matters. Standard error is pointed at nothing while a device opens.
+struct QuietStderr {
+    int saved = -1;
+    QuietStderr() {
+        std::fflush(stderr);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null < 0) return;
+        saved = dup(STDERR_FILENO);
+        if (saved >= 0) dup2(null, STDERR_FILENO);
+        ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved < 0) return;
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+};
+
 // SDL's video drivers that show nothing to anybody.
 bool shows_nothing(const char* driver) {
     return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
@@ -167,7 +188,12 @@ bool open() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // SDL's own SIGINT and SIGTERM handlers stay: Ctrl+C in the terminal then
     // arrives as a close request and the game shuts down in order.
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    int failed;
+    {
+        QuietStderr quiet;
+        failed = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    }
+    if (failed != 0) {
         plat_core_open_error(std::string("SDL could not open a display (") + SDL_GetError() + ")");
         return false;
     }
@@ -304,27 +330,6 @@ void mouse_warp(int x, int y) {
     SDL_WarpMouseInWindow(sdl.window, int(px * ww / std::max(rw, 1)),
                           int(py * wh / std::max(rh, 1)));
 }
-
-// The audio libraries under SDL (ALSA above all) print their own lines
-// about every device they try; the layer says in one line what matters.
-// Standard error is pointed at nothing while the device opens.
-struct QuietStderr {
-    int saved = -1;
-    QuietStderr() {
-        std::fflush(stderr);
-        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (null < 0) return;
-        saved = dup(STDERR_FILENO);
-        if (saved >= 0) dup2(null, STDERR_FILENO);
-        ::close(null);
-    }
-    ~QuietStderr() {
-        if (saved < 0) return;
-        std::fflush(stderr);
-        dup2(saved, STDERR_FILENO);
-        ::close(saved);
-    }
-};
 
 bool audio_open() {
     if (sdl.audio) return true;
