@@ -28,7 +28,9 @@ struct Midi {
     bool open = false;
     Song songs[MIDI_MAX_SONGS];
     int current = -1;  // the song the synthesiser is playing (or holding paused)
+    uint64_t frames_rendered = 0;
 #ifdef ORBITANE_HAVE_FLUIDSYNTH
+    bool synth_tried = false;  // the soundfont was looked for (once per open)
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     fluid_player_t* player = nullptr;
@@ -87,7 +89,14 @@ void synth_release() {
 }
 
 // A missing soundfont is not an error of the game: music is simply not heard.
+// The soundfont is opened when music first needs it (a song starts), not
+// when the driver opens, and with dynamic sample loading: only the samples of
+// the instruments a song selects are read, when it selects them. Rendering
+// gives the same samples as with the whole soundfont in memory; start-up
+// does not pay for a synthesiser nobody hears yet.
 void synth_create() {
+    if (midi.synth_tried) return;
+    midi.synth_tried = true;
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
         fluid_set_log_function(level, nullptr, nullptr);
     const char* env = std::getenv("ORBITANE_SOUNDFONT");
@@ -96,6 +105,7 @@ void synth_create() {
     if (midi.settings == nullptr) return;
     fluid_settings_setnum(midi.settings, "synth.sample-rate", AUDIO_MIX_RATE);
     fluid_settings_setint(midi.settings, "synth.lock-memory", 0);
+    fluid_settings_setint(midi.settings, "synth.dynamic-sample-loading", 1);
     // Song time follows the rendered samples, not the host's clock, so a
     // paused mixer pauses the song and headless rendering is repeatable.
     fluid_settings_setstr(midi.settings, "player.timing-source", "sample");
@@ -110,6 +120,7 @@ void synth_stop_song() {
 }
 
 bool synth_start_song(const Song& s) {
+    synth_create();
     if (midi.synth == nullptr) return true;
     midi.player = new_fluid_player(midi.synth);
     if (midi.player == nullptr) return false;
@@ -153,7 +164,6 @@ int midi_driver_open(int32_t device_id, int* driver) {
     if (device_id != AUDIO_DEVICE_GM_SYNTH) return MIDI_ERR_NO_DEVICE;
     if (!midi.open) {
         midi = Midi{};
-        synth_create();
         midi.open = true;
         audio_output_acquire();
     }
@@ -174,7 +184,9 @@ bool midi_driver_is_open() {
 
 bool midi_synth_active() {
 #ifdef ORBITANE_HAVE_FLUIDSYNTH
-    return midi.open && midi.synth != nullptr;
+    if (!midi.open) return false;
+    synth_create();
+    return midi.synth != nullptr;
 #else
     return false;
 #endif
