@@ -8,4 +8,6 @@ cmake --build build
 data=build/data
 if [[ -x build/bin/mkdata ]]; then build/bin/mkdata "$data"; else mkdir -p "$data"; fi
 cd "$data"
-exec ../bin/orbitane "$@"
+# A window is what this script is for: without a display the game says so
+# and ends (exit code 3) instead of running unseen.
+ORBITANE_VIDEO="${ORBITANE_VIDEO:-sdl}" exec ../bin/orbitane "$@"
