@@ -2,6 +2,9 @@
 //  ORBITANE_INPUT       input script (see the README's testing section)
 //  ORBITANE_DUMP        directory that receives refreshes as PNG files
 //  ORBITANE_DUMP_EVERY  write every Nth refresh (default: only the last)
+// A script with a bad line, a dump directory that cannot be created or
+// written, or a dump rate that is not a whole number makes plat_init fail,
+// with the reason on the error stream.
 #pragma once
 #include <cstdint>
 #include <string>
