@@ -37,4 +37,26 @@ void BM_Compose(benchmark::State& state) {
 }
 BENCHMARK(BM_Compose)->Arg(PLAT_MODE_320x200)->Arg(PLAT_MODE_640x480);
 
+// A refresh of an unchanged 640x480 picture: the comparison with what was
+// last presented, which is all an idle screen costs (against BM_Compose/25,
+// what every refresh cost before).
+void BM_RefreshUnchanged(benchmark::State& state) {
+    bring_up(PLAT_MODE_640x480);
+    plat_video_refresh_now();
+    for (auto _ : state) plat_video_refresh_now();
+}
+BENCHMARK(BM_RefreshUnchanged);
+
+// A refresh where one pixel changed: the comparison and the copy kept (the
+// headless layer composes no picture of its own).
+void BM_RefreshChanged(benchmark::State& state) {
+    bring_up(PLAT_MODE_640x480);
+    uint8_t* video = plat_video_memory();
+    for (auto _ : state) {
+        ++video[640 * 479];
+        plat_video_refresh_now();
+    }
+}
+BENCHMARK(BM_RefreshChanged);
+
 }  // namespace

@@ -14,9 +14,9 @@ bool driver_open = false;
 // Both drivers share one output: it is open while either is.
 
 enum : uint64_t {
-    MIX_CHUNK = 512,    // frames mixed per pass over the voices
-    MAX_BURST = 22050,  // more than a second behind (a stalled loop): skip the rest
-    SDL_LEAD = 2048,    // frames kept queued on a real device (about 93 ms)
+    MIX_CHUNK = 512,     // frames mixed per pass over the voices
+    MAX_BURST = 22050,   // more than a second behind (a stalled loop): skip the rest
+    DEVICE_LEAD = 2048,  // frames kept queued on a real device (about 93 ms)
 };
 
 struct Output {
@@ -35,14 +35,14 @@ void pump() {
     if (output.users == 0) return;
     bool write = plat_audio_is_open();
     uint64_t n = 0;
-    if (write && plat_backend() == PLAT_SDL) {
+    if (plat_audio_device_paced()) {
         // A real device plays at its own pace: keep its queue a little ahead,
         // so it never runs dry between polls, and let the voices advance as
         // the device takes their frames.
         size_t queued = plat_audio_queued_frames();
-        n = queued < SDL_LEAD ? SDL_LEAD - queued : 0;
+        n = queued < DEVICE_LEAD ? DEVICE_LEAD - queued : 0;
     } else {
-        // Headless (or no device): the clock says how much has been played.
+        // A virtual device (or none): the clock says how much has been played.
         uint64_t now = plat_ticks_us();
         uint64_t due = now < output.start_us ? 0 : frames_at(now - output.start_us);
         if (due <= output.frames_written) return;

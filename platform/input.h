@@ -25,7 +25,14 @@ int plat_console_key();
 // ---- Mouse ------------------------------------------------------------------
 // Always present. Position in pixels of the current mode; buttons bit 0 left,
 // bit 1 right. The pointer is drawn at refresh, never into video memory.
+// A button pressed since the previous read of the buttons reads as down
+// once, even when it was released again before this read (a click whose
+// press and release arrived together is not lost).
 void plat_mouse_state(int* x, int* y, int* buttons);
+// The presses and the releases of a button (0 left, 1 right) since the last
+// call for that button and kind, as a mouse driver counts them.
+uint32_t plat_mouse_presses(int button);
+uint32_t plat_mouse_releases(int button);
 void plat_mouse_show(bool visible);
 bool plat_mouse_visible();
 void plat_mouse_warp(int x, int y);

@@ -1,20 +1,16 @@
 #include "platform/joystick.h"
 
 #include "platform/joystick_backend.h"
-#include "platform/platform.h"
+#include "platform/layer_state.h"
 
 namespace {
 
 // The stick as the backend in use sees it.
 PlatJoystickState read_state() {
-    PlatJoystickState s;
-#ifdef ORBITANE_HAVE_SDL
-    if (plat_backend() == PLAT_SDL) {
-        plat_sdl_joystick_state(&s);
-        return s;
-    }
-#endif
-    plat_headless_joystick_state(&s);
+    PlatJoystickState s{false, {-1, -1, -1, -1}, 0};
+    if (!plat_core::ensure_init()) return s;
+    const PlatBackendOps* b = plat_core::layer.backend;
+    if (b && b->joystick_state) b->joystick_state(&s);
     return s;
 }
 

@@ -1,4 +1,5 @@
-// Inside the platform layer: the joystick as each backend sees it.
+// Inside the platform layer: the joystick as a backend's joystick_state
+// operation reports it.
 #pragma once
 #include <cstdint>
 
@@ -7,6 +8,3 @@ struct PlatJoystickState {
     int32_t pulse[4];  // interval-timer counts, -1 no answer
     int buttons;       // bit n: button n + 1 held
 };
-
-void plat_headless_joystick_state(PlatJoystickState* s);
-void plat_sdl_joystick_state(PlatJoystickState* s);  // only with SDL

@@ -28,7 +28,9 @@ struct Midi {
     bool open = false;
     Song songs[MIDI_MAX_SONGS];
     int current = -1;  // the song the synthesiser is playing (or holding paused)
+    uint64_t frames_rendered = 0;
 #ifdef ORBITANE_HAVE_FLUIDSYNTH
+    bool synth_tried = false;  // the soundfont was looked for (once per open)
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     fluid_player_t* player = nullptr;
@@ -41,28 +43,6 @@ uint32_t be32(const uint8_t* p) {
 }
 uint16_t be16(const uint8_t* p) {
     return static_cast<uint16_t>((p[0] << 8) | p[1]);
-}
-
-// The chunk structure of a Standard MIDI File: a header chunk, then chunks
-// that all lie inside the data, at least one of them a track. The events
-// themselves are the synthesiser's to read.
-bool is_midi_file(const uint8_t* p, size_t size) {
-    if (size < 14 || std::memcmp(p, "MThd", 4) != 0) return false;
-    uint32_t header_length = be32(p + 4);
-    if (header_length < 6 || header_length > size - 8) return false;
-    uint16_t format = be16(p + 8);
-    uint16_t tracks = be16(p + 10);
-    uint16_t division = be16(p + 12);
-    if (format > 2 || tracks == 0 || division == 0) return false;
-    size_t at = 8 + static_cast<size_t>(header_length);
-    int track_chunks = 0;
-    while (size - at >= 8) {
-        uint32_t length = be32(p + at + 4);
-        if (length > size - at - 8) return false;
-        if (std::memcmp(p + at, "MTrk", 4) == 0) ++track_chunks;
-        at += 8 + static_cast<size_t>(length);
-    }
-    return track_chunks > 0;
 }
 
 bool valid_song(int song) {
@@ -87,7 +67,14 @@ void synth_release() {
 }
 
 // A missing soundfont is not an error of the game: music is simply not heard.
+// The soundfont is opened when music first needs it (a song starts), not
+// when the driver opens, and with dynamic sample loading: only the samples of
+// the instruments a song selects are read, when it selects them. Rendering
+// gives the same samples as with the whole soundfont in memory; start-up
+// does not pay for a synthesiser nobody hears yet.
 void synth_create() {
+    if (midi.synth_tried) return;
+    midi.synth_tried = true;
     for (int level : {FLUID_PANIC, FLUID_ERR, FLUID_WARN, FLUID_INFO, FLUID_DBG})
         fluid_set_log_function(level, nullptr, nullptr);
     const char* env = std::getenv("ORBITANE_SOUNDFONT");
@@ -96,6 +83,7 @@ void synth_create() {
     if (midi.settings == nullptr) return;
     fluid_settings_setnum(midi.settings, "synth.sample-rate", AUDIO_MIX_RATE);
     fluid_settings_setint(midi.settings, "synth.lock-memory", 0);
+    fluid_settings_setint(midi.settings, "synth.dynamic-sample-loading", 1);
     // Song time follows the rendered samples, not the host's clock, so a
     // paused mixer pauses the song and headless rendering is repeatable.
     fluid_settings_setstr(midi.settings, "player.timing-source", "sample");
@@ -110,6 +98,7 @@ void synth_stop_song() {
 }
 
 bool synth_start_song(const Song& s) {
+    synth_create();
     if (midi.synth == nullptr) return true;
     midi.player = new_fluid_player(midi.synth);
     if (midi.player == nullptr) return false;
@@ -143,6 +132,106 @@ void stop_current() {
 
 }  // namespace
 
+namespace {
+
+// A variable-length quantity at p[*at], inside end; false when it runs past
+// end or over four bytes.
+bool read_varlen(const uint8_t* p, size_t end, size_t* at, uint32_t* value) {
+    uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) {
+        if (*at >= end) return false;
+        const uint8_t b = p[(*at)++];
+        v = (v << 7) | (b & 0x7F);
+        if (!(b & 0x80)) {
+            *value = v;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Walks one track's events: every event and its data inside the track,
+// ending with an end-of-track. *ticks gets the track's length.
+const char* check_track(const uint8_t* p, size_t begin, size_t end, uint64_t* ticks) {
+    size_t at = begin;
+    uint8_t running = 0;
+    uint64_t t = 0;
+    while (at < end) {
+        uint32_t delta = 0;
+        if (!read_varlen(p, end, &at, &delta)) return "an event time runs past its track";
+        t += delta;
+        if (at >= end) return "a track ends inside an event";
+        uint8_t status = p[at];
+        if (status & 0x80) {
+            ++at;
+        } else if (running) {
+            status = running;  // running status: the byte is the first data byte
+        } else {
+            return "a data byte without a status";
+        }
+        if (status == 0xFF) {
+            if (at >= end) return "a meta event runs past its track";
+            const uint8_t type = p[at++];
+            uint32_t length = 0;
+            if (!read_varlen(p, end, &at, &length) || length > end - at)
+                return "a meta event runs past its track";
+            at += length;
+            running = 0;
+            if (type == 0x2F) {
+                *ticks = t;
+                return nullptr;
+            }
+        } else if (status == 0xF0 || status == 0xF7) {
+            uint32_t length = 0;
+            if (!read_varlen(p, end, &at, &length) || length > end - at)
+                return "a system exclusive event runs past its track";
+            at += length;
+            running = 0;
+        } else if (status >= 0xF0) {
+            return "a status byte that has no place in a file";
+        } else {
+            const size_t data = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
+            if (data > end - at) return "a channel event runs past its track";
+            at += data;
+            running = status;
+        }
+    }
+    return "a track without an end-of-track";
+}
+
+}  // namespace
+
+const char* midi_song_fault(const uint8_t* p, size_t size) {
+    if (p == nullptr || size < 14 || std::memcmp(p, "MThd", 4) != 0) return "no MIDI file header";
+    const uint32_t header_length = be32(p + 4);
+    if (header_length < 6 || header_length > size - 8) return "the header runs past the file";
+    const uint16_t format = be16(p + 8);
+    const uint16_t tracks = be16(p + 10);
+    const uint16_t division = be16(p + 12);
+    if (format > 2) return "an unknown file format";
+    if (tracks == 0) return "no tracks";
+    if (division == 0) return "a time division of zero";
+    size_t at = 8 + static_cast<size_t>(header_length);
+    int checked = 0;
+    uint64_t longest = 0;
+    while (size - at >= 8) {
+        const uint32_t length = be32(p + at + 4);
+        if (length > size - at - 8) return "a chunk runs past the file";
+        // The synthesiser reads as many tracks as the header says; chunks
+        // of other kinds are skipped.
+        if (std::memcmp(p + at, "MTrk", 4) == 0 && checked < tracks) {
+            uint64_t ticks = 0;
+            if (const char* fault = check_track(p, at + 8, at + 8 + length, &ticks)) return fault;
+            longest = std::max(longest, ticks);
+            ++checked;
+        }
+        at += 8 + static_cast<size_t>(length);
+    }
+    if (checked < tracks) return "fewer tracks than the header says";
+    if (longest == 0) return "a song that lasts no time";
+    return nullptr;
+}
+
 void midi_system_init() {}
 
 void midi_system_shutdown() {
@@ -153,7 +242,6 @@ int midi_driver_open(int32_t device_id, int* driver) {
     if (device_id != AUDIO_DEVICE_GM_SYNTH) return MIDI_ERR_NO_DEVICE;
     if (!midi.open) {
         midi = Midi{};
-        synth_create();
         midi.open = true;
         audio_output_acquire();
     }
@@ -174,7 +262,9 @@ bool midi_driver_is_open() {
 
 bool midi_synth_active() {
 #ifdef ORBITANE_HAVE_FLUIDSYNTH
-    return midi.open && midi.synth != nullptr;
+    if (!midi.open) return false;
+    synth_create();
+    return midi.synth != nullptr;
 #else
     return false;
 #endif
@@ -197,7 +287,7 @@ int midi_song_init(int driver, const uint8_t* buffer, size_t buffer_bytes, int* 
     uintptr_t at = reinterpret_cast<uintptr_t>(data);
     if (at < first || at >= end) return MIDI_ERR_BAD_SONG;
     size_t size = end - at;
-    if (!is_midi_file(data, size)) return MIDI_ERR_BAD_SONG;
+    if (midi_song_fault(data, size) != nullptr) return MIDI_ERR_BAD_SONG;
     for (int i = 0; i < MIDI_MAX_SONGS; ++i) {
         Song& s = midi.songs[i];
         if (s.state != SONG_FREE) continue;
@@ -216,8 +306,12 @@ int midi_song_start(int song) {
         midi.songs[song].state = SONG_PLAYING;  // a paused song plays on
         return MIDI_OK;
     }
+    // The data is read now: one spoiled since it was accepted would make the
+    // looping player restart it for ever.
+    const Song& s = midi.songs[song];
+    if (midi_song_fault(s.data, s.size) != nullptr) return MIDI_ERR_BAD_SONG;
     stop_current();
-    if (!synth_start_song(midi.songs[song])) return MIDI_ERR_SYNTH;
+    if (!synth_start_song(s)) return MIDI_ERR_SYNTH;
     midi.songs[song].state = SONG_PLAYING;
     midi.current = song;
     return MIDI_OK;
@@ -248,6 +342,10 @@ int midi_song_release(int song) {
     return MIDI_OK;
 }
 
+uint64_t midi_frames_rendered() {
+    return midi.frames_rendered;
+}
+
 bool midi_song_playing(int song) {
     return valid_song(song) && midi.songs[song].state == SONG_PLAYING;
 }
@@ -262,6 +360,7 @@ void midi_render_add(int32_t* acc, size_t frame_count) {
     while (frame_count > 0) {
         int k = frame_count < 256 ? static_cast<int>(frame_count) : 256;
         if (fluid_synth_write_float(midi.synth, k, left, 0, 1, right, 0, 1) != FLUID_OK) return;
+        midi.frames_rendered += static_cast<uint64_t>(k);
         for (int i = 0; i < k; ++i) {
             float l = std::clamp(left[i], -2.0f, 2.0f) * 32767.0f;
             float r = std::clamp(right[i], -2.0f, 2.0f) * 32767.0f;

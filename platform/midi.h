@@ -24,9 +24,10 @@ enum : int {
 
 enum : int {
     MIDI_OK = 0,
-    MIDI_ERR_NO_DEVICE = -1,   // the device id is not the General MIDI synthesiser
-    MIDI_ERR_NOT_OPEN = -2,    // no MIDI driver open, or a wrong driver handle
-    MIDI_ERR_BAD_SONG = -3,    // the header does not point into the buffer, or not a MIDI file
+    MIDI_ERR_NO_DEVICE = -1,  // the device id is not the General MIDI synthesiser
+    MIDI_ERR_NOT_OPEN = -2,   // no MIDI driver open, or a wrong driver handle
+    MIDI_ERR_BAD_SONG =
+        -3,  // the header does not point into the buffer, or not a playable MIDI file
     MIDI_ERR_NO_SLOT = -4,     // MIDI_MAX_SONGS songs are initialised
     MIDI_ERR_BAD_HANDLE = -5,  // not an initialised song
     MIDI_ERR_NO_FM = -6,       // instrument banks belong to FM devices, which are not offered
@@ -38,6 +39,14 @@ struct MidiSongHeader {
     uint8_t reserved[MIDI_SONG_HEADER_BYTES - sizeof(const uint8_t*)];
 };
 static_assert(sizeof(MidiSongHeader) == MIDI_SONG_HEADER_BYTES);
+
+// Whether a Standard MIDI File can be played: the header, every chunk inside
+// the file, as many tracks as the header says, every event and its data
+// inside its track, each track closed by an end-of-track, and a length
+// above zero ticks. Null when it can; else what is wrong. (A song that fails
+// would be restarted for ever by the looping player inside one render.)
+// A plain function of the bytes: no driver needs to be open.
+const char* midi_song_fault(const uint8_t* data, size_t size);
 
 void midi_system_init();
 void midi_system_shutdown();  // closes the driver and releases every song
@@ -51,10 +60,12 @@ bool midi_synth_active();
 int midi_bank_send(int driver, const uint8_t* data, size_t size, bool drums);
 
 // buffer_bytes is the whole buffer, header included. *song receives the
-// song's handle.
+// song's handle. A song midi_song_fault finds fault with is MIDI_ERR_BAD_SONG.
 int midi_song_init(int driver, const uint8_t* buffer, size_t buffer_bytes, int* song);
 // Starting a song stops any other that plays (the synthesiser has one set of
 // channels); starting a playing song changes nothing, a paused one plays on.
+// The song is checked again (its data is read now): MIDI_ERR_BAD_SONG when
+// it no longer passes.
 int midi_song_start(int song);
 int midi_song_stop(int song);   // back to the beginning, every note cut
 int midi_song_pause(int song);  // holds the song where it is
@@ -65,3 +76,6 @@ bool midi_song_playing(int song);  // started and neither paused nor stopped
 // For the mixer: adds frame_count stereo frames of the synthesiser to acc
 // (interleaved left, right, 16-bit scale). Nothing while no song plays.
 void midi_render_add(int32_t* acc, size_t frame_count);
+// Frames the synthesiser rendered since the driver opened (for tests: one
+// mix renders exactly the frames it was asked for).
+uint64_t midi_frames_rendered();

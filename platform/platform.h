@@ -2,8 +2,9 @@
 // Game code includes these headers and nothing of the host (no SDL, no OS
 // headers). Two backends implement them: "headless" (virtual clock, scripted
 // input, frames written as PNG files) and "sdl" (a real window, audio and
-// input devices). There are no threads: anything that ran at interrupt time
-// on the original machine runs inside plat_poll(), which every wait loop calls.
+// input devices). There are no threads: what a DOS program runs at interrupt
+// time (timers, the mixer, the keyboard) runs inside plat_poll(), which every
+// wait loop calls.
 #pragma once
 
 #include "platform/audio_out.h"
@@ -15,10 +16,18 @@
 
 enum PlatBackend { PLAT_HEADLESS = 0, PLAT_SDL = 1 };
 
+// The layer's own exit code: a window was asked for (ORBITANE_VIDEO=sdl) and
+// no display can show one (a video driver that shows nothing, such as SDL's
+// offscreen or dummy driver, counts as none). The layer ends the program
+// with it from plat_init, with one line on the error stream, before the game
+// starts.
+enum { PLAT_EXIT_NO_DISPLAY = 3 };
+
 // Brings the layer up. The backend comes from ORBITANE_VIDEO ("headless" or
 // "sdl"); without it SDL is used when a display exists, headless otherwise.
 // Safe to call more than once; returns false only when the requested backend
-// cannot start.
+// cannot start (headless: a bad input script or dump setting, named on the
+// error stream).
 bool plat_init();
 // Releases the window, audio and input devices; writes the last frame dump.
 void plat_shutdown();

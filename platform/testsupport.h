@@ -2,6 +2,9 @@
 //  ORBITANE_INPUT       input script (see the README's testing section)
 //  ORBITANE_DUMP        directory that receives refreshes as PNG files
 //  ORBITANE_DUMP_EVERY  write every Nth refresh (default: only the last)
+// A script with a bad line, a dump directory that cannot be created or
+// written, or a dump rate that is not a whole number makes plat_init fail,
+// with the reason on the error stream.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -15,6 +18,9 @@ bool plat_dump_png(const char* host_path);
 // delivered at the next poll. Pause is scan 0x45 with the extended flag.
 void plat_inject_key(uint8_t scan, bool extended, bool pressed);
 void plat_inject_mouse(int x, int y, int buttons);
+// Pictures the layer presented (or, headless, would have handed to a
+// window) since the start: a refresh with the picture unchanged adds none.
+uint32_t plat_video_present_count();
 // Virtual clock control for tests.
 void plat_advance_ms(uint32_t ms);
 // Puts the headless layer back to its start state (clock, timers, video, input).

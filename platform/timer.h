@@ -3,8 +3,8 @@
 #pragma once
 #include <cstdint>
 
-uint32_t plat_ticks_ms();     // milliseconds since plat_init
-uint64_t plat_ticks_us();     // microseconds since plat_init
+uint32_t plat_ticks_ms();         // milliseconds since plat_init
+uint64_t plat_ticks_us();         // microseconds since plat_init
 void plat_sleep_ms(uint32_t ms);  // polls while it waits
 
 // Timer callbacks at a rate in Hz (the game uses 10, about 18.2, 60 and 157).

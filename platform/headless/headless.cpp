@@ -1,16 +1,21 @@
 // The headless backend: a virtual clock, input from a script, refreshes
 // written as PNG files, audio kept in a buffer. Everything a test sees here
 // depends only on how often the program polls and sleeps.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/headless/joystick_headless.h"
 #include "platform/headless/script.h"
 #include "platform/layer.h"
 #include "platform/platform.h"
@@ -42,16 +47,89 @@ struct Headless {
 
 Headless hl;
 
-void make_dirs(const std::string& path) {
+// SIGTERM and SIGINT end a headless run as closing the window ends a
+// windowed one: a close request, delivered at the next poll. A second one
+// before the program has ended ends it at once, as the signal would.
+volatile std::sig_atomic_t signalled = 0;
+struct sigaction saved_term {
+}, saved_int{};
+bool handlers_installed = false;
+
+void on_signal(int sig) {
+    if (signalled) {
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
+    signalled = 1;
+}
+
+void install_signal_handlers() {
+    if (handlers_installed) return;
+    struct sigaction sa {};
+    sa.sa_handler = on_signal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, &saved_term);
+    sigaction(SIGINT, &sa, &saved_int);
+    handlers_installed = true;
+}
+
+void restore_signal_handlers() {
+    if (!handlers_installed) return;
+    sigaction(SIGTERM, &saved_term, nullptr);
+    sigaction(SIGINT, &saved_int, nullptr);
+    handlers_installed = false;
+}
+
+// Creates the directory and its parents; false (errno set) when one cannot
+// be made.
+bool make_dirs(const std::string& path) {
     std::string part;
     std::istringstream in(path);
     if (!path.empty() && path[0] == '/') part = "/";
     for (std::string item; std::getline(in, item, '/');) {
         if (item.empty()) continue;
         part += item;
-        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return;
+        if (mkdir(part.c_str(), 0777) != 0 && errno != EEXIST) return false;
         part += "/";
     }
+    struct stat st {};
+    if (stat(path.c_str(), &st) != 0) return false;
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
+}
+
+// The dump directory exists and takes a file (permission bits say nothing
+// for root, a read-only file system does).
+bool dump_dir_usable(const std::string& dir, std::string* why) {
+    if (!make_dirs(dir)) {
+        *why = std::string("cannot create that directory (") + std::strerror(errno) + ")";
+        return false;
+    }
+    const std::string probe = dir + "/.orbitane-dump-probe";
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    if (fd < 0) {
+        *why = std::string("cannot write into that directory (") + std::strerror(errno) + ")";
+        return false;
+    }
+    ::close(fd);
+    unlink(probe.c_str());
+    return true;
+}
+
+// A whole number of refreshes: decimal digits only.
+bool parse_dump_every(const char* text, uint32_t* every) {
+    uint64_t v = 0;
+    for (const char* c = text; *c; ++c) {
+        if (*c < '0' || *c > '9') return false;
+        v = v * 10 + uint64_t(*c - '0');
+        if (v > 1000000000) return false;
+    }
+    *every = uint32_t(v);
+    return true;
 }
 
 std::string refresh_file(uint32_t number) {
@@ -111,8 +189,16 @@ bool open() {
     const char* dump = std::getenv("ORBITANE_DUMP");
     hl.dump_dir = dump ? dump : "";
     const char* every = std::getenv("ORBITANE_DUMP_EVERY");
-    hl.dump_every = every ? uint32_t(std::strtoul(every, nullptr, 10)) : 0;
-    if (!hl.dump_dir.empty()) make_dirs(hl.dump_dir);
+    hl.dump_every = 0;
+    if (every && *every && !parse_dump_every(every, &hl.dump_every)) {
+        std::fprintf(stderr, "ORBITANE_DUMP_EVERY=%s: not a whole number of refreshes\n", every);
+        return false;
+    }
+    std::string why;
+    if (!hl.dump_dir.empty() && !dump_dir_usable(hl.dump_dir, &why)) {
+        std::fprintf(stderr, "ORBITANE_DUMP=%s: %s\n", dump, why.c_str());
+        return false;
+    }
     const char* input = std::getenv("ORBITANE_INPUT");
     if (input && *input) {
         std::ifstream in(input, std::ios::binary);
@@ -124,16 +210,21 @@ bool open() {
         text << in.rdbuf();
         if (!load_script(text.str(), input)) return false;
     }
+    signalled = 0;
+    install_signal_handlers();
     return true;
 }
 
-void close() {}
+void close() {
+    restore_signal_handlers();
+}
 uint64_t now_us() {
     return hl.clock_us;
 }
 
 void step() {
     hl.clock_us += 1000;
+    if (signalled) plat_request_close();
     deliver_script();
 }
 
@@ -159,31 +250,7 @@ size_t audio_queued() {
     return 0;
 }
 
-const PlatBackendOps ops = {
-    "headless", open,    close,   now_us,     step,        idle,        advance_us,
-    nullptr,    nullptr, nullptr, audio_open, audio_close, audio_write, audio_queued,
-};
-
-}  // namespace
-
-const PlatBackendOps* plat_headless_backend() {
-    return &ops;
-}
-
-void plat_headless_reset() {
-    hl.clock_us = 0;
-    hl.script_loaded = false;
-    hl.script_done = false;
-    hl.events.clear();
-    hl.next_event = 0;
-    hl.captured.clear();
-}
-
-bool plat_headless_script_loaded() {
-    return hl.script_loaded;
-}
-
-void plat_headless_after_refresh(uint32_t number) {
+void after_refresh(uint32_t number) {
     if (hl.dump_dir.empty()) return;
     // Text mode shows nothing; the last picture kept is the last one drawn.
     if (plat_video_mode_get() == PLAT_MODE_TEXT && !hl.last_picture.empty()) return;
@@ -199,7 +266,7 @@ void plat_headless_after_refresh(uint32_t number) {
     }
 }
 
-void plat_headless_final_dump() {
+void final_dump() {
     if (hl.dump_dir.empty()) return;
     if (hl.last_picture.empty()) {
         plat_video_refresh_now();
@@ -211,6 +278,44 @@ void plat_headless_final_dump() {
     plat_png_write((hl.dump_dir + "/last.png").c_str(), hl.last_picture.data(), hl.last_width,
                    hl.last_height);
     hl.last_picture.clear();
+}
+
+void reset() {
+    hl.clock_us = 0;
+    hl.script_loaded = false;
+    hl.script_done = false;
+    hl.events.clear();
+    hl.next_event = 0;
+    hl.captured.clear();
+}
+
+const PlatBackendOps ops = {
+    .name = "headless",
+    .kind = PLAT_HEADLESS,
+    .open = open,
+    .close = close,
+    .now_us = now_us,
+    .step = step,
+    .idle = idle,
+    .advance_us = advance_us,
+    .present = nullptr,
+    .mode_changed = nullptr,
+    .mouse_warp = nullptr,
+    .audio_open = audio_open,
+    .audio_close = audio_close,
+    .audio_write = audio_write,
+    .audio_queued = audio_queued,
+    .audio_paces_mixer = false,
+    .after_refresh = after_refresh,
+    .final_dump = final_dump,
+    .reset = reset,
+    .joystick_state = plat_headless_joystick_state,
+};
+
+}  // namespace
+
+const PlatBackendOps* plat_headless_backend() {
+    return &ops;
 }
 
 // ---------------------------------------------------------------- test support

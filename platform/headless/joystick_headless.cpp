@@ -1,6 +1,7 @@
 // The headless stick: whatever the tests plugged in and set.
+#include "platform/headless/joystick_headless.h"
+
 #include "platform/joystick.h"
-#include "platform/joystick_backend.h"
 
 namespace {
 

@@ -1,8 +1,9 @@
 // The first joystick SDL finds, read as the game port would see it.
+#include "platform/sdl/joystick_sdl.h"
+
 #include <SDL.h>
 
 #include "platform/joystick.h"
-#include "platform/joystick_backend.h"
 
 namespace {
 

@@ -3,13 +3,18 @@
 // queue (no audio thread calls back into us).
 #ifdef ORBITANE_HAVE_SDL
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "platform/layer.h"
 #include "platform/platform.h"
 #include "platform/scancodes.h"
+#include "platform/sdl/joystick_sdl.h"
 
 namespace {
 
@@ -23,6 +28,10 @@ struct Sdl {
     uint64_t start_counter = 0;
     uint64_t counter_hz = 1;
     bool swallow_enter_release = false;
+    // Full screen by sizing the window over the display, where no window
+    // manager takes the full-screen request; the window's place before it.
+    bool own_full_screen = false;
+    SDL_Rect windowed{0, 0, 0, 0};
     bool held[256] = {};  // scan | extended << 7
     SDL_AudioDeviceID audio = 0;
 };
@@ -78,10 +87,40 @@ void window_to_mode(int wx, int wy, int* x, int* y) {
     *y = int((py - sdl.picture.y) * sdl.mode_h / sdl.picture.h);
 }
 
+// A window manager tells the window its frame; with none there is no frame
+// and nobody to act on a full-screen request (SDL would then report the
+// display's size while the window keeps its own).
+bool window_manager_present() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "x11") != 0) return true;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(sdl.window, &top, &left, &bottom, &right) != 0) return true;
+    return top || left || bottom || right;
+}
+
 void toggle_full_screen() {
     if (!sdl.window) return;
-    bool full = SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(sdl.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (sdl.own_full_screen) {
+        SDL_SetWindowBordered(sdl.window, SDL_TRUE);
+        SDL_SetWindowSize(sdl.window, sdl.windowed.w, sdl.windowed.h);
+        SDL_SetWindowPosition(sdl.window, sdl.windowed.x, sdl.windowed.y);
+        sdl.own_full_screen = false;
+    } else if (SDL_GetWindowFlags(sdl.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) {
+        SDL_SetWindowFullscreen(sdl.window, 0);
+    } else if (window_manager_present()) {
+        SDL_SetWindowFullscreen(sdl.window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    } else {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(sdl.window)), &bounds) != 0)
+            return;
+        SDL_GetWindowPosition(sdl.window, &sdl.windowed.x, &sdl.windowed.y);
+        SDL_GetWindowSize(sdl.window, &sdl.windowed.w, &sdl.windowed.h);
+        SDL_SetWindowBordered(sdl.window, SDL_FALSE);
+        SDL_SetWindowPosition(sdl.window, bounds.x, bounds.y);
+        SDL_SetWindowSize(sdl.window, bounds.w, bounds.h);
+        sdl.own_full_screen = true;
+    }
+    plat_core_picture_lost();
 }
 
 void key_event(const SDL_KeyboardEvent& e) {
@@ -119,12 +158,50 @@ int button_bit(uint8_t button) {
     return 0;
 }
 
+// The libraries under SDL (ALSA above all, and the display probes) print
+// their own lines about every device they try; the layer says in one line
+// what matters. Standard error is pointed at nothing while a device opens.
+struct QuietStderr {
+    int saved = -1;
+    QuietStderr() {
+        std::fflush(stderr);
+        int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null < 0) return;
+        saved = dup(STDERR_FILENO);
+        if (saved >= 0) dup2(null, STDERR_FILENO);
+        ::close(null);
+    }
+    ~QuietStderr() {
+        if (saved < 0) return;
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        ::close(saved);
+    }
+};
+
+// SDL's video drivers that show nothing to anybody.
+bool shows_nothing(const char* driver) {
+    return !driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
 bool open() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     // SDL's own SIGINT and SIGTERM handlers stay: Ctrl+C in the terminal then
     // arrives as a close request and the game shuts down in order.
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
-        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+    int failed;
+    {
+        QuietStderr quiet;
+        failed = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    }
+    if (failed != 0) {
+        plat_core_open_error(std::string("SDL could not open a display (") + SDL_GetError() + ")");
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (shows_nothing(driver)) {
+        plat_core_open_error(std::string("SDL found only its ") + (driver ? driver : "no") +
+                             " video driver, which shows nothing");
+        SDL_Quit();
         return false;
     }
     sdl = Sdl{};
@@ -177,10 +254,27 @@ void step() {
                 break;
             }
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    release_all_keys();
-                    plat_core_mouse_buttons(0);
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        release_all_keys();
+                        plat_core_mouse_buttons(0);
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_SHOWN:
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        plat_core_picture_lost();
+                        break;
+                    default:
+                        break;
                 }
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                plat_core_picture_lost();
                 break;
             default:
                 break;
@@ -188,9 +282,15 @@ void step() {
     }
 }
 
+// Sleeps until the deadline or the next host event, whichever comes first.
+// The wait is in whole milliseconds, rounded up: waking up to 1 ms late
+// costs nothing (refreshes and timers keep their schedules), spinning
+// through the last millisecond costs a core.
 void idle(uint64_t until_us) {
     uint64_t now = now_us();
-    if (until_us > now + 1000) SDL_Delay(uint32_t(std::min<uint64_t>((until_us - now) / 1000, 5)));
+    if (until_us <= now) return;
+    uint64_t ms = std::min<uint64_t>((until_us - now + 999) / 1000, 1000);
+    SDL_WaitEventTimeout(nullptr, int(ms));
 }
 
 void present(const uint32_t* xrgb, int width, int height) {
@@ -233,6 +333,7 @@ void mouse_warp(int x, int y) {
 
 bool audio_open() {
     if (sdl.audio) return true;
+    QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     SDL_AudioSpec want{}, have{};
     want.freq = PLAT_AUDIO_RATE;
@@ -251,6 +352,7 @@ bool audio_open() {
 
 void audio_close() {
     if (!sdl.audio) return;
+    QuietStderr quiet;
     SDL_CloseAudioDevice(sdl.audio);
     sdl.audio = 0;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -268,8 +370,26 @@ size_t audio_queued() {
 }
 
 const PlatBackendOps ops = {
-    "sdl",   open,         close,      now_us,     step,        idle,        nullptr,
-    present, mode_changed, mouse_warp, audio_open, audio_close, audio_write, audio_queued,
+    .name = "sdl",
+    .kind = PLAT_SDL,
+    .open = open,
+    .close = close,
+    .now_us = now_us,
+    .step = step,
+    .idle = idle,
+    .advance_us = nullptr,
+    .present = present,
+    .mode_changed = mode_changed,
+    .mouse_warp = mouse_warp,
+    .audio_open = audio_open,
+    .audio_close = audio_close,
+    .audio_write = audio_write,
+    .audio_queued = audio_queued,
+    .audio_paces_mixer = true,
+    .after_refresh = nullptr,
+    .final_dump = nullptr,
+    .reset = nullptr,
+    .joystick_state = plat_sdl_joystick_state,
 };
 
 }  // namespace

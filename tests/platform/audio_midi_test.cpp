@@ -153,6 +153,90 @@ TEST_F(AudioMidi, BadSongsAreRefused) {
     }
 }
 
+// A file whose header says format 1, ticks_per_quarter 96, and these
+// track chunks (each given as its bytes after the chunk length).
+std::vector<uint8_t> smf(std::vector<std::vector<uint8_t>> tracks) {
+    std::vector<uint8_t> f = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 1, 0, uint8_t(tracks.size()),
+                              0,   0x60};
+    for (const std::vector<uint8_t>& t : tracks) {
+        const uint32_t n = uint32_t(t.size());
+        f.insert(f.end(), {'M', 'T', 'r', 'k', uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8),
+                           uint8_t(n)});
+        f.insert(f.end(), t.begin(), t.end());
+    }
+    return f;
+}
+
+// Songs the synthesiser would accept and then restart for ever inside one
+// render (the game froze): each is refused before anything is rendered,
+// with or without the soundfont.
+struct BadSong {
+    const char* what;
+    std::vector<uint8_t> bytes;
+};
+std::vector<BadSong> bad_songs() {
+    std::vector<uint8_t> past_the_file = smf({{0x00, 0x90, 0x3C, 0x64, 0x60, 0xFF, 0x2F, 0x00}});
+    past_the_file[21] = 100;  // the track's length, far past the file
+    return {
+        {"one empty track", smf({{0x00, 0xFF, 0x2F, 0x00}})},
+        {"a note without an end-of-track", smf({{0x00, 0x90, 0x3C, 0x64}})},
+        {"a meta event past its track",
+         smf({{0x00, 0x90, 0x3C, 0x64, 0x60, 0xFF, 0x01, 0x05, 'a', 'b'},
+              {0x00, 0xFF, 0x2F, 0x00}})},
+        {"a track past the file", past_the_file},
+    };
+}
+
+TEST(MidiSongCheck, PlayableSongsPassAndEachFaultIsNamed) {
+    EXPECT_EQ(midi_song_fault(midi_sample_tune().data(), midi_sample_tune().size()), nullptr);
+    const std::vector<uint8_t> running_status =
+        smf({{0x00, 0x90, 0x3C, 0x64, 0x10, 0x3E, 0x64, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F,
+              0x00}});
+    EXPECT_EQ(midi_song_fault(running_status.data(), running_status.size()), nullptr);
+    const struct {
+        std::vector<uint8_t> bytes;
+        const char* fault;
+    } cases[] = {
+        {bad_songs()[0].bytes, "a song that lasts no time"},
+        {bad_songs()[1].bytes, "a track without an end-of-track"},
+        {bad_songs()[2].bytes, "a meta event runs past its track"},
+        {bad_songs()[3].bytes, "a chunk runs past the file"},
+        {smf({{0x00, 0x3C, 0x64, 0x60, 0xFF, 0x2F, 0x00}}), "a data byte without a status"},
+        {smf({{0x00, 0xC0}}), "a channel event runs past its track"},
+        {smf({{0x00, 0xF0, 0x7F, 0x01}}), "a system exclusive event runs past its track"},
+        {smf({{0xFF, 0xFF, 0xFF, 0xFF, 0x7F}}), "an event time runs past its track"},
+        {smf({{0x00, 0xF4, 0x60, 0xFF, 0x2F, 0x00}}), "a status byte that has no place in a file"},
+        {smf({}), "no tracks"},
+    };
+    for (const auto& c : cases) {
+        const char* fault = midi_song_fault(c.bytes.data(), c.bytes.size());
+        ASSERT_NE(fault, nullptr) << c.fault;
+        EXPECT_STREQ(fault, c.fault);
+    }
+    std::vector<uint8_t> missing_track = smf({{0x60, 0xFF, 0x2F, 0x00}});
+    missing_track[11] = 2;  // the header says two
+    EXPECT_STREQ(midi_song_fault(missing_track.data(), missing_track.size()),
+                 "fewer tracks than the header says");
+}
+
+TEST_F(AudioMidi, UnplayableSongsAreRefusedBeforeAnyRender) {
+    int d = -1, song = -1;
+    ASSERT_EQ(midi_driver_open(AUDIO_DEVICE_GM_SYNTH, &d), MIDI_OK);
+    for (const BadSong& bad : bad_songs()) {
+        std::vector<uint8_t> b = song_buffer(bad.bytes);
+        EXPECT_EQ(midi_song_init(d, b.data(), b.size(), &song), MIDI_ERR_BAD_SONG) << bad.what;
+    }
+    // A good song spoiled after it was accepted is refused when it starts.
+    std::vector<uint8_t> b = song_buffer(midi_sample_tune());
+    ASSERT_EQ(midi_song_init(d, b.data(), b.size(), &song), MIDI_OK);
+    const std::vector<uint8_t> empty = bad_songs()[0].bytes;
+    std::memcpy(b.data() + MIDI_SONG_HEADER_BYTES, empty.data(), empty.size());
+    EXPECT_EQ(midi_song_start(song), MIDI_ERR_BAD_SONG);
+    EXPECT_FALSE(midi_song_playing(song));
+    render(AUDIO_MIX_RATE / 10);
+    EXPECT_EQ(midi_frames_rendered(), 0u);
+}
+
 TEST_F(AudioMidi, WithoutTheSoundfontSongsPlaySilently) {
     setenv("ORBITANE_SOUNDFONT", "/nonexistent/orbitane-test.sf2", 1);
     int d = -1, song = -1;
@@ -210,6 +294,17 @@ TEST_F(AudioMidiSynth, ASongRendersSoundAndPauseStopSilenceIt) {
     ASSERT_EQ(midi_song_init(driver, buffer.data(), buffer.size(), &song), MIDI_OK);
     ASSERT_EQ(midi_song_start(song), MIDI_OK);
     EXPECT_TRUE(render(AUDIO_MIX_RATE / 2) == first);
+}
+
+// One mix renders exactly the frames it was asked for, whatever it asks.
+TEST_F(AudioMidiSynth, AMixRendersWhatItIsAskedFor) {
+    ASSERT_EQ(midi_song_start(song), MIDI_OK);
+    uint64_t rendered = midi_frames_rendered();
+    for (size_t frames : {size_t(1), size_t(255), size_t(256), size_t(257), size_t(5000)}) {
+        render(frames);
+        EXPECT_EQ(midi_frames_rendered() - rendered, frames);
+        rendered = midi_frames_rendered();
+    }
 }
 
 TEST_F(AudioMidiSynth, TheSongRepeatsAndStartingAnotherStopsIt) {

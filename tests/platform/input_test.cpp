@@ -199,6 +199,37 @@ TEST_F(InputTest, MouseStaysInsideItsLimits) {
     EXPECT_EQ(y, 479);
 }
 
+// A click whose press and release both come between two reads of the
+// buttons reads as down once, then up; the driver counts every press and
+// release until they are asked for.
+TEST_F(InputTest, AClickBetweenTwoReadsIsNotLost) {
+    int b = -1;
+    plat_inject_mouse(10, 10, 1);
+    plat_inject_mouse(10, 10, 0);
+    plat_inject_mouse(10, 10, 2);
+    plat_inject_mouse(10, 10, 0);
+    plat_inject_mouse(10, 10, 1);
+    plat_inject_mouse(10, 10, 0);
+    plat_mouse_state(nullptr, nullptr, nullptr);  // a read of the place only
+    plat_mouse_state(nullptr, nullptr, &b);
+    EXPECT_EQ(b, 3);
+    plat_mouse_state(nullptr, nullptr, &b);
+    EXPECT_EQ(b, 0);
+    EXPECT_EQ(plat_mouse_presses(0), 2u);
+    EXPECT_EQ(plat_mouse_releases(0), 2u);
+    EXPECT_EQ(plat_mouse_presses(1), 1u);
+    EXPECT_EQ(plat_mouse_releases(1), 1u);
+    EXPECT_EQ(plat_mouse_presses(0), 0u);  // counted since the last ask
+    EXPECT_EQ(plat_mouse_presses(2), 0u);  // no such button
+    // A button held reads as down at every read, and counts one press.
+    plat_inject_mouse(10, 10, 1);
+    plat_mouse_state(nullptr, nullptr, &b);
+    plat_mouse_state(nullptr, nullptr, &b);
+    EXPECT_EQ(b, 1);
+    EXPECT_EQ(plat_mouse_presses(0), 1u);
+    EXPECT_EQ(plat_mouse_releases(0), 0u);
+}
+
 // What a DAC entry shows as, in the composed picture's 0x00RRGGBB.
 uint32_t dac_colour(int entry) {
     uint8_t rgb[3];

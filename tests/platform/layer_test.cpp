@@ -98,6 +98,43 @@ TEST_F(LayerTest, SeventyRefreshesASecond) {
     EXPECT_EQ(plat_video_refresh_count(), 70u);
 }
 
+// The refresh goes on 70 times a second, but a picture is presented only
+// when something it shows changed: video memory, a DAC entry, the pointer.
+TEST_F(LayerTest, AnUnchangedPictureIsPresentedOnce) {
+    ASSERT_TRUE(plat_video_mode_set(PLAT_MODE_320x200));
+    plat_mouse_show(true);
+    for (int i = 0; i < 1000; ++i) plat_poll();
+    EXPECT_EQ(plat_video_refresh_count(), 70u);
+    EXPECT_EQ(plat_video_present_count(), 1u);
+
+    struct Change {
+        const char* what;
+        void (*make)();
+    } changes[] = {
+        {"a DAC entry",
+         [] {
+             const uint8_t rgb[3] = {1, 2, 3};
+             plat_dac_write(200, 1, rgb);
+         }},
+        {"the pointer moved", [] { plat_inject_mouse(40, 50, 0); }},
+        {"the pointer hidden", [] { plat_mouse_show(false); }},
+        {"a pixel", [] { plat_video_memory()[320 * 199 + 319] = 9; }},
+        {"the mode set again", [] { plat_video_mode_set(PLAT_MODE_640x480); }},
+    };
+    uint32_t presents = plat_video_present_count();
+    for (const Change& c : changes) {
+        c.make();
+        for (int i = 0; i < 200; ++i) plat_poll();
+        EXPECT_EQ(plat_video_present_count(), presents + 1) << c.what;
+        presents = plat_video_present_count();
+    }
+    // A pointer that is hidden may move without a present.
+    plat_inject_mouse(60, 70, 0);
+    for (int i = 0; i < 200; ++i) plat_poll();
+    EXPECT_EQ(plat_video_present_count(), presents);
+    EXPECT_EQ(plat_video_refresh_count(), 70u + 5 * 14 + 14);
+}
+
 TEST_F(LayerTest, RetraceWaitEndsAtTheNextRefresh) {
     plat_sleep_ms(3);
     uint32_t before = plat_video_refresh_count();
