@@ -16,18 +16,25 @@ const char* const joystick_type_names[JOY_TYPE_COUNT] = {
     "CH Flightstick Pro", "CH Combat",           "CH Fighter",   "Generic 4-button",
 };
 
-// clang-format off
-const ImageField joystick_settings_fields[] = {
-    IMAGE_INT(JoystickSettings, axis[0], 0, 36, 4),
-    IMAGE_INT(JoystickSettings, axis[1], 36, 36, 4),
-    IMAGE_INT(JoystickSettings, axis[2], 72, 36, 4),
-    IMAGE_INT(JoystickSettings, axis[3], 108, 36, 4),
-    IMAGE_INT(JoystickSettings, hat, 144, 20, 4),
-    IMAGE_INT(JoystickSettings, mask, 164, 2, 2),
-    IMAGE_INT(JoystickSettings, type, 166, 2, 2),
+namespace {
+using A = JoystickAxis;
+constexpr ImageField joystick_axis_fields[] = {
+    IMAGE_FIELD(A, timer_min, 0),     IMAGE_FIELD(A, cpu_min, 4),
+    IMAGE_FIELD(A, timer_max, 8),     IMAGE_FIELD(A, cpu_max, 12),
+    IMAGE_FIELD(A, timer_centre, 16), IMAGE_FIELD(A, cpu_centre, 20),
+    IMAGE_FIELD(A, timer_last, 24),   IMAGE_FIELD(A, cpu_last, 28),
+    IMAGE_FIELD(A, position, 32),
 };
-// clang-format on
-const size_t joystick_settings_field_count = std::size(joystick_settings_fields);
+constexpr ImageField joystick_settings_fields[] = {
+    IMAGE_RECORD(JoystickSettings, axis, 0, joystick_axis_layout, JOYSTICK_AXIS_IMAGE_SIZE),
+    IMAGE_FIELD(JoystickSettings, hat, 144),
+    IMAGE_FIELD(JoystickSettings, mask, 164),
+    IMAGE_FIELD(JoystickSettings, type, 166),
+};
+}  // namespace
+IMAGE_LAYOUT(joystick_axis_layout, "JoystickAxis", JOYSTICK_AXIS_IMAGE_SIZE, joystick_axis_fields);
+IMAGE_LAYOUT(joystick_settings_layout, "JoystickSettings", JOYSTICK_FILE_SIZE,
+             joystick_settings_fields);
 
 JoystickState joystick = {};
 
@@ -103,13 +110,13 @@ bool joystick_settings_load(JoystickSettings* s) {
     const size_t got = std::fread(image, 1, sizeof image, f);
     std::fclose(f);
     if (got != sizeof image) return false;
-    image_read(joystick_settings_fields, joystick_settings_field_count, s, image);
+    image_read(joystick_settings_layout, s, image);
     return true;
 }
 
 bool joystick_settings_save(const JoystickSettings& s) {
     uint8_t image[JOYSTICK_FILE_SIZE];
-    image_write(joystick_settings_fields, joystick_settings_field_count, &s, image);
+    image_write(joystick_settings_layout, &s, image);
     return plat_write_atomic(JOYSTICK_FILE, image, sizeof image);
 }
 

@@ -2,11 +2,9 @@
 // calibration kept in JOYSTICK.SET, the position arithmetic, and the buttons
 // and hat switches of several stick models turned into key commands.
 //
-// JOYSTICK.SET: one 168-byte record, little-endian (joystick_settings_fields):
-//   0, 36, 72, 108  axis blocks 0..3 (nine int32 each, JoystickAxis)
-//   144             hat readings: axis-3 positions for left, backward, right,
-//                   forward and released
-//   164             axis mask (u16)   166  the type it was made for (u16)
+// JOYSTICK.SET: one JoystickSettings record (joystick_settings_layout): the
+// four axis blocks, the hat readings (axis-3 positions for left, backward,
+// right, forward and released), the axis mask and the type it was made for.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -56,8 +54,9 @@ struct JoystickSettings {
     uint16_t mask;
     uint16_t type;
 };
-extern const ImageField joystick_settings_fields[];
-extern const size_t joystick_settings_field_count;
+constexpr size_t JOYSTICK_AXIS_IMAGE_SIZE = 36;
+extern const ImageRecord joystick_axis_layout;
+extern const ImageRecord joystick_settings_layout;
 
 // The record as the live state, and what lives beside it.
 struct JoystickState {

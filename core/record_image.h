@@ -12,7 +12,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <type_traits>
+
+#include "core/vector.h"
+#include "platform/byte_order.h"
 
 enum class ImageKind : uint8_t { Int, Pointer, Bytes, Record };
 
@@ -23,7 +27,7 @@ struct ImageField {
     uint16_t width;   // bytes in the image
     uint8_t element;  // 1, 2 or 4 for Int; the image width of one pointer slot
     ImageKind kind;
-    size_t member;  // offsetof the field in the struct
+    size_t member;  // where the field lies in the struct
     const char* name;
     // Bytes between elements in memory for pointer arrays (0: one native
     // pointer each) and for record arrays.
@@ -61,51 +65,29 @@ const ImageField* image_field_at(const ImageField* table, size_t count, size_t o
 int64_t image_value(const ImageField* table, size_t count, const void* record, size_t offset,
                     int width, bool is_signed);
 
-// Little-endian helpers for the parsers.
-inline int16_t le_s16(const uint8_t* p) {
-    return static_cast<int16_t>(p[0] | (p[1] << 8));
-}
-inline uint16_t le_u16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-inline uint32_t le_u32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-inline int32_t le_s32(const uint8_t* p) {
-    return static_cast<int32_t>(le_u32(p));
-}
-inline void put_le16(uint8_t* p, uint16_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void put_le32(uint8_t* p, uint32_t v) {
-    p[0] = static_cast<uint8_t>(v);
-    p[1] = static_cast<uint8_t>(v >> 8);
-    p[2] = static_cast<uint8_t>(v >> 16);
-    p[3] = static_cast<uint8_t>(v >> 24);
-}
-
-// Table entries. The static_asserts keep the member's native size in step
-// with the image width.
-#define IMAGE_INT(S, member, offset, width, element)                         \
-    ImageField {                                                             \
-        offset, width, element, ImageKind::Int, offsetof(S, member), #member \
-    }
-#define IMAGE_PTR(S, member, offset)                                   \
-    ImageField {                                                       \
-        offset, 4, 4, ImageKind::Pointer, offsetof(S, member), #member \
-    }
-#define IMAGE_BYTES(S, member, offset, width)                            \
-    ImageField {                                                         \
-        offset, width, 1, ImageKind::Bytes, offsetof(S, member), #member \
-    }
-
 namespace record_image_detail {
+
+// The integer element a member is made of: itself for integers and enums,
+// int32_t for the vectors and matrices.
+template <class E>
+struct element {
+    using type = E;
+};
+template <>
+struct element<Vec3> {
+    using type = int32_t;
+};
+template <>
+struct element<Matrix34> {
+    using type = int32_t;
+};
+
 template <class E>
 constexpr ImageField field_of(size_t offset, size_t total, size_t member, const char* name) {
+    using T = typename element<E>::type;
+    static_assert(sizeof(E) % sizeof(T) == 0);
     const size_t n = total / sizeof(E);
-    if constexpr (std::is_pointer_v<E>) {
+    if constexpr (std::is_pointer_v<T>) {
         return ImageField{static_cast<uint16_t>(offset),
                           static_cast<uint16_t>(4 * n),
                           4,
@@ -113,7 +95,7 @@ constexpr ImageField field_of(size_t offset, size_t total, size_t member, const 
                           member,
                           name,
                           sizeof(E)};
-    } else if constexpr (std::is_same_v<E, char>) {
+    } else if constexpr (std::is_same_v<T, char>) {
         return ImageField{static_cast<uint16_t>(offset),
                           static_cast<uint16_t>(total),
                           1,
@@ -121,12 +103,12 @@ constexpr ImageField field_of(size_t offset, size_t total, size_t member, const 
                           member,
                           name};
     } else {
-        static_assert(std::is_integral_v<E> || std::is_enum_v<E>,
+        static_assert(std::is_integral_v<T> || std::is_enum_v<T>,
                       "an embedded record needs IMAGE_RECORD");
-        static_assert(sizeof(E) == 1 || sizeof(E) == 2 || sizeof(E) == 4);
+        static_assert(sizeof(T) == 1 || sizeof(T) == 2 || sizeof(T) == 4);
         return ImageField{static_cast<uint16_t>(offset),
                           static_cast<uint16_t>(total),
-                          static_cast<uint8_t>(sizeof(E)),
+                          static_cast<uint8_t>(sizeof(T)),
                           ImageKind::Int,
                           member,
                           name};
@@ -144,17 +126,52 @@ constexpr ImageField record_of(size_t offset, size_t total, size_t member, const
                       sizeof(E),
                       sub};
 }
+
+// One value-initialised record per type, to measure members on.
+template <class S>
+const S& probe() {
+    static const S record{};
+    return record;
+}
+// Where a member lies in a record that extends another by inheritance (not
+// standard-layout, so offsetof does not apply): measured on a real object
+// through a pointer to the member.
+template <class S, class C, class M>
+size_t member_offset(M C::*member) {
+    const S& s = probe<S>();
+    return static_cast<size_t>(reinterpret_cast<const unsigned char*>(&(s.*member)) -
+                               reinterpret_cast<const unsigned char*>(&s));
+}
+template <class S>
+struct tag {
+    using type = S;
+};
+
 }  // namespace record_image_detail
+
+// The offset of member m in struct S: offsetof (at compile time) for
+// standard-layout records, measured for records built by inheritance.
+#define IMAGE_MEMBER_OFFSET(S, m)                                  \
+    ([](auto t) -> size_t {                                        \
+        using R = typename decltype(t)::type;                      \
+        if constexpr (std::is_standard_layout_v<R>)                \
+            return offsetof(R, m);                                 \
+        else                                                       \
+            return ::record_image_detail::member_offset<R>(&R::m); \
+    }(::record_image_detail::tag<S>{}))
 
 // One field of struct S at an image offset, its kind and width taken from
 // the member's type: an integer or an array of integers (the image element
-// has the native width), a char array copied as bytes, or one or more
-// pointer slots of 4 bytes each.
-#define IMAGE_FIELD(S, m, off)                                                                    \
-    ::record_image_detail::field_of<std::remove_all_extents_t<decltype(S::m)>>(off, sizeof(S::m), \
-                                                                               offsetof(S, m), #m)
+// has the native width), a vector or matrix (4-byte elements), a char array
+// copied as bytes, or one or more pointer slots of 4 bytes each.
+#define IMAGE_FIELD(S, m, off)                                                  \
+    ::record_image_detail::field_of<std::remove_all_extents_t<decltype(S::m)>>( \
+        off, sizeof(S::m), IMAGE_MEMBER_OFFSET(S, m), #m)
 // An embedded record (or an array of them) laid out by `layout`, whose image
 // size is given as a constant so the table can be built at compile time.
 #define IMAGE_RECORD(S, m, off, layout, size)                                    \
     ::record_image_detail::record_of<std::remove_all_extents_t<decltype(S::m)>>( \
-        off, sizeof(S::m), offsetof(S, m), #m, &layout, size)
+        off, sizeof(S::m), IMAGE_MEMBER_OFFSET(S, m), #m, &layout, size)
+// A record's layout from its table of fields.
+#define IMAGE_LAYOUT(var, name, image_size, fields) \
+    const ImageRecord var = {name, fields, std::size(fields), image_size}

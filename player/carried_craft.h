@@ -4,8 +4,8 @@
 #pragma once
 #include <cstdint>
 
-#include "player/component.h"
 #include "core/record_image.h"
+#include "player/component.h"
 
 enum CraftState : int16_t {
     CRAFT_DESTROYED = 3,

@@ -7,134 +7,38 @@
 #include "core/fatal.h"
 #include "world/region.h"
 
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-
 CraftRecord craft_table[CRAFT_COUNT];
 CraftRecord* commanded_craft = nullptr;
 
 // clang-format off
-const ImageField power_channel_fields[] = {
-    IMAGE_INT(PowerChannel, demand, 0, 4, 4),
-    IMAGE_INT(PowerChannel, supplied, 4, 4, 4),
-    IMAGE_INT(PowerChannel, third, 8, 4, 4),
-    IMAGE_INT(PowerChannel, efficiency, 12, 4, 4),
-    IMAGE_INT(PowerChannel, period, 16, 4, 4),
+constexpr ImageField power_channel_fields[] = {
+    IMAGE_FIELD(PowerChannel, demand, 0),
+    IMAGE_FIELD(PowerChannel, supplied, 4),
+    IMAGE_FIELD(PowerChannel, third, 8),
+    IMAGE_FIELD(PowerChannel, efficiency, 12),
+    IMAGE_FIELD(PowerChannel, period, 16),
 };
-const size_t power_channel_field_count = std::size(power_channel_fields);
-const ImageField weapon_pod_fields[] = {
-    IMAGE_BYTES(WeaponPod, bytes, 0, 18),
+IMAGE_LAYOUT(power_channel_layout, "PowerChannel", POWER_CHANNEL_IMAGE_SIZE, power_channel_fields);
+constexpr ImageField weapon_pod_fields[] = {
+    IMAGE_FIELD(WeaponPod, bytes, 0),
 };
-const size_t weapon_pod_field_count = std::size(weapon_pod_fields);
+IMAGE_LAYOUT(weapon_pod_layout, "WeaponPod", WEAPON_POD_IMAGE_SIZE, weapon_pod_fields);
 // clang-format on
 
 namespace {
 
 // clang-format off
-const ImageField craft_601_to_758[] = {
-    IMAGE_INT(CraftRecord, control_vec601, 601, 12, 4),
-    IMAGE_INT(CraftRecord, control_vec613, 613, 12, 4),
-    IMAGE_INT(CraftRecord, turn_setting, 625, 12, 4),
-    IMAGE_INT(CraftRecord, control_vec637, 637, 12, 4),
-    IMAGE_BYTES(CraftRecord, camera_state, 649, 30),
-    IMAGE_INT(CraftRecord, departure_point, 679, 12, 4),
-    IMAGE_INT(CraftRecord, arrival_point, 691, 12, 4),
-    IMAGE_INT(CraftRecord, end_point, 703, 12, 4),  // 713-714 are its top bytes
-    IMAGE_INT(CraftRecord, pitch_input, 715, 2, 2),
-    IMAGE_INT(CraftRecord, yaw_input, 717, 2, 2),
-    IMAGE_INT(CraftRecord, roll_input, 719, 2, 2),
-    IMAGE_INT(CraftRecord, throttle_lever, 721, 2, 2),
-    IMAGE_INT(CraftRecord, value723, 723, 4, 4),
-    IMAGE_INT(CraftRecord, key_setting, 727, 4, 4),
-    IMAGE_PTR(CraftRecord, static_at, 731),
-    IMAGE_INT(CraftRecord, display735, 735, 1, 1),
-    IMAGE_INT(CraftRecord, display736, 736, 1, 1),
-    IMAGE_INT(CraftRecord, mode737, 737, 1, 1),
-    IMAGE_INT(CraftRecord, mode738, 738, 1, 1),
-    IMAGE_INT(CraftRecord, mode739, 739, 1, 1),
-    IMAGE_INT(CraftRecord, mode740, 740, 1, 1),
-    IMAGE_INT(CraftRecord, launcher_kind, 741, 1, 1),
-    IMAGE_INT(CraftRecord, mode742, 742, 1, 1),
-    IMAGE_INT(CraftRecord, probe_launcher, 743, 1, 1),
-    IMAGE_INT(CraftRecord, mode744, 744, 1, 1),
-    IMAGE_INT(CraftRecord, mode745, 745, 1, 1),
-    IMAGE_INT(CraftRecord, mode746, 746, 1, 1),
-    IMAGE_INT(CraftRecord, mode747, 747, 1, 1),
-    IMAGE_INT(CraftRecord, mode748, 748, 1, 1),
-    IMAGE_INT(CraftRecord, mode749, 749, 1, 1),
-    IMAGE_INT(CraftRecord, jump_setting, 750, 1, 1),
-    // One word, also read as the launch byte at 752 (its high byte).
-    IMAGE_INT(CraftRecord, flight_deck_word, 751, 2, 2),
-    IMAGE_INT(CraftRecord, jump753, 753, 1, 1),
-    IMAGE_INT(CraftRecord, weapon_setting, 754, 1, 1),
-    IMAGE_PTR(CraftRecord, selected, 755),
-};
 
-const ImageField craft_1055_to_1185[] = {
-    IMAGE_INT(CraftRecord, throttle, 1055, 4, 4),
-    IMAGE_INT(CraftRecord, active, 1059, 1, 1),
-    IMAGE_INT(CraftRecord, flag1060, 1060, 1, 1),
-    IMAGE_INT(CraftRecord, flag1061, 1061, 1, 1),
-    IMAGE_INT(CraftRecord, flag1062, 1062, 1, 1),
-    IMAGE_INT(CraftRecord, weapons_armed, 1063, 1, 1),
-    IMAGE_INT(CraftRecord, flag1064, 1064, 1, 1),
-    IMAGE_INT(CraftRecord, jammer, 1065, 1, 1),
-    IMAGE_INT(CraftRecord, drive_running, 1066, 1, 1),
-    IMAGE_INT(CraftRecord, flag1067, 1067, 1, 1),
-    IMAGE_INT(CraftRecord, sensor_mode, 1068, 1, 1),
-    IMAGE_INT(CraftRecord, flag1069, 1069, 1, 1),
-    IMAGE_INT(CraftRecord, pta, 1070, 1, 1),
-    IMAGE_INT(CraftRecord, planetfall, 1071, 1, 1),
-    IMAGE_INT(CraftRecord, scan_lock, 1072, 1, 1),
-    IMAGE_INT(CraftRecord, control_bits, 1073, 1, 1),
-    IMAGE_INT(CraftRecord, is_capital_ship, 1074, 1, 1),
-    IMAGE_INT(CraftRecord, is_interceptor, 1075, 1, 1),
-    IMAGE_INT(CraftRecord, is_shuttle, 1076, 1, 1),
-    IMAGE_INT(CraftRecord, is_atv, 1077, 1, 1),
-    IMAGE_INT(CraftRecord, is_spare, 1078, 1, 1),
-    IMAGE_INT(CraftRecord, flag1079, 1079, 1, 1),
-    IMAGE_INT(CraftRecord, lift, 1080, 1, 1),
-    IMAGE_INT(CraftRecord, boost, 1081, 1, 1),
-    IMAGE_INT(CraftRecord, boost_bits, 1082, 1, 1),
-    IMAGE_INT(CraftRecord, incoming_fire, 1083, 1, 1),
-    IMAGE_INT(CraftRecord, missile_lock, 1084, 1, 1),
-    IMAGE_INT(CraftRecord, counter1085, 1085, 1, 1),
-    IMAGE_INT(CraftRecord, counter1086, 1086, 1, 1),
-    IMAGE_INT(CraftRecord, counter1087, 1087, 1, 1),
-    IMAGE_INT(CraftRecord, camera_view, 1088, 1, 1),
-    IMAGE_BYTES(CraftRecord, command_values, 1089, 10),
-    IMAGE_INT(CraftRecord, command_vec, 1099, 12, 4),
-    IMAGE_INT(CraftRecord, energy_reserve, 1111, 4, 4),
-    IMAGE_INT(CraftRecord, solar_input, 1115, 4, 4),
-    IMAGE_INT(CraftRecord, shield_charge, 1119, 4, 4),
-    IMAGE_INT(CraftRecord, second_reserve, 1123, 4, 4),
-    IMAGE_INT(CraftRecord, copy1127, 1127, 4, 4),
-    IMAGE_INT(CraftRecord, copy1131, 1131, 4, 4),
-    IMAGE_INT(CraftRecord, value1135, 1135, 4, 4),
-    IMAGE_INT(CraftRecord, fuel, 1139, 4, 4),
-    IMAGE_INT(CraftRecord, shield_charging, 1143, 4, 4),
-    IMAGE_INT(CraftRecord, percent1147, 1147, 2, 2),
-    IMAGE_INT(CraftRecord, percent1149, 1149, 2, 2),
-    IMAGE_INT(CraftRecord, shield_setting, 1151, 2, 2),
-    IMAGE_INT(CraftRecord, pilot_life, 1153, 2, 2),
-    IMAGE_INT(CraftRecord, copilot_life, 1155, 2, 2),
-    IMAGE_INT(CraftRecord, byte1157, 1157, 1, 1),
-    IMAGE_INT(CraftRecord, reserved1158, 1158, 1, 1),
-    IMAGE_INT(CraftRecord, value1159, 1159, 4, 4),
-    IMAGE_INT(CraftRecord, value1163, 1163, 4, 4),
-    IMAGE_PTR(CraftRecord, pods, 1167),
-    IMAGE_INT(CraftRecord, interference, 1171, 15, 1),
-};
 // clang-format on
 
 // Rows of an array of sub-records, each row of the sub-table moved to its
 // place in the record.
 void append_array(std::vector<ImageField>& v, uint16_t image_offset, size_t member_offset,
-                  size_t image_stride, size_t member_stride, int count, const ImageField* sub,
-                  size_t sub_count) {
+                  size_t member_stride, int count, const ImageRecord& sub) {
     for (int i = 0; i < count; ++i)
-        for (size_t k = 0; k < sub_count; ++k) {
-            ImageField f = sub[k];
-            f.offset = static_cast<uint16_t>(image_offset + i * image_stride + f.offset);
+        for (size_t k = 0; k < sub.count; ++k) {
+            ImageField f = sub.fields[k];
+            f.offset = static_cast<uint16_t>(image_offset + i * sub.size + f.offset);
             f.member = member_offset + i * member_stride + f.member;
             v.push_back(f);
         }
@@ -197,35 +101,126 @@ const CraftTableStart craft_table_start;
 
 }  // namespace
 
-const std::vector<ImageField>& craft_record_fields() {
+const ImageRecord& craft_record_layout() {
+    // clang-format off
+    static const ImageField from_601[] = {
+    IMAGE_FIELD(CraftRecord, control_vec601, 601),
+    IMAGE_FIELD(CraftRecord, control_vec613, 613),
+    IMAGE_FIELD(CraftRecord, turn_setting, 625),
+    IMAGE_FIELD(CraftRecord, control_vec637, 637),
+    IMAGE_FIELD(CraftRecord, camera_state, 649),
+    IMAGE_FIELD(CraftRecord, departure_point, 679),
+    IMAGE_FIELD(CraftRecord, arrival_point, 691),
+    IMAGE_FIELD(CraftRecord, end_point, 703),  // 713-714 are its top bytes
+    IMAGE_FIELD(CraftRecord, pitch_input, 715),
+    IMAGE_FIELD(CraftRecord, yaw_input, 717),
+    IMAGE_FIELD(CraftRecord, roll_input, 719),
+    IMAGE_FIELD(CraftRecord, throttle_lever, 721),
+    IMAGE_FIELD(CraftRecord, value723, 723),
+    IMAGE_FIELD(CraftRecord, key_setting, 727),
+    IMAGE_FIELD(CraftRecord, static_at, 731),
+    IMAGE_FIELD(CraftRecord, display735, 735),
+    IMAGE_FIELD(CraftRecord, display736, 736),
+    IMAGE_FIELD(CraftRecord, mode737, 737),
+    IMAGE_FIELD(CraftRecord, mode738, 738),
+    IMAGE_FIELD(CraftRecord, mode739, 739),
+    IMAGE_FIELD(CraftRecord, mode740, 740),
+    IMAGE_FIELD(CraftRecord, launcher_kind, 741),
+    IMAGE_FIELD(CraftRecord, mode742, 742),
+    IMAGE_FIELD(CraftRecord, probe_launcher, 743),
+    IMAGE_FIELD(CraftRecord, mode744, 744),
+    IMAGE_FIELD(CraftRecord, mode745, 745),
+    IMAGE_FIELD(CraftRecord, mode746, 746),
+    IMAGE_FIELD(CraftRecord, mode747, 747),
+    IMAGE_FIELD(CraftRecord, mode748, 748),
+    IMAGE_FIELD(CraftRecord, mode749, 749),
+    IMAGE_FIELD(CraftRecord, jump_setting, 750),
+    // One word, also read as the launch byte at 752 (its high byte).
+    IMAGE_FIELD(CraftRecord, flight_deck_word, 751),
+    IMAGE_FIELD(CraftRecord, jump753, 753),
+    IMAGE_FIELD(CraftRecord, weapon_setting, 754),
+    IMAGE_FIELD(CraftRecord, selected, 755),
+    };
+    static const ImageField from_1039[] = {
+        IMAGE_FIELD(CraftRecord, drones, 1039),
+    IMAGE_FIELD(CraftRecord, throttle, 1055),
+    IMAGE_FIELD(CraftRecord, active, 1059),
+    IMAGE_FIELD(CraftRecord, flag1060, 1060),
+    IMAGE_FIELD(CraftRecord, flag1061, 1061),
+    IMAGE_FIELD(CraftRecord, flag1062, 1062),
+    IMAGE_FIELD(CraftRecord, weapons_armed, 1063),
+    IMAGE_FIELD(CraftRecord, flag1064, 1064),
+    IMAGE_FIELD(CraftRecord, jammer, 1065),
+    IMAGE_FIELD(CraftRecord, drive_running, 1066),
+    IMAGE_FIELD(CraftRecord, flag1067, 1067),
+    IMAGE_FIELD(CraftRecord, sensor_mode, 1068),
+    IMAGE_FIELD(CraftRecord, flag1069, 1069),
+    IMAGE_FIELD(CraftRecord, pta, 1070),
+    IMAGE_FIELD(CraftRecord, planetfall, 1071),
+    IMAGE_FIELD(CraftRecord, scan_lock, 1072),
+    IMAGE_FIELD(CraftRecord, control_bits, 1073),
+    IMAGE_FIELD(CraftRecord, is_capital_ship, 1074),
+    IMAGE_FIELD(CraftRecord, is_interceptor, 1075),
+    IMAGE_FIELD(CraftRecord, is_shuttle, 1076),
+    IMAGE_FIELD(CraftRecord, is_atv, 1077),
+    IMAGE_FIELD(CraftRecord, is_spare, 1078),
+    IMAGE_FIELD(CraftRecord, flag1079, 1079),
+    IMAGE_FIELD(CraftRecord, lift, 1080),
+    IMAGE_FIELD(CraftRecord, boost, 1081),
+    IMAGE_FIELD(CraftRecord, boost_bits, 1082),
+    IMAGE_FIELD(CraftRecord, incoming_fire, 1083),
+    IMAGE_FIELD(CraftRecord, missile_lock, 1084),
+    IMAGE_FIELD(CraftRecord, counter1085, 1085),
+    IMAGE_FIELD(CraftRecord, counter1086, 1086),
+    IMAGE_FIELD(CraftRecord, counter1087, 1087),
+    IMAGE_FIELD(CraftRecord, camera_view, 1088),
+    IMAGE_FIELD(CraftRecord, command_values, 1089),
+    IMAGE_FIELD(CraftRecord, command_vec, 1099),
+    IMAGE_FIELD(CraftRecord, energy_reserve, 1111),
+    IMAGE_FIELD(CraftRecord, solar_input, 1115),
+    IMAGE_FIELD(CraftRecord, shield_charge, 1119),
+    IMAGE_FIELD(CraftRecord, second_reserve, 1123),
+    IMAGE_FIELD(CraftRecord, copy1127, 1127),
+    IMAGE_FIELD(CraftRecord, copy1131, 1131),
+    IMAGE_FIELD(CraftRecord, value1135, 1135),
+    IMAGE_FIELD(CraftRecord, fuel, 1139),
+    IMAGE_FIELD(CraftRecord, shield_charging, 1143),
+    IMAGE_FIELD(CraftRecord, percent1147, 1147),
+    IMAGE_FIELD(CraftRecord, percent1149, 1149),
+    IMAGE_FIELD(CraftRecord, shield_setting, 1151),
+    IMAGE_FIELD(CraftRecord, pilot_life, 1153),
+    IMAGE_FIELD(CraftRecord, copilot_life, 1155),
+    IMAGE_FIELD(CraftRecord, byte1157, 1157),
+    IMAGE_FIELD(CraftRecord, reserved1158, 1158),
+    IMAGE_FIELD(CraftRecord, value1159, 1159),
+    IMAGE_FIELD(CraftRecord, value1163, 1163),
+    IMAGE_FIELD(CraftRecord, pods, 1167),
+    IMAGE_FIELD(CraftRecord, interference, 1171),
+    };
+    // clang-format on
     static const std::vector<ImageField> fields = [] {
-        std::vector<ImageField> v = dyn_object_fields();
-        v.insert(v.end(), std::begin(craft_601_to_758), std::end(craft_601_to_758));
-        append_array(v, 759, offsetof(CraftRecord, probes), PROBE_SLOT_IMAGE_SIZE,
-                     sizeof(ProbeSlot), PROBE_SLOT_COUNT, probe_slot_fields,
-                     probe_slot_field_count);
-        for (int i = 0; i < 4; ++i)
-            v.push_back(ImageField{static_cast<uint16_t>(1039 + 4 * i), 4, 4, ImageKind::Pointer,
-                                   offsetof(CraftRecord, drones) + i * sizeof(WorldObject*),
-                                   "drones"});
-        v.insert(v.end(), std::begin(craft_1055_to_1185), std::end(craft_1055_to_1185));
-        append_array(v, 1186, offsetof(CraftRecord, power), POWER_CHANNEL_IMAGE_SIZE,
-                     sizeof(PowerChannel), POWER_CHANNEL_COUNT, power_channel_fields,
-                     power_channel_field_count);
-        v.push_back(IMAGE_INT(CraftRecord, aiming, 1286, 48, 4));
+        const ImageRecord& base = dyn_object_layout();
+        std::vector<ImageField> v(base.fields, base.fields + base.count);
+        v.insert(v.end(), std::begin(from_601), std::end(from_601));
+        append_array(v, 759, IMAGE_MEMBER_OFFSET(CraftRecord, probes), sizeof(ProbeSlot),
+                     PROBE_SLOT_COUNT, probe_slot_layout);
+        v.insert(v.end(), std::begin(from_1039), std::end(from_1039));
+        append_array(v, 1186, IMAGE_MEMBER_OFFSET(CraftRecord, power), sizeof(PowerChannel),
+                     POWER_CHANNEL_COUNT, power_channel_layout);
+        v.push_back(IMAGE_FIELD(CraftRecord, aiming, 1286));
         return v;
     }();
-    return fields;
+    static const ImageRecord layout = {"CraftRecord", fields.data(), fields.size(),
+                                       CRAFT_RECORD_IMAGE_SIZE};
+    return layout;
 }
 
 void craft_record_read(CraftRecord& r, const uint8_t* image) {
-    const auto& f = craft_record_fields();
-    image_read(f.data(), f.size(), &r, image);
+    image_read(craft_record_layout(), &r, image);
 }
 
 void craft_record_write(const CraftRecord& r, uint8_t* image) {
-    const auto& f = craft_record_fields();
-    image_write(f.data(), f.size(), &r, image);
+    image_write(craft_record_layout(), &r, image);
 }
 
 void craft_record_construct(CraftRecord* r) {

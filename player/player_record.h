@@ -10,9 +10,9 @@
 #include <string>
 
 #include "core/list.h"
+#include "core/record_image.h"
 #include "player/carried_craft.h"
 #include "player/component.h"
-#include "core/record_image.h"
 
 class CrewMember;
 class Location;

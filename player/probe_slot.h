@@ -21,7 +21,6 @@ struct ProbeSlot {
     int32_t kind;      // item kind 196..198, 9999 none
     int32_t launcher;  // 0..9
 };
-extern const ImageField probe_slot_fields[];
-extern const size_t probe_slot_field_count;
+extern const ImageRecord probe_slot_layout;
 
 void probe_slot_clear(ProbeSlot* slot);

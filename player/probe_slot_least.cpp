@@ -6,17 +6,17 @@
 #include "player/probe_slot.h"
 
 // clang-format off
-const ImageField probe_slot_fields[] = {
-    IMAGE_PTR(ProbeSlot, probe, 0),
-    IMAGE_INT(ProbeSlot, launch_time, 4, 4, 4),
-    IMAGE_INT(ProbeSlot, state, 8, 4, 4),
-    IMAGE_INT(ProbeSlot, silenced, 12, 4, 4),
-    IMAGE_INT(ProbeSlot, reserved, 16, 4, 4),
-    IMAGE_INT(ProbeSlot, kind, 20, 4, 4),
-    IMAGE_INT(ProbeSlot, launcher, 24, 4, 4),
+constexpr ImageField probe_slot_fields[] = {
+    IMAGE_FIELD(ProbeSlot, probe, 0),
+    IMAGE_FIELD(ProbeSlot, launch_time, 4),
+    IMAGE_FIELD(ProbeSlot, state, 8),
+    IMAGE_FIELD(ProbeSlot, silenced, 12),
+    IMAGE_FIELD(ProbeSlot, reserved, 16),
+    IMAGE_FIELD(ProbeSlot, kind, 20),
+    IMAGE_FIELD(ProbeSlot, launcher, 24),
 };
 // clang-format on
-const size_t probe_slot_field_count = std::size(probe_slot_fields);
+IMAGE_LAYOUT(probe_slot_layout, "ProbeSlot", PROBE_SLOT_IMAGE_SIZE, probe_slot_fields);
 
 void probe_slot_clear(ProbeSlot* slot) {
     slot->probe = nullptr;

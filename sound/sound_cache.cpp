@@ -8,13 +8,17 @@
 
 SoundSample sound_cache[SOUND_CACHE_SLOTS] = {};
 
-const ImageField wav_header_fields[] = {
-    {22, 2, 2, ImageKind::Int, offsetof(WavHeader, channels), "channels"},
-    {24, 4, 4, ImageKind::Int, offsetof(WavHeader, rate), "rate"},
-    {34, 2, 2, ImageKind::Int, offsetof(WavHeader, bits), "bits"},
-    {40, 4, 4, ImageKind::Int, offsetof(WavHeader, data_end), "data end"},
+namespace {
+constexpr ImageField wav_header_fields[] = {
+    IMAGE_FIELD(WavHeader, riff, 0),         IMAGE_FIELD(WavHeader, riff_size, 4),
+    IMAGE_FIELD(WavHeader, wave_fmt, 8),     IMAGE_FIELD(WavHeader, fmt_size, 16),
+    IMAGE_FIELD(WavHeader, format, 20),      IMAGE_FIELD(WavHeader, channels, 22),
+    IMAGE_FIELD(WavHeader, rate, 24),        IMAGE_FIELD(WavHeader, byte_rate, 28),
+    IMAGE_FIELD(WavHeader, block_align, 32), IMAGE_FIELD(WavHeader, bits, 34),
+    IMAGE_FIELD(WavHeader, data, 36),        IMAGE_FIELD(WavHeader, data_end, 40),
 };
-const size_t wav_header_field_count = sizeof wav_header_fields / sizeof wav_header_fields[0];
+}  // namespace
+IMAGE_LAYOUT(wav_header_layout, "WavHeader", WAV_HEADER_SIZE, wav_header_fields);
 
 namespace {
 
@@ -111,8 +115,8 @@ SoundSample* sound_cache_load(const char* name) {
     if (size >= 4 && std::memcmp(bytes, "RIFF", 4) == 0) {
         if (size < static_cast<int64_t>(WAV_HEADER_SIZE)) return fail(true);
         WavHeader h{};
-        image_read(wav_header_fields, wav_header_field_count, &h, bytes);
-        // The value at 40 counts the header too. A length that leaves
+        image_read(wav_header_layout, &h, bytes);
+        // The data end counts the header too. A length that leaves
         // nothing, or runs past the entry, is a damaged sample.
         const int64_t n = static_cast<int64_t>(h.data_end) - static_cast<int64_t>(WAV_HEADER_SIZE);
         if (n <= 0 || n > size - static_cast<int64_t>(WAV_HEADER_SIZE)) return fail(true);

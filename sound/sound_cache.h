@@ -30,16 +30,23 @@ struct SoundSample {
 
 extern SoundSample sound_cache[SOUND_CACHE_SLOTS];
 
-// The fields of the WAV header the cache reads.
+// The WAV header; the cache reads the channels, rate, bits and data end.
 struct WavHeader {
+    char riff[4];  // "RIFF"
+    uint32_t riff_size;
+    char wave_fmt[8];  // "WAVEfmt "
+    uint32_t fmt_size;
+    uint16_t format;  // 1 PCM
     uint16_t channels;
     uint32_t rate;
+    uint32_t byte_rate;
+    uint16_t block_align;
     uint16_t bits;
-    uint32_t data_end;  // data length + 44
+    char data[4];       // "data"
+    uint32_t data_end;  // data length + the header's size
 };
 constexpr size_t WAV_HEADER_SIZE = 44;
-extern const ImageField wav_header_fields[];
-extern const size_t wav_header_field_count;
+extern const ImageRecord wav_header_layout;
 
 // The slot holding the named sample with one more use, loading it into a
 // free slot when needed; null when all 24 slots are loaded, the library has

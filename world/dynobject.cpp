@@ -17,136 +17,14 @@
 #include "world/region.h"
 #include "world/routes.h"
 
-// The records extend the header by inheritance; their field offsets are
-// plain offsets from the start of the object, which is all the tables need.
-#pragma GCC diagnostic ignored "-Winvalid-offsetof"
-
 namespace {
 
-// clang-format off
-const ImageField projectile_tail[] = {
-    IMAGE_INT(Projectile, step_start, 104, 12, 4),
-    IMAGE_INT(Projectile, moved, 116, 12, 4),
-    IMAGE_INT(Projectile, demanded_rate, 128, 12, 4),
-    IMAGE_INT(Projectile, turn_step, 140, 12, 4),
-    IMAGE_INT(Projectile, current_rate, 152, 12, 4),
-    IMAGE_INT(Projectile, turn_remainder, 164, 12, 4),
-    IMAGE_INT(Projectile, rotation_angle, 176, 12, 4),
-    IMAGE_INT(Projectile, speed, 188, 4, 4),
-    IMAGE_INT(Projectile, demanded_speed, 192, 4, 4),
-    IMAGE_INT(Projectile, step_speed, 196, 4, 4),
-    IMAGE_INT(Projectile, motion_bits, 200, 1, 1),
-    IMAGE_INT(Projectile, break_away, 201, 1, 1),
-    IMAGE_INT(Projectile, break_away_steps, 202, 1, 1),
-    IMAGE_INT(Projectile, reserved203, 203, 1, 1),
-    IMAGE_INT(Projectile, reserved204, 204, 4, 4),
-    IMAGE_INT(Projectile, stunt_total, 208, 8, 4),
-    IMAGE_INT(Projectile, stunt_steps, 216, 4, 4),
-    IMAGE_INT(Projectile, stunt_amount, 220, 4, 4),
-    IMAGE_INT(Projectile, stunt_type, 224, 4, 4),
-    IMAGE_INT(Projectile, gravity_loss, 228, 4, 4),
-    IMAGE_PTR(Projectile, launcher, 232),
-    IMAGE_INT(Projectile, velocity, 236, 12, 4),
-    IMAGE_PTR(Projectile, type, 248),
-    IMAGE_INT(Projectile, speed_setting, 252, 4, 4),
-    IMAGE_INT(Projectile, cruise_speed, 256, 4, 4),
-    IMAGE_INT(Projectile, lifetime, 260, 4, 4),
-    IMAGE_INT(Projectile, energy, 264, 2, 2),
-    IMAGE_PTR(Projectile, immune_to, 266),
-    IMAGE_INT(Projectile, immunity_timer, 270, 4, 4),
-    IMAGE_INT(Projectile, tumble_axis, 274, 12, 4),
-    IMAGE_INT(Projectile, tumble_rate, 286, 4, 4),
-};
-
-const ImageField dyn_tail[] = {
-    IMAGE_INT(DynObject, craft_index, 290, 2, 2),
-    IMAGE_INT(DynObject, person_place, 292, 2, 2),
-    IMAGE_INT(DynObject, orders, 294, 1, 1),
-    IMAGE_INT(DynObject, manoeuvre, 295, 1, 1),
-    IMAGE_INT(DynObject, steering, 296, 1, 1),
-    IMAGE_INT(DynObject, jink, 297, 1, 1),
-    IMAGE_INT(DynObject, jink_timer, 298, 4, 4),
-    IMAGE_INT(DynObject, cargo_count, 302, 1, 1),
-    IMAGE_PTR(DynObject, target, 303),
-    IMAGE_PTR(DynObject, leader, 307),
-    IMAGE_PTR(DynObject, home, 311),
-    IMAGE_PTR(DynObject, escorted, 315),
-    IMAGE_FIELD(DynObject, nearest, 319),
-    IMAGE_PTR(DynObject, orbit_object, 351),
-    IMAGE_PTR(DynObject, gateway, 355),
-    IMAGE_PTR(DynObject, tractor_target, 359),
-    IMAGE_PTR(DynObject, tractor_holder, 363),
-    IMAGE_INT(DynObject, way, 367, 2, 2),
-    IMAGE_INT(DynObject, reserved369, 369, 2, 2),
-    IMAGE_INT(DynObject, retarget_timer, 371, 4, 4),
-    IMAGE_INT(DynObject, arrival_timer, 375, 4, 4),
-    IMAGE_INT(DynObject, range, 379, 4, 4),
-    IMAGE_INT(DynObject, turn, 383, 2, 2),
-    IMAGE_INT(DynObject, contact_index, 385, 2, 2),
-    IMAGE_INT(DynObject, destination, 387, 12, 4),
-    IMAGE_INT(DynObject, orbit_radius, 399, 4, 4),
-    IMAGE_INT(DynObject, spin_phase, 403, 6, 2),
-    IMAGE_INT(DynObject, tilt, 409, 4, 2),
-    IMAGE_PTR(DynObject, type2, 413),
-    IMAGE_PTR(DynObject, cls, 417),
-    IMAGE_INT(DynObject, jump_cooldown, 421, 4, 4),
-    IMAGE_INT(DynObject, gun_charge, 425, 4, 4),
-    IMAGE_INT(DynObject, shields, 429, 2, 2),
-    IMAGE_INT(DynObject, shield_max, 431, 2, 2),
-    IMAGE_INT(DynObject, hull, 433, 2, 2),
-    IMAGE_INT(DynObject, hull_max, 435, 2, 2),
-    IMAGE_PTR(DynObject, bay_loads, 437),
-    IMAGE_INT(DynObject, fighter_count, 441, 2, 2),
-    IMAGE_PTR(DynObject, fighters, 443),
-    IMAGE_PTR(DynObject, tubes, 447),
-    IMAGE_INT(DynObject, tube_load_count, 451, 2, 2),
-    IMAGE_PTR(DynObject, tube_loads, 453),
-    IMAGE_PTR(DynObject, turrets, 457),
-    IMAGE_PTR(DynObject, cargo, 461),
-    IMAGE_PTR(DynObject, guns, 465),
-    IMAGE_FIELD(DynObject, texts, 469),
-    IMAGE_PTR(DynObject, script, 489),
-    IMAGE_FIELD(DynObject, script_pos, 493),
-    IMAGE_INT(DynObject, skill, 505, 1, 1),
-    IMAGE_INT(DynObject, script_length, 506, 2, 2),
-    IMAGE_INT(DynObject, id, 508, 2, 2),
-    IMAGE_INT(DynObject, second_id, 510, 2, 2),
-    IMAGE_INT(DynObject, launcher_id, 512, 2, 2),
-    IMAGE_INT(DynObject, condition, 514, 2, 2),
-    IMAGE_INT(DynObject, hit_count, 516, 2, 2),
-    IMAGE_INT(DynObject, formation_offset, 518, 12, 4),
-    IMAGE_PTR(DynObject, anomaly, 530),
-    IMAGE_INT(DynObject, vector534, 534, 12, 4),
-    IMAGE_INT(DynObject, return_point, 546, 12, 4),
-    IMAGE_PTR(DynObject, second_region, 558),
-    IMAGE_INT(DynObject, identification, 562, 4, 4),
-    IMAGE_INT(DynObject, cloak_level, 566, 1, 1),
-    IMAGE_INT(DynObject, retarget_steps, 567, 1, 1),
-    IMAGE_INT(DynObject, countdown, 568, 1, 1),
-    IMAGE_INT(DynObject, on_ground, 569, 1, 1),
-    IMAGE_PTR(DynObject, route, 570),
-    IMAGE_INT(DynObject, route_hop, 574, 1, 1),
-    IMAGE_INT(DynObject, region_list_count, 575, 2, 2),
-    IMAGE_PTR(DynObject, region_list, 577),
-    IMAGE_INT(DynObject, script_flag581, 581, 1, 1),
-    IMAGE_INT(DynObject, hold, 582, 1, 1),
-    IMAGE_INT(DynObject, weapons_enabled, 583, 1, 1),
-    IMAGE_INT(DynObject, fighters_enabled, 584, 1, 1),
-    IMAGE_INT(DynObject, cloak_on, 585, 1, 1),
-    IMAGE_INT(DynObject, script_flag586, 586, 1, 1),
-    IMAGE_INT(DynObject, invulnerable, 587, 1, 1),
-    IMAGE_INT(DynObject, system_condition, 588, 4, 1),
-    IMAGE_INT(DynObject, cloak_capable, 592, 1, 1),
-    IMAGE_INT(DynObject, pod_mount_count, 593, 1, 1),
-    IMAGE_INT(DynObject, reserved594, 594, 1, 1),
-    IMAGE_INT(DynObject, destination_region, 595, 2, 2),
-    IMAGE_PTR(DynObject, return_target, 597),
-};
-// clang-format on
-
+// A table made of a shorter record's and the rows that follow it.
 template <size_t N>
-void append(std::vector<ImageField>& v, const ImageField (&t)[N]) {
-    v.insert(v.end(), t, t + N);
+std::vector<ImageField> extend(const ImageRecord& base, const ImageField (&rows)[N]) {
+    std::vector<ImageField> v(base.fields, base.fields + base.count);
+    v.insert(v.end(), rows, rows + N);
+    return v;
 }
 
 // The object's name in log lines and fatal messages.
@@ -218,77 +96,189 @@ ObjectType* type_at(int32_t index) {
 }  // namespace
 
 // clang-format off
-const ImageField turret_slot_fields[] = {
-    IMAGE_INT(TurretSlot, orientation, 0, 48, 4),
-    IMAGE_INT(TurretSlot, recharge_timer, 48, 4, 4),
-    IMAGE_PTR(TurretSlot, target, 52),
-    IMAGE_INT(TurretSlot, turret_type, 56, 2, 2),
+constexpr ImageField turret_slot_fields[] = {
+    IMAGE_FIELD(TurretSlot, orientation, 0),
+    IMAGE_FIELD(TurretSlot, recharge_timer, 48),
+    IMAGE_FIELD(TurretSlot, target, 52),
+    IMAGE_FIELD(TurretSlot, turret_type, 56),
 };
-const size_t turret_slot_field_count = std::size(turret_slot_fields);
-const ImageField tube_slot_fields[] = {
-    IMAGE_INT(TubeSlot, reload_timer, 0, 4, 4),
-    IMAGE_INT(TubeSlot, lock_time, 4, 4, 4),
+IMAGE_LAYOUT(turret_slot_layout, "TurretSlot", TURRET_SLOT_IMAGE_SIZE, turret_slot_fields);
+constexpr ImageField tube_slot_fields[] = {
+    IMAGE_FIELD(TubeSlot, reload_timer, 0),
+    IMAGE_FIELD(TubeSlot, lock_time, 4),
 };
-const size_t tube_slot_field_count = std::size(tube_slot_fields);
-const ImageField tube_load_fields[] = {
-    IMAGE_INT(TubeLoad, carried, 0, 2, 2),
-    IMAGE_INT(TubeLoad, missile_type, 2, 2, 2),
+IMAGE_LAYOUT(tube_slot_layout, "TubeSlot", TUBE_SLOT_IMAGE_SIZE, tube_slot_fields);
+constexpr ImageField tube_load_fields[] = {
+    IMAGE_FIELD(TubeLoad, carried, 0),
+    IMAGE_FIELD(TubeLoad, missile_type, 2),
 };
-const size_t tube_load_field_count = std::size(tube_load_fields);
-const ImageField fighter_slot_fields[] = {
-    IMAGE_INT(FighterSlot, state, 0, 2, 2),
-    IMAGE_INT(FighterSlot, fighter_type, 2, 2, 2),
-    IMAGE_PTR(FighterSlot, launched, 4),
-    IMAGE_INT(FighterSlot, timer, 8, 4, 4),
-    IMAGE_INT(FighterSlot, saved, 12, 1, 1),
+IMAGE_LAYOUT(tube_load_layout, "TubeLoad", TUBE_LOAD_IMAGE_SIZE, tube_load_fields);
+constexpr ImageField fighter_slot_fields[] = {
+    IMAGE_FIELD(FighterSlot, state, 0),
+    IMAGE_FIELD(FighterSlot, fighter_type, 2),
+    IMAGE_FIELD(FighterSlot, launched, 4),
+    IMAGE_FIELD(FighterSlot, timer, 8),
+    IMAGE_FIELD(FighterSlot, saved, 12),
 };
-const size_t fighter_slot_field_count = std::size(fighter_slot_fields);
-const ImageField cargo_entry_fields[] = {
-    IMAGE_INT(CargoEntry, item, 0, 2, 2),
-    IMAGE_INT(CargoEntry, count, 2, 2, 2),
+IMAGE_LAYOUT(fighter_slot_layout, "FighterSlot", FIGHTER_SLOT_IMAGE_SIZE, fighter_slot_fields);
+constexpr ImageField cargo_entry_fields[] = {
+    IMAGE_FIELD(CargoEntry, item, 0),
+    IMAGE_FIELD(CargoEntry, count, 2),
 };
-const size_t cargo_entry_field_count = std::size(cargo_entry_fields);
-const ImageField mount_point_fields[] = {
-    IMAGE_INT(MountPoint, start, 0, 12, 4),
-    IMAGE_INT(MountPoint, aim, 12, 12, 4),
+IMAGE_LAYOUT(cargo_entry_layout, "CargoEntry", CARGO_ENTRY_IMAGE_SIZE, cargo_entry_fields);
+constexpr ImageField mount_point_fields[] = {
+    IMAGE_FIELD(MountPoint, start, 0),
+    IMAGE_FIELD(MountPoint, aim, 12),
 };
-const size_t mount_point_field_count = std::size(mount_point_fields);
+IMAGE_LAYOUT(mount_point_layout, "MountPoint", MOUNT_POINT_IMAGE_SIZE, mount_point_fields);
 // clang-format on
 
-const std::vector<ImageField>& projectile_fields() {
-    static const std::vector<ImageField> fields = [] {
-        std::vector<ImageField> v(world_object_fields,
-                                  world_object_fields + world_object_field_count);
-        append(v, projectile_tail);
-        return v;
-    }();
-    return fields;
+const ImageRecord& projectile_layout() {
+    // clang-format off
+    static const ImageField tail[] = {
+    IMAGE_FIELD(Projectile, step_start, 104),
+    IMAGE_FIELD(Projectile, moved, 116),
+    IMAGE_FIELD(Projectile, demanded_rate, 128),
+    IMAGE_FIELD(Projectile, turn_step, 140),
+    IMAGE_FIELD(Projectile, current_rate, 152),
+    IMAGE_FIELD(Projectile, turn_remainder, 164),
+    IMAGE_FIELD(Projectile, rotation_angle, 176),
+    IMAGE_FIELD(Projectile, speed, 188),
+    IMAGE_FIELD(Projectile, demanded_speed, 192),
+    IMAGE_FIELD(Projectile, step_speed, 196),
+    IMAGE_FIELD(Projectile, motion_bits, 200),
+    IMAGE_FIELD(Projectile, break_away, 201),
+    IMAGE_FIELD(Projectile, break_away_steps, 202),
+    IMAGE_FIELD(Projectile, reserved203, 203),
+    IMAGE_FIELD(Projectile, reserved204, 204),
+    IMAGE_FIELD(Projectile, stunt_total, 208),
+    IMAGE_FIELD(Projectile, stunt_steps, 216),
+    IMAGE_FIELD(Projectile, stunt_amount, 220),
+    IMAGE_FIELD(Projectile, stunt_type, 224),
+    IMAGE_FIELD(Projectile, gravity_loss, 228),
+    IMAGE_FIELD(Projectile, launcher, 232),
+    IMAGE_FIELD(Projectile, velocity, 236),
+    IMAGE_FIELD(Projectile, type, 248),
+    IMAGE_FIELD(Projectile, speed_setting, 252),
+    IMAGE_FIELD(Projectile, cruise_speed, 256),
+    IMAGE_FIELD(Projectile, lifetime, 260),
+    IMAGE_FIELD(Projectile, energy, 264),
+    IMAGE_FIELD(Projectile, immune_to, 266),
+    IMAGE_FIELD(Projectile, immunity_timer, 270),
+    IMAGE_FIELD(Projectile, tumble_axis, 274),
+    IMAGE_FIELD(Projectile, tumble_rate, 286),
+    };
+    // clang-format on
+    static const std::vector<ImageField> fields = extend(world_object_layout, tail);
+    static const ImageRecord layout = {"Projectile", fields.data(), fields.size(),
+                                       PROJECTILE_IMAGE_SIZE};
+    return layout;
 }
 
-const std::vector<ImageField>& dyn_object_fields() {
-    static const std::vector<ImageField> fields = [] {
-        std::vector<ImageField> v = projectile_fields();
-        append(v, dyn_tail);
-        return v;
-    }();
-    return fields;
+const ImageRecord& dyn_object_layout() {
+    // clang-format off
+    static const ImageField tail[] = {
+    IMAGE_FIELD(DynObject, craft_index, 290),
+    IMAGE_FIELD(DynObject, person_place, 292),
+    IMAGE_FIELD(DynObject, orders, 294),
+    IMAGE_FIELD(DynObject, manoeuvre, 295),
+    IMAGE_FIELD(DynObject, steering, 296),
+    IMAGE_FIELD(DynObject, jink, 297),
+    IMAGE_FIELD(DynObject, jink_timer, 298),
+    IMAGE_FIELD(DynObject, cargo_count, 302),
+    IMAGE_FIELD(DynObject, target, 303),
+    IMAGE_FIELD(DynObject, leader, 307),
+    IMAGE_FIELD(DynObject, home, 311),
+    IMAGE_FIELD(DynObject, escorted, 315),
+    IMAGE_FIELD(DynObject, nearest, 319),
+    IMAGE_FIELD(DynObject, orbit_object, 351),
+    IMAGE_FIELD(DynObject, gateway, 355),
+    IMAGE_FIELD(DynObject, tractor_target, 359),
+    IMAGE_FIELD(DynObject, tractor_holder, 363),
+    IMAGE_FIELD(DynObject, way, 367),
+    IMAGE_FIELD(DynObject, reserved369, 369),
+    IMAGE_FIELD(DynObject, retarget_timer, 371),
+    IMAGE_FIELD(DynObject, arrival_timer, 375),
+    IMAGE_FIELD(DynObject, range, 379),
+    IMAGE_FIELD(DynObject, turn, 383),
+    IMAGE_FIELD(DynObject, contact_index, 385),
+    IMAGE_FIELD(DynObject, destination, 387),
+    IMAGE_FIELD(DynObject, orbit_radius, 399),
+    IMAGE_FIELD(DynObject, spin_phase, 403),
+    IMAGE_FIELD(DynObject, tilt, 409),
+    IMAGE_FIELD(DynObject, type2, 413),
+    IMAGE_FIELD(DynObject, cls, 417),
+    IMAGE_FIELD(DynObject, jump_cooldown, 421),
+    IMAGE_FIELD(DynObject, gun_charge, 425),
+    IMAGE_FIELD(DynObject, shields, 429),
+    IMAGE_FIELD(DynObject, shield_max, 431),
+    IMAGE_FIELD(DynObject, hull, 433),
+    IMAGE_FIELD(DynObject, hull_max, 435),
+    IMAGE_FIELD(DynObject, bay_loads, 437),
+    IMAGE_FIELD(DynObject, fighter_count, 441),
+    IMAGE_FIELD(DynObject, fighters, 443),
+    IMAGE_FIELD(DynObject, tubes, 447),
+    IMAGE_FIELD(DynObject, tube_load_count, 451),
+    IMAGE_FIELD(DynObject, tube_loads, 453),
+    IMAGE_FIELD(DynObject, turrets, 457),
+    IMAGE_FIELD(DynObject, cargo, 461),
+    IMAGE_FIELD(DynObject, guns, 465),
+    IMAGE_FIELD(DynObject, texts, 469),
+    IMAGE_FIELD(DynObject, script, 489),
+    IMAGE_FIELD(DynObject, script_pos, 493),
+    IMAGE_FIELD(DynObject, skill, 505),
+    IMAGE_FIELD(DynObject, script_length, 506),
+    IMAGE_FIELD(DynObject, id, 508),
+    IMAGE_FIELD(DynObject, second_id, 510),
+    IMAGE_FIELD(DynObject, launcher_id, 512),
+    IMAGE_FIELD(DynObject, condition, 514),
+    IMAGE_FIELD(DynObject, hit_count, 516),
+    IMAGE_FIELD(DynObject, formation_offset, 518),
+    IMAGE_FIELD(DynObject, anomaly, 530),
+    IMAGE_FIELD(DynObject, vector534, 534),
+    IMAGE_FIELD(DynObject, return_point, 546),
+    IMAGE_FIELD(DynObject, second_region, 558),
+    IMAGE_FIELD(DynObject, identification, 562),
+    IMAGE_FIELD(DynObject, cloak_level, 566),
+    IMAGE_FIELD(DynObject, retarget_steps, 567),
+    IMAGE_FIELD(DynObject, countdown, 568),
+    IMAGE_FIELD(DynObject, on_ground, 569),
+    IMAGE_FIELD(DynObject, route, 570),
+    IMAGE_FIELD(DynObject, route_hop, 574),
+    IMAGE_FIELD(DynObject, region_list_count, 575),
+    IMAGE_FIELD(DynObject, region_list, 577),
+    IMAGE_FIELD(DynObject, script_flag581, 581),
+    IMAGE_FIELD(DynObject, hold, 582),
+    IMAGE_FIELD(DynObject, weapons_enabled, 583),
+    IMAGE_FIELD(DynObject, fighters_enabled, 584),
+    IMAGE_FIELD(DynObject, cloak_on, 585),
+    IMAGE_FIELD(DynObject, script_flag586, 586),
+    IMAGE_FIELD(DynObject, invulnerable, 587),
+    IMAGE_FIELD(DynObject, system_condition, 588),
+    IMAGE_FIELD(DynObject, cloak_capable, 592),
+    IMAGE_FIELD(DynObject, pod_mount_count, 593),
+    IMAGE_FIELD(DynObject, reserved594, 594),
+    IMAGE_FIELD(DynObject, destination_region, 595),
+    IMAGE_FIELD(DynObject, return_target, 597),
+    };
+    // clang-format on
+    static const std::vector<ImageField> fields = extend(projectile_layout(), tail);
+    static const ImageRecord layout = {"DynObject", fields.data(), fields.size(),
+                                       DYN_OBJECT_IMAGE_SIZE};
+    return layout;
 }
 
 void projectile_read(Projectile& p, const uint8_t* image) {
-    const auto& f = projectile_fields();
-    image_read(f.data(), f.size(), &p, image);
+    image_read(projectile_layout(), &p, image);
 }
 void projectile_write(const Projectile& p, uint8_t* image) {
-    const auto& f = projectile_fields();
-    image_write(f.data(), f.size(), &p, image);
+    image_write(projectile_layout(), &p, image);
 }
 void dyn_object_read(DynObject& o, const uint8_t* image) {
-    const auto& f = dyn_object_fields();
-    image_read(f.data(), f.size(), &o, image);
+    image_read(dyn_object_layout(), &o, image);
 }
 void dyn_object_write(const DynObject& o, uint8_t* image) {
-    const auto& f = dyn_object_fields();
-    image_write(f.data(), f.size(), &o, image);
+    image_write(dyn_object_layout(), &o, image);
 }
 
 Projectile* projectile_alloc() {

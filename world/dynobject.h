@@ -5,27 +5,22 @@
 // torn down, and the small geometric helpers that initialisation and
 // launching share.
 //
-// Both are storage formats (the save game keeps craft records as raw images),
-// so every offset below is fixed; the tables in dynobject.cpp are the one
-// place that maps the named fields to them:
-//   Projectile  0..289  the header, the motion block 104..231, the common
-//                       tail 232..289 (launcher, velocity, type, speeds,
-//                       lifetime, energy, immunity, tumble)
-//   DynObject   0..600  a Projectile followed by the fields from 290 on
+// Both are storage formats (the save game keeps craft records as raw images);
+// projectile_layout() and dyn_object_layout() are their image layouts.
 //
-// The three turn rates of a type (its 16-bit words at 86, 88 and 90,
-// ObjectType::rates[0..2]) are read in different orders by different users;
-// each keeps its own:
-//   motion dynamics     axis 0 reads 88, axis 1 reads 90, axis 2 reads 86
-//   joystick positions  axis 0 reads 90, axis 1 reads 86 (core/joystick.cpp)
-//   tracking overlay    "RATES %d,%d,%d" shows 90, 88, 86 (tracking_type_stats)
+// The three turn rates of a type (ObjectType::rates[0..2]) are read in
+// different orders by different users; each keeps its own:
+//   motion dynamics     axis 0 reads rates[1], axis 1 rates[2], axis 2 rates[0]
+//   joystick positions  axis 0 reads rates[2], axis 1 rates[0] (core/joystick.cpp)
+//   tracking overlay    "RATES %d,%d,%d" shows rates[2], rates[1], rates[0]
+//                       (tracking_type_stats)
 #pragma once
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-#include "core/vector.h"
 #include "core/record_image.h"
+#include "core/vector.h"
 #include "world/world_object.h"
 
 struct ObjectType;
@@ -37,7 +32,7 @@ struct Anomaly;
 constexpr size_t PROJECTILE_IMAGE_SIZE = 290;
 constexpr size_t DYN_OBJECT_IMAGE_SIZE = 601;
 
-// Motion bits (offset 200). The top three survive motion_reset.
+// Motion bits (motion_bits). The top three survive motion_reset.
 constexpr uint8_t MOTION_BIT_1 = 1;
 constexpr uint8_t MOTION_BIT_2 = 2;
 constexpr uint8_t MOTION_BIT_4 = 4;
@@ -50,28 +45,28 @@ constexpr int32_t ARRIVAL_WAIT_TRIGGER = INT32_MIN;
 constexpr int32_t IDENTIFIED = 0x7FFFFFFF;
 
 // ---------------------------------------------------------------- sub-records
-struct TurretSlot {  // 58 bytes
+struct TurretSlot {
     Matrix34 orientation;
     int32_t recharge_timer;  // ms
     WorldObject* target;
     int16_t turret_type;
 };
-struct TubeSlot {  // 8 bytes
+struct TubeSlot {
     int32_t reload_timer;
     int32_t lock_time;
 };
-struct TubeLoad {  // 4 bytes
+struct TubeLoad {
     int16_t carried;
     int16_t missile_type;
 };
-struct FighterSlot {  // 13 bytes
+struct FighterSlot {
     int16_t state;
     int16_t fighter_type;
     WorldObject* launched;
     int32_t timer;
     uint8_t saved;
 };
-struct CargoEntry {  // 4 bytes
+struct CargoEntry {
     int16_t item;
     int16_t count;
 };
@@ -119,7 +114,7 @@ struct Projectile : WorldObject {
 };
 
 struct DynObject : Projectile {
-    int16_t craft_index;   // 290: 0..13 craft records, else -1
+    int16_t craft_index;   // 0..13 craft records, else -1
     int16_t person_place;  // roster place, -1
     uint8_t orders;
     uint8_t manoeuvre;
@@ -127,65 +122,65 @@ struct DynObject : Projectile {
     uint8_t jink;
     int32_t jink_timer;
     uint8_t cargo_count;
-    WorldObject* target;  // 303
+    WorldObject* target;
     WorldObject* leader;
     WorldObject* home;
     WorldObject* escorted;
     WorldObject* nearest[8];
-    WorldObject* orbit_object;  // 351
+    WorldObject* orbit_object;
     WorldObject* gateway;
     WorldObject* tractor_target;
     WorldObject* tractor_holder;
-    int16_t way;  // 367
+    int16_t way;
     int16_t reserved369;
     int32_t retarget_timer;
     int32_t arrival_timer;
     int32_t range;
     int16_t turn;
     int16_t contact_index;
-    Vec3 destination;  // 387
+    Vec3 destination;
     int32_t orbit_radius;
     int16_t spin_phase[3];
     int16_t tilt[2];
-    ObjectType* type2;  // 413: the same record as type
+    ObjectType* type2;  // the same record as type
     ObjClass* cls;
     int32_t jump_cooldown;
     int32_t gun_charge;
-    int16_t shields, shield_max;  // 429
+    int16_t shields, shield_max;
     int16_t hull, hull_max;
-    int16_t* bay_loads;  // 437
+    int16_t* bay_loads;
     int16_t fighter_count;
     FighterSlot* fighters;
     TubeSlot* tubes;
     int16_t tube_load_count;
     TubeLoad* tube_loads;
-    TurretSlot* turrets;  // 457
+    TurretSlot* turrets;
     CargoEntry* cargo;
     int16_t* guns;
-    char* texts[5];  // 469: owned; the first is the pilot's name
+    char* texts[5];  // owned; the first is the pilot's name
     uint8_t* script;
     uint8_t* script_pos[3];
-    int8_t skill;  // 505: -1 the role's default
+    int8_t skill;  // -1 the role's default
     int16_t script_length;
     int16_t id;
     int16_t second_id;
     int16_t launcher_id;
-    int16_t condition;  // 514
+    int16_t condition;
     int16_t hit_count;
-    Vec3 formation_offset;  // 518
+    Vec3 formation_offset;
     Anomaly* anomaly;
     Vec3 vector534;
     Vec3 return_point;
-    Region* second_region;  // 558
+    Region* second_region;
     int32_t identification;
-    int8_t cloak_level;  // 566
+    int8_t cloak_level;
     uint8_t retarget_steps;
     uint8_t countdown;
     uint8_t on_ground;
-    Route* route;       // 570
-    uint8_t route_hop;  // 574
+    Route* route;
+    uint8_t route_hop;
     int16_t region_list_count;
-    int16_t* region_list;  // 577
+    int16_t* region_list;
     uint8_t script_flag581;
     uint8_t hold;
     uint8_t weapons_enabled;
@@ -193,12 +188,12 @@ struct DynObject : Projectile {
     uint8_t cloak_on;
     uint8_t script_flag586;
     uint8_t invulnerable;
-    uint8_t system_condition[4];  // 588: drive, weapons, third, fourth
+    uint8_t system_condition[4];  // drive, weapons, third, fourth
     uint8_t cloak_capable;
-    uint8_t pod_mount_count;  // 593
+    uint8_t pod_mount_count;
     uint8_t reserved594;
-    int16_t destination_region;  // 595
-    WorldObject* return_target;  // 597
+    int16_t destination_region;
+    WorldObject* return_target;
 };
 
 inline Projectile* as_moving(WorldObject* o) {
@@ -213,20 +208,15 @@ inline const DynObject* as_dynamic(const WorldObject* o) {
 
 // ---------------------------------------------------------------- image tables
 // The whole layout of each image, header first, in offset order.
-const std::vector<ImageField>& projectile_fields();
-const std::vector<ImageField>& dyn_object_fields();
-extern const ImageField turret_slot_fields[];
-extern const size_t turret_slot_field_count;
-extern const ImageField tube_slot_fields[];
-extern const size_t tube_slot_field_count;
-extern const ImageField tube_load_fields[];
-extern const size_t tube_load_field_count;
-extern const ImageField fighter_slot_fields[];
-extern const size_t fighter_slot_field_count;
-extern const ImageField cargo_entry_fields[];
-extern const size_t cargo_entry_field_count;
-extern const ImageField mount_point_fields[];
-extern const size_t mount_point_field_count;
+// Built on first use: the records extend the header by inheritance.
+const ImageRecord& projectile_layout();
+const ImageRecord& dyn_object_layout();
+extern const ImageRecord turret_slot_layout;
+extern const ImageRecord tube_slot_layout;
+extern const ImageRecord tube_load_layout;
+extern const ImageRecord fighter_slot_layout;
+extern const ImageRecord cargo_entry_layout;
+extern const ImageRecord mount_point_layout;
 
 void projectile_read(Projectile& p, const uint8_t* image);  // 290 bytes
 void projectile_write(const Projectile& p, uint8_t* image);

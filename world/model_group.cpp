@@ -16,29 +16,32 @@
 ModelGroup* group_cache_head = nullptr;
 ModelGroup* group_cache_tail = nullptr;
 
+namespace {
 // clang-format off
-const ImageField model_group_fields[] = {
-    IMAGE_INT(ModelGroup, vertex_count, 0, 2, 2),
-    IMAGE_INT(ModelGroup, object_count, 2, 2, 2),
-    IMAGE_INT(ModelGroup, child_count, 4, 2, 2),
-    IMAGE_INT(ModelGroup, texture_count, 6, 2, 2),
-    IMAGE_PTR(ModelGroup, vertices, 8),
-    IMAGE_PTR(ModelGroup, nodes, 12),
-    IMAGE_PTR(ModelGroup, children, 16),
-    IMAGE_BYTES(ModelGroup, header_20, 20, 12),
-    IMAGE_PTR(ModelGroup, name, 32),
-    IMAGE_PTR(ModelGroup, textures, 36),
-    IMAGE_PTR(ModelGroup, texture_names, 40),
-    IMAGE_BYTES(ModelGroup, header_44, 44, 24),
-    IMAGE_INT(ModelGroup, size, 68, 4, 4),
-    IMAGE_BYTES(ModelGroup, header_72, 72, 4),
-    IMAGE_INT(ModelGroup, flags, 76, 2, 2),
-    IMAGE_BYTES(ModelGroup, header_78, 78, 6),
-    IMAGE_PTR(ModelGroup, cache_next, 84),
-    IMAGE_PTR(ModelGroup, cache_prev, 88),
+constexpr ImageField model_group_fields[] = {
+    IMAGE_FIELD(ModelGroup, vertex_count, 0),
+    IMAGE_FIELD(ModelGroup, object_count, 2),
+    IMAGE_FIELD(ModelGroup, child_count, 4),
+    IMAGE_FIELD(ModelGroup, texture_count, 6),
+    IMAGE_FIELD(ModelGroup, vertices, 8),
+    IMAGE_FIELD(ModelGroup, nodes, 12),
+    IMAGE_FIELD(ModelGroup, children, 16),
+    IMAGE_FIELD(ModelGroup, header_20, 20),
+    IMAGE_FIELD(ModelGroup, name, 32),
+    IMAGE_FIELD(ModelGroup, textures, 36),
+    IMAGE_FIELD(ModelGroup, texture_names, 40),
+    IMAGE_FIELD(ModelGroup, header_44, 44),
+    IMAGE_FIELD(ModelGroup, size, 68),
+    IMAGE_FIELD(ModelGroup, header_72, 72),
+    IMAGE_FIELD(ModelGroup, flags, 76),
+    IMAGE_FIELD(ModelGroup, header_78, 78),
+    IMAGE_FIELD(ModelGroup, cache_next, 84),
+    IMAGE_FIELD(ModelGroup, cache_prev, 88),
 };
 // clang-format on
-const size_t model_group_field_count = sizeof model_group_fields / sizeof model_group_fields[0];
+}  // namespace
+
+IMAGE_LAYOUT(model_group_layout, "ModelGroup", MODEL_GROUP_HEADER_SIZE, model_group_fields);
 
 namespace {
 
@@ -113,7 +116,7 @@ struct GroupReader {
         if (size < int32_t(MODEL_GROUP_HEADER_SIZE)) world_bad_file(in.file, "group size below 92");
         ModelGroup* g = new (std::nothrow) ModelGroup{};
         if (!g) alloc_failed("group", __LINE__);
-        image_read(model_group_fields, model_group_field_count, g,
+        image_read(model_group_layout, g,
                    in.take(MODEL_GROUP_HEADER_SIZE, "group header cut short"));
         if (g->vertex_count < 0 || g->object_count < 0 || g->child_count < 0 ||
             g->texture_count < 0)
@@ -201,8 +204,8 @@ struct GroupReader {
             std::memcpy(stored, bytes, size_t(length));
             fill += size_t(length);
             GroupNode& node = g.node_records[k];
-            image_read(world_object_fields, NODE_COMMON_FIELDS, static_cast<WorldObject*>(&node),
-                       stored);
+            image_read(world_object_layout.fields, NODE_COMMON_FIELDS,
+                       static_cast<WorldObject*>(&node), stored);
             if (object_has_instance_mark(&node)) {
                 // A placement or scenery object: a whole header.
                 if (size_t(length) < WORLD_OBJECT_IMAGE_SIZE)

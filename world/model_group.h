@@ -6,7 +6,7 @@
 // or one spare byte and no text when L is 0):
 //   signature 0x0B6AD3D5; a string (dropped); S, the root's size: 92 plus
 //   12 x vertices + 4 x children + the node byte lengths; the root group.
-// A group: its 92-byte header (model_group_fields), then vertex count x 12
+// A group: its 92-byte header (model_group_layout), then vertex count x 12
 //   bytes of vertices (three signed 32-bit coordinates), child count x 4
 //   placeholder bytes, node count nodes (a 16-bit length c and c bytes, which
 //   begin as a WorldObject header does; instance-marked nodes are whole
@@ -18,8 +18,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/vector.h"
 #include "core/record_image.h"
+#include "core/vector.h"
 #include "world/world_object.h"
 
 struct Region;
@@ -69,8 +69,7 @@ struct ModelGroup {
     GroupNode* node_records;
     uint8_t* child_is_file;
 };
-extern const ImageField model_group_fields[];
-extern const size_t model_group_field_count;
+extern const ImageRecord model_group_layout;
 
 // The cache: new groups at the head, flushing from the tail.
 extern ModelGroup* group_cache_head;

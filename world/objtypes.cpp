@@ -15,58 +15,58 @@ uint16_t weapon_type_base = 0;
 uint16_t projectile_end_type = 0;
 
 // clang-format off
-const ImageField object_type_fields[] = {
-    IMAGE_INT(ObjectType, energy, 0, 2, 2),
-    IMAGE_BYTES(ObjectType, gap_2, 2, 12),
-    IMAGE_INT(ObjectType, lifetime, 14, 4, 4),
-    IMAGE_INT(ObjectType, shield_max, 18, 2, 2),
-    IMAGE_INT(ObjectType, hull_max, 20, 2, 2),
-    IMAGE_INT(ObjectType, flags, 22, 2, 2),
-    IMAGE_INT(ObjectType, type_class, 24, 2, 2),
-    IMAGE_INT(ObjectType, value, 26, 2, 2),
-    IMAGE_INT(ObjectType, rebuild_delay, 28, 4, 4),
-    IMAGE_BYTES(ObjectType, gap_32, 32, 20),
-    IMAGE_INT(ObjectType, acc, 52, 4, 4),
-    IMAGE_INT(ObjectType, dec, 56, 4, 4),
-    IMAGE_INT(ObjectType, vmax, 60, 4, 4),
-    IMAGE_INT(ObjectType, vcrs, 64, 4, 4),
-    IMAGE_INT(ObjectType, vmin, 68, 4, 4),
-    IMAGE_BYTES(ObjectType, gap_72, 72, 8),
-    IMAGE_INT(ObjectType, spin, 80, 6, 2),
-    IMAGE_INT(ObjectType, rates, 86, 6, 2),
-    IMAGE_BYTES(ObjectType, gap_92, 92, 4),
-    IMAGE_INT(ObjectType, grange, 96, 4, 4),
-    IMAGE_INT(ObjectType, tgcharge, 100, 4, 4),
-    IMAGE_INT(ObjectType, tmreload, 104, 4, 4),
-    IMAGE_INT(ObjectType, tmacq, 108, 4, 4),
-    IMAGE_BYTES(ObjectType, gap_112, 112, 4),
-    IMAGE_INT(ObjectType, min_r, 116, 4, 4),
-    IMAGE_INT(ObjectType, max_r, 120, 4, 4),
-    IMAGE_BYTES(ObjectType, gap_124, 124, 1),
-    IMAGE_INT(ObjectType, turret_count, 125, 2, 2),
-    IMAGE_PTR(ObjectType, turrets, 127),
-    IMAGE_INT(ObjectType, gun_count, 131, 2, 2),
-    IMAGE_PTR(ObjectType, guns, 133),
-    IMAGE_INT(ObjectType, tube_count, 137, 2, 2),
-    IMAGE_PTR(ObjectType, tubes, 139),
-    IMAGE_INT(ObjectType, bay_count, 143, 2, 2),
-    IMAGE_PTR(ObjectType, bays, 145),
-    IMAGE_INT(ObjectType, pod_count, 149, 2, 2),
-    IMAGE_PTR(ObjectType, pods, 151),
+constexpr ImageField object_type_fields[] = {
+    IMAGE_FIELD(ObjectType, energy, 0),
+    IMAGE_FIELD(ObjectType, gap_2, 2),
+    IMAGE_FIELD(ObjectType, lifetime, 14),
+    IMAGE_FIELD(ObjectType, shield_max, 18),
+    IMAGE_FIELD(ObjectType, hull_max, 20),
+    IMAGE_FIELD(ObjectType, flags, 22),
+    IMAGE_FIELD(ObjectType, type_class, 24),
+    IMAGE_FIELD(ObjectType, value, 26),
+    IMAGE_FIELD(ObjectType, rebuild_delay, 28),
+    IMAGE_FIELD(ObjectType, gap_32, 32),
+    IMAGE_FIELD(ObjectType, acc, 52),
+    IMAGE_FIELD(ObjectType, dec, 56),
+    IMAGE_FIELD(ObjectType, vmax, 60),
+    IMAGE_FIELD(ObjectType, vcrs, 64),
+    IMAGE_FIELD(ObjectType, vmin, 68),
+    IMAGE_FIELD(ObjectType, gap_72, 72),
+    IMAGE_FIELD(ObjectType, spin, 80),
+    IMAGE_FIELD(ObjectType, rates, 86),
+    IMAGE_FIELD(ObjectType, gap_92, 92),
+    IMAGE_FIELD(ObjectType, grange, 96),
+    IMAGE_FIELD(ObjectType, tgcharge, 100),
+    IMAGE_FIELD(ObjectType, tmreload, 104),
+    IMAGE_FIELD(ObjectType, tmacq, 108),
+    IMAGE_FIELD(ObjectType, gap_112, 112),
+    IMAGE_FIELD(ObjectType, min_r, 116),
+    IMAGE_FIELD(ObjectType, max_r, 120),
+    IMAGE_FIELD(ObjectType, gap_124, 124),
+    IMAGE_FIELD(ObjectType, turret_count, 125),
+    IMAGE_FIELD(ObjectType, turrets, 127),
+    IMAGE_FIELD(ObjectType, gun_count, 131),
+    IMAGE_FIELD(ObjectType, guns, 133),
+    IMAGE_FIELD(ObjectType, tube_count, 137),
+    IMAGE_FIELD(ObjectType, tubes, 139),
+    IMAGE_FIELD(ObjectType, bay_count, 143),
+    IMAGE_FIELD(ObjectType, bays, 145),
+    IMAGE_FIELD(ObjectType, pod_count, 149),
+    IMAGE_FIELD(ObjectType, pods, 151),
 };
 // clang-format on
-const size_t object_type_field_count = sizeof object_type_fields / sizeof object_type_fields[0];
+IMAGE_LAYOUT(object_type_layout, "ObjectType", OBJECT_TYPE_IMAGE_SIZE, object_type_fields);
 
 void object_type_read(ObjectType& type, const uint8_t* image) {
-    image_read(object_type_fields, object_type_field_count, &type, image);
+    image_read(object_type_layout, &type, image);
 }
 
 void object_type_write(const ObjectType& type, uint8_t* image) {
-    image_write(object_type_fields, object_type_field_count, &type, image);
+    image_write(object_type_layout, &type, image);
 }
 
 int64_t object_type_value(const ObjectType& type, size_t offset, int width, bool is_signed) {
-    return image_value(object_type_fields, object_type_field_count, &type, offset, width,
+    return image_value(object_type_layout.fields, object_type_layout.count, &type, offset, width,
                        is_signed);
 }
 
@@ -91,8 +91,7 @@ MountPoint* read_mounts(ByteCursor& in, int16_t count) {
     MountPoint* mounts = new (std::nothrow) MountPoint[size_t(count)];
     if (!mounts) alloc_failed("diruruvi", __LINE__);
     for (int i = 0; i < count; ++i)
-        image_read(mount_point_fields, mount_point_field_count, &mounts[i],
-                   p + i * MOUNT_POINT_IMAGE_SIZE);
+        image_read(mount_point_layout, &mounts[i], p + i * MOUNT_POINT_IMAGE_SIZE);
     return mounts;
 }
 

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/vector.h"
 #include "core/record_image.h"
+#include "core/vector.h"
 
 // A launch or turret mount, in model units (32 per world unit).
 struct MountPoint {
@@ -52,8 +52,7 @@ struct ObjectType {
     MountPoint* pods;          // 151
 };
 constexpr size_t OBJECT_TYPE_IMAGE_SIZE = 155;
-extern const ImageField object_type_fields[];
-extern const size_t object_type_field_count;
+extern const ImageRecord object_type_layout;
 void object_type_read(ObjectType& type, const uint8_t* image);
 void object_type_write(const ObjectType& type, uint8_t* image);
 // Any value of the record by its image offset (gap bytes included).

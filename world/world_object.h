@@ -1,18 +1,13 @@
 // The common header of every object in a region: scenery nodes of a model
 // group that carry the instance mark, dynamic objects, projectiles. The
 // longer records (projectile, dynamic object, craft record) begin with it.
-//
-// Image layout (104 bytes, little-endian, pointers as 32-bit slots):
-//   0 next  4 flags  8 position  20 header vector  32 radius  36 model group
-//   40 orientation  88 type index (for scenery nodes: the static-instance
-//   number)  90 destruction  91 hit points  92 region  96 race  97 role
-//   98 disabled  99 reserved  100 static link
+// Its image layout is world_object_layout.
 #pragma once
 #include <cstddef>
 #include <cstdint>
 
-#include "core/vector.h"
 #include "core/record_image.h"
+#include "core/vector.h"
 
 struct ModelGroup;
 struct Region;
@@ -49,8 +44,7 @@ struct WorldObject {
 };
 
 constexpr size_t WORLD_OBJECT_IMAGE_SIZE = 104;
-extern const ImageField world_object_fields[];
-extern const size_t world_object_field_count;
+extern const ImageRecord world_object_layout;
 
 void world_object_read(WorldObject& object, const uint8_t* image);  // 104 bytes
 void world_object_write(const WorldObject& object, uint8_t* image);

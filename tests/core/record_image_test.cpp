@@ -19,9 +19,11 @@ struct Table {
 
 TEST(RecordImage, TablesCoverTheirImagesWithoutGaps) {
     const Table tables[] = {
-        {"WorldObject", world_object_fields, world_object_field_count, WORLD_OBJECT_IMAGE_SIZE},
-        {"ObjectType", object_type_fields, object_type_field_count, OBJECT_TYPE_IMAGE_SIZE},
-        {"ModelGroup", model_group_fields, model_group_field_count, MODEL_GROUP_HEADER_SIZE},
+        {"WorldObject", world_object_layout.fields, world_object_layout.count,
+         WORLD_OBJECT_IMAGE_SIZE},
+        {"ObjectType", object_type_layout.fields, object_type_layout.count, OBJECT_TYPE_IMAGE_SIZE},
+        {"ModelGroup", model_group_layout.fields, model_group_layout.count,
+         MODEL_GROUP_HEADER_SIZE},
     };
     for (const Table& t : tables) {
         SCOPED_TRACE(t.record);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
 #include <vector>
 
 #include "world/region.h"
@@ -12,7 +13,8 @@
 namespace {
 
 TEST(CraftRecordImage, TableCoversTheImageWithoutGaps) {
-    const auto& f = craft_record_fields();
+    const ImageRecord& layout = craft_record_layout();
+    const std::span f(layout.fields, layout.count);
     EXPECT_EQ(image_size(f.data(), f.size()), CRAFT_RECORD_IMAGE_SIZE);
     size_t next = 0;
     for (const ImageField& x : f) {
@@ -20,9 +22,9 @@ TEST(CraftRecordImage, TableCoversTheImageWithoutGaps) {
         next = x.offset + x.width;
     }
     EXPECT_EQ(next, 1334u);
-    EXPECT_EQ(image_size(probe_slot_fields, probe_slot_field_count), 28u);
-    EXPECT_EQ(image_size(power_channel_fields, power_channel_field_count), 20u);
-    EXPECT_EQ(image_size(weapon_pod_fields, weapon_pod_field_count), 18u);
+    EXPECT_EQ(image_size(probe_slot_layout.fields, probe_slot_layout.count), 28u);
+    EXPECT_EQ(image_size(power_channel_layout.fields, power_channel_layout.count), 20u);
+    EXPECT_EQ(image_size(weapon_pod_layout.fields, weapon_pod_layout.count), 18u);
     // The decided layout: the point at 703 runs to 714, the inputs follow.
     EXPECT_STREQ(image_field_at(f.data(), f.size(), 713)->name, "end_point");
     EXPECT_STREQ(image_field_at(f.data(), f.size(), 715)->name, "pitch_input");
@@ -32,7 +34,8 @@ TEST(CraftRecordImage, TableCoversTheImageWithoutGaps) {
 }
 
 TEST(CraftRecordImage, RoundTripsByteForByte) {
-    const auto& f = craft_record_fields();
+    const ImageRecord& layout = craft_record_layout();
+    const std::span f(layout.fields, layout.count);
     std::vector<uint8_t> image(CRAFT_RECORD_IMAGE_SIZE);
     for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint8_t>(i * 13 + 1);
     for (const ImageField& x : f)
@@ -242,7 +245,7 @@ TEST(CraftTable, WorldResetSetsEveryDefaultByOffsetAndNothingElse) {
         listed[i] = true;
     }
     for (int i = 759; i < 1039; ++i) listed[i] = true;  // the probe slots
-    for (const ImageField& f : craft_record_fields())
+    for (const ImageField& f : std::span(craft_record_layout().fields, craft_record_layout().count))
         if (f.kind == ImageKind::Pointer)
             for (int i = 0; i < f.width; ++i) listed[f.offset + i] = true;
     for (size_t i = 0; i < im.size(); ++i)

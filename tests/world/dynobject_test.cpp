@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
 
 #include "core/debuglog.h"
 #include "core/fixed.h"
@@ -44,17 +45,17 @@ void expect_contiguous(const Table& t) {
 }
 
 TEST(DynObjectImage, TablesCoverTheirImagesWithoutGaps) {
-    const auto& p = projectile_fields();
-    const auto& d = dyn_object_fields();
+    const ImageRecord& p = projectile_layout();
+    const ImageRecord& d = dyn_object_layout();
     const Table tables[] = {
-        {"Projectile", p.data(), p.size(), PROJECTILE_IMAGE_SIZE},
-        {"DynObject", d.data(), d.size(), DYN_OBJECT_IMAGE_SIZE},
-        {"TurretSlot", turret_slot_fields, turret_slot_field_count, 58},
-        {"TubeSlot", tube_slot_fields, tube_slot_field_count, 8},
-        {"TubeLoad", tube_load_fields, tube_load_field_count, 4},
-        {"FighterSlot", fighter_slot_fields, fighter_slot_field_count, 13},
-        {"CargoEntry", cargo_entry_fields, cargo_entry_field_count, 4},
-        {"MountPoint", mount_point_fields, mount_point_field_count, 24},
+        {"Projectile", p.fields, p.count, PROJECTILE_IMAGE_SIZE},
+        {"DynObject", d.fields, d.count, DYN_OBJECT_IMAGE_SIZE},
+        {"TurretSlot", turret_slot_layout.fields, turret_slot_layout.count, 58},
+        {"TubeSlot", tube_slot_layout.fields, tube_slot_layout.count, 8},
+        {"TubeLoad", tube_load_layout.fields, tube_load_layout.count, 4},
+        {"FighterSlot", fighter_slot_layout.fields, fighter_slot_layout.count, 13},
+        {"CargoEntry", cargo_entry_layout.fields, cargo_entry_layout.count, 4},
+        {"MountPoint", mount_point_layout.fields, mount_point_layout.count, 24},
     };
     for (const Table& t : tables) expect_contiguous(t);
     EXPECT_EQ(PROJECTILE_IMAGE_SIZE, 290u);
@@ -63,11 +64,11 @@ TEST(DynObjectImage, TablesCoverTheirImagesWithoutGaps) {
 
 // Every integer byte comes back as it was; pointer slots come back as 0.
 template <typename R>
-void expect_round_trip(const std::vector<ImageField>& fields, size_t size,
-                       void (*read)(R&, const uint8_t*), void (*write)(const R&, uint8_t*)) {
+void expect_round_trip(const ImageRecord& layout, size_t size, void (*read)(R&, const uint8_t*),
+                       void (*write)(const R&, uint8_t*)) {
     std::vector<uint8_t> image(size);
     for (size_t i = 0; i < size; ++i) image[i] = static_cast<uint8_t>(i * 7 + 3);
-    for (const ImageField& f : fields)
+    for (const ImageField& f : std::span(layout.fields, layout.count))
         if (f.kind == ImageKind::Pointer) std::memset(&image[f.offset], 0, f.width);
     R r{};
     read(r, image.data());
@@ -77,9 +78,9 @@ void expect_round_trip(const std::vector<ImageField>& fields, size_t size,
 }
 
 TEST(DynObjectImage, RoundTripsByteForByte) {
-    expect_round_trip<Projectile>(projectile_fields(), PROJECTILE_IMAGE_SIZE, projectile_read,
+    expect_round_trip<Projectile>(projectile_layout(), PROJECTILE_IMAGE_SIZE, projectile_read,
                                   projectile_write);
-    expect_round_trip<DynObject>(dyn_object_fields(), DYN_OBJECT_IMAGE_SIZE, dyn_object_read,
+    expect_round_trip<DynObject>(dyn_object_layout(), DYN_OBJECT_IMAGE_SIZE, dyn_object_read,
                                  dyn_object_write);
 }
 

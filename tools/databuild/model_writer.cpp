@@ -1,7 +1,7 @@
 #include "tools/databuild/model_writer.h"
 
-#include "world/model_group.h"
 #include "core/record_image.h"
+#include "world/model_group.h"
 #include "world/world_object.h"
 
 namespace databuild {
@@ -42,7 +42,7 @@ void put_group(std::vector<uint8_t>& out, const GroupSpec& g) {
     header.size = g.size_value;
     header.flags = g.flags;
     uint8_t image[MODEL_GROUP_HEADER_SIZE];
-    image_write(model_group_fields, model_group_field_count, &header, image);
+    image_write(model_group_layout, &header, image);
     out.insert(out.end(), image, image + sizeof image);
     bool has_block = group_size(g) != int32_t(MODEL_GROUP_HEADER_SIZE);
     if (has_block) {

@@ -118,17 +118,21 @@ std::vector<uint8_t> wav_build(const std::vector<uint8_t>& data, uint16_t bits, 
     std::vector<uint8_t> out(WAV_HEADER_SIZE + data.size(), 0);
     uint8_t* h = out.data();
     const uint32_t n = static_cast<uint32_t>(data.size());
-    std::memcpy(h, "RIFF", 4);
-    put_le32(h + 4, 36 + n);
-    std::memcpy(h + 8, "WAVEfmt ", 8);
-    put_le32(h + 16, 16);
-    put_le16(h + 20, 1);  // PCM
     const uint16_t block = static_cast<uint16_t>(channels * (bits / 8));
-    put_le32(h + 28, rate * block);
-    put_le16(h + 32, block);
-    std::memcpy(h + 36, "data", 4);
-    WavHeader fields{channels, rate, bits, n + static_cast<uint32_t>(WAV_HEADER_SIZE)};
-    image_write(wav_header_fields, wav_header_field_count, &fields, h);
+    WavHeader fields{};
+    std::memcpy(fields.riff, "RIFF", 4);
+    fields.riff_size = 36 + n;
+    std::memcpy(fields.wave_fmt, "WAVEfmt ", 8);
+    fields.fmt_size = 16;
+    fields.format = 1;  // PCM
+    fields.channels = channels;
+    fields.rate = rate;
+    fields.byte_rate = rate * block;
+    fields.block_align = block;
+    fields.bits = bits;
+    std::memcpy(fields.data, "data", 4);
+    fields.data_end = n + static_cast<uint32_t>(WAV_HEADER_SIZE);
+    image_write(wav_header_layout, &fields, h);
     if (n) std::memcpy(h + WAV_HEADER_SIZE, data.data(), n);
     return out;
 }

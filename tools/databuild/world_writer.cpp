@@ -1,8 +1,8 @@
 #include "tools/databuild/world_writer.h"
 
+#include "core/record_image.h"
 #include "tools/databuild/model_writer.h"
 #include "tools/databuild/sample.h"
-#include "core/record_image.h"
 #include "world/world_object.h"
 
 namespace databuild {
