@@ -1,6 +1,7 @@
 #include "core/fixed.h"
 
 #include "core/satdiv.h"
+#include "platform/byte_order.h"
 
 int32_t sintab[SINTAB_ENTRIES];
 uint8_t sqrt_table[256];
@@ -104,9 +105,7 @@ uint64_t distance_squared(const Vec3& a, const Vec3& b) {
 bool sintab_load(const uint8_t* bytes, size_t size) {
     if (!bytes || size < SINTAB_BYTES) return false;
     for (int i = 0; i < SINTAB_ENTRIES; ++i) {
-        const uint8_t* p = bytes + 4 * i;
-        sintab[i] = static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (uint32_t(p[1]) << 8) |
-                                         (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24));
+        sintab[i] = le_s32(bytes + 4 * i);
     }
     return true;
 }

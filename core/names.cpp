@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/fatal.h"
+#include "platform/byte_order.h"
 
 NameTree* name_tree_root = nullptr;
 
@@ -47,7 +48,7 @@ const char* name_intern(NameTree* node, const char* text) {
 
 const char* name_intern_counted(const uint8_t*& cursor, const uint8_t* end) {
     if (!cursor || !end || end < cursor || end - cursor < 2) return nullptr;
-    const int16_t n = static_cast<int16_t>(cursor[0] | (cursor[1] << 8));
+    const int16_t n = le_s16(cursor);
     if (n < 0 || n > 255) return nullptr;
     const uint8_t* text = cursor + 2;
     const std::ptrdiff_t available = end - text;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/byte_order.h"
 #include "platform/midi.h"
 #include "platform/platform.h"
 
@@ -100,7 +101,7 @@ int32_t read_sample(const AudioVoice& v, uint32_t frame, uint32_t side) {
                            : static_cast<int32_t>(static_cast<int8_t>(b)) * 256;
     }
     const uint8_t* p = v.data + static_cast<size_t>(index) * 2;
-    uint16_t u = static_cast<uint16_t>(p[0] | (p[1] << 8));
+    uint16_t u = le_u16(p);
     return is_unsigned ? static_cast<int32_t>(u) - 32768
                        : static_cast<int32_t>(static_cast<int16_t>(u));
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/input.h"
+#include "platform/pcx_header.h"
 #include "platform/video.h"
 
 namespace {
@@ -58,10 +59,6 @@ inline void put(const Target& t, int x, int y, uint8_t c) {
 inline int get(const Target& t, int x, int y) {
     if (x >= 0 && y >= 0 && x < t.width && y < t.height) return t.pixels[size_t(y) * t.width + x];
     return 0;
-}
-
-uint16_t rd16(const uint8_t* p) {
-    return uint16_t(p[0] | (p[1] << 8));
 }
 
 bool font_parse(const uint8_t* image, size_t length, Font* f) {
@@ -293,8 +290,11 @@ void gk_restore_block(const uint8_t* buffer, int x1, int x2, int y1, int y2) {
 
 int gk_pcx_extents(const uint8_t* image, size_t length, int* x_min, int* x_max, int* y_min,
                    int* y_max) {
-    if (!image || length < 128 || image[0] != 0x0A || image[2] != 1) return GK_PCX_NOT_PCX;
-    int x1 = rd16(image + 4), y1 = rd16(image + 6), x2 = rd16(image + 8), y2 = rd16(image + 10);
+    if (!image || length < PCX_HEADER_SIZE) return GK_PCX_NOT_PCX;
+    PcxHeader h;
+    pcx_header_read(&h, image);
+    if (h.manufacturer != PCX_MANUFACTURER || h.encoding != PCX_RUN_LENGTH) return GK_PCX_NOT_PCX;
+    int x1 = h.x_min, y1 = h.y_min, x2 = h.x_max, y2 = h.y_max;
     if (x2 < x1 || y2 < y1) return GK_PCX_DAMAGED;
     if (x_min) *x_min = x1;
     if (x_max) *x_max = x2;
@@ -307,7 +307,9 @@ int gk_pcx_decode(const uint8_t* image, size_t length) {
     int x1, x2, y1, y2;
     int rc = gk_pcx_extents(image, length, &x1, &x2, &y1, &y2);
     if (rc != GK_PCX_OK) return rc;
-    int bpp = image[3], planes = image[65], bytes_per_line = rd16(image + 66);
+    PcxHeader h;
+    pcx_header_read(&h, image);
+    int bpp = h.bits_per_pixel, planes = h.planes, bytes_per_line = h.bytes_per_line;
     int width = x2 - x1 + 1, height = y2 - y1 + 1;
     bool eight_bit = (bpp == 8 && planes == 1);
     bool sixteen = (bpp == 1 && planes == 4);

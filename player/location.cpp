@@ -7,6 +7,7 @@
 
 #include "core/fatal.h"
 #include "core/random.h"
+#include "platform/byte_order.h"
 #include "player/component.h"
 #include "player/crew_member.h"
 
@@ -94,15 +95,15 @@ void kill_beyond(Location* loc, int32_t from, Visited& visited) {
 }
 
 bool put16(FILE* s, int16_t v) {
-    const uint8_t b[2] = {static_cast<uint8_t>(v),
-                          static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8)};
+    uint8_t b[2];
+    put_le_s16(b, v);
     return std::fwrite(b, 1, 2, s) == 2;
 }
 
 bool get16(FILE* s, int16_t* v) {
     uint8_t b[2];
     if (std::fread(b, 1, 2, s) != 2) return false;
-    *v = static_cast<int16_t>(b[0] | (b[1] << 8));
+    *v = le_s16(b);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/byte_order.h"
 #include "platform/files.h"
 #include "shell/handover.h"
 
@@ -45,17 +46,12 @@ void setup_read() {
     uint8_t bytes[SETUP_FILE_SIZE] = {};
     const size_t got = std::fread(bytes, 1, sizeof bytes, f);
     std::fclose(f);
-    for (size_t w = 0; w < got / 2; ++w)
-        setup_options[w] = static_cast<int16_t>(bytes[2 * w] | (bytes[2 * w + 1] << 8));
+    for (size_t w = 0; w < got / 2; ++w) setup_options[w] = le_s16(bytes + 2 * w);
 }
 
 bool setup_write() {
     uint8_t bytes[SETUP_FILE_SIZE];
-    for (int w = 0; w < SETUP_WORDS; ++w) {
-        const uint16_t v = static_cast<uint16_t>(setup_options[w]);
-        bytes[2 * w] = static_cast<uint8_t>(v);
-        bytes[2 * w + 1] = static_cast<uint8_t>(v >> 8);
-    }
+    for (int w = 0; w < SETUP_WORDS; ++w) put_le_s16(bytes + 2 * w, setup_options[w]);
     if (!plat_write_atomic(SETUP_NAME, bytes, sizeof bytes)) {
         state_current = SCREEN_CONFIG;
         return false;

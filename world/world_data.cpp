@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/fatal.h"
+#include "platform/byte_order.h"
 
 void world_exit(int code, const char* format, ...) {
     game_shutdown();
@@ -28,20 +29,15 @@ const uint8_t* ByteCursor::take(size_t n, const char* what) {
 }
 
 int16_t ByteCursor::s16(const char* what) {
-    const uint8_t* p = take(2, what);
-    return static_cast<int16_t>(p[0] | (p[1] << 8));
+    return le_s16(take(2, what));
 }
 
 uint16_t ByteCursor::u16(const char* what) {
-    const uint8_t* p = take(2, what);
-    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+    return le_u16(take(2, what));
 }
 
 int32_t ByteCursor::s32(const char* what) {
-    const uint8_t* p = take(4, what);
-    return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-                                (static_cast<uint32_t>(p[2]) << 16) |
-                                (static_cast<uint32_t>(p[3]) << 24));
+    return le_s32(take(4, what));
 }
 
 size_t buffer_read(void* destination, size_t size, size_t count, const uint8_t** cursor,

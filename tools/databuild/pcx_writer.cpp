@@ -2,31 +2,33 @@
 
 #include <algorithm>
 
+#include "platform/pcx_header.h"
+
 namespace databuild {
 namespace {
 
-void put16(std::vector<uint8_t>& out, size_t at, int v) {
-    out[at] = uint8_t(v & 0xFF);
-    out[at + 1] = uint8_t((v >> 8) & 0xFF);
+PcxHeader header(int width, int height, int bpp, int planes, int bytes_per_line, int x_min,
+                 int y_min) {
+    PcxHeader h{};
+    h.manufacturer = PCX_MANUFACTURER;
+    h.version = 5;
+    h.encoding = PCX_RUN_LENGTH;
+    h.bits_per_pixel = uint8_t(bpp);
+    h.x_min = uint16_t(x_min);
+    h.y_min = uint16_t(y_min);
+    h.x_max = uint16_t(x_min + width - 1);
+    h.y_max = uint16_t(y_min + height - 1);
+    h.h_dpi = h.v_dpi = 72;
+    h.planes = uint8_t(planes);
+    h.bytes_per_line = uint16_t(bytes_per_line);
+    h.palette_info = 1;
+    return h;
 }
 
-std::vector<uint8_t> header(int width, int height, int bpp, int planes, int bytes_per_line,
-                            int x_min, int y_min) {
-    std::vector<uint8_t> h(128, 0);
-    h[0] = 0x0A;
-    h[1] = 5;
-    h[2] = 1;
-    h[3] = uint8_t(bpp);
-    put16(h, 4, x_min);
-    put16(h, 6, y_min);
-    put16(h, 8, x_min + width - 1);
-    put16(h, 10, y_min + height - 1);
-    put16(h, 12, 72);
-    put16(h, 14, 72);
-    h[65] = uint8_t(planes);
-    put16(h, 66, bytes_per_line);
-    put16(h, 68, 1);
-    return h;
+std::vector<uint8_t> header_image(const PcxHeader& h) {
+    std::vector<uint8_t> out(PCX_HEADER_SIZE);
+    pcx_header_write(h, out.data());
+    return out;
 }
 
 // Run-length encodes one scan line; runs never cross the line's end.
@@ -45,7 +47,7 @@ void encode_line(std::vector<uint8_t>& out, const uint8_t* line, int length) {
 std::vector<uint8_t> pcx_build_8bit(int width, int height, const std::vector<uint8_t>& pixels,
                                     const std::vector<uint8_t>& palette, int x_min, int y_min) {
     int bpl = width + (width & 1);
-    std::vector<uint8_t> out = header(width, height, 8, 1, bpl, x_min, y_min);
+    std::vector<uint8_t> out = header_image(header(width, height, 8, 1, bpl, x_min, y_min));
     std::vector<uint8_t> line(bpl, 0);
     for (int y = 0; y < height; ++y) {
         std::copy_n(pixels.begin() + size_t(y) * width, width, line.begin());
@@ -60,9 +62,10 @@ std::vector<uint8_t> pcx_build_8bit(int width, int height, const std::vector<uin
 std::vector<uint8_t> pcx_build_16colour(int width, int height, const std::vector<uint8_t>& pixels,
                                         const std::vector<uint8_t>& palette) {
     int bpl = ((width + 7) / 8 + 1) & ~1;
-    std::vector<uint8_t> out = header(width, height, 1, 4, bpl, 0, 0);
+    PcxHeader h = header(width, height, 1, 4, bpl, 0, 0);
     for (int i = 0; i < 48; ++i)
-        out[16 + i] = uint8_t((i < int(palette.size()) ? palette[i] : 0) << 2);
+        h.palette16[i] = uint8_t((i < int(palette.size()) ? palette[i] : 0) << 2);
+    std::vector<uint8_t> out = header_image(h);
     std::vector<uint8_t> line(size_t(bpl) * 4);
     for (int y = 0; y < height; ++y) {
         std::fill(line.begin(), line.end(), 0);
