@@ -24,28 +24,17 @@ std::string record_name(int i) {
 // A dated library of RECORDS one-byte records, written to a scratch file
 // in the current directory.
 std::string write_library() {
-    std::vector<uint8_t> out;
-    auto u16 = [&](uint32_t v) {
-        out.push_back(uint8_t(v));
-        out.push_back(uint8_t(v >> 8));
-    };
-    auto u32 = [&](uint32_t v) {
-        u16(v & 0xFFFF);
-        u16(v >> 16);
-    };
-    u16(RECORDS);
-    u32(10 + RECORDS);
-    out.insert(out.end(), {'2', 'B', 'I', 'L'});
-    out.insert(out.end(), RECORDS, 0x55);
+    std::vector<uint8_t> out(LIBRARY_HEADER_SIZE + RECORDS + size_t(RECORDS) * LIBRARY_DATED_ENTRY);
+    LibraryHeader header{RECORDS, LIBRARY_HEADER_SIZE + RECORDS, {'2', 'B', 'I', 'L'}};
+    image_write(library_header_layout, &header, out.data());
+    std::memset(out.data() + LIBRARY_HEADER_SIZE, 0x55, RECORDS);
     for (int i = 0; i < RECORDS; ++i) {
-        u32(uint32_t(10 + i));
-        char field[12] = {};
-        std::string n = record_name(i);
-        std::memcpy(field, n.data(), 6);
-        std::memcpy(field + 8, "dat", 3);
-        out.insert(out.end(), field, field + 12);
-        u16(0);
-        u16(0);
+        LibraryEntryImage e{};
+        e.offset = uint32_t(LIBRARY_HEADER_SIZE + i);
+        std::memcpy(e.name, record_name(i).data(), 6);
+        std::memcpy(e.extension, "dat", 3);
+        image_write(library_entry_layout, &e,
+                    out.data() + LIBRARY_HEADER_SIZE + RECORDS + size_t(i) * LIBRARY_DATED_ENTRY);
     }
     // The file layer opens only what lies below the current directory.
     std::string path = "orbitane_reslib_bench.res";

@@ -1,5 +1,6 @@
 #include "core/record_image.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -165,4 +166,8 @@ int64_t image_value(const ImageField* table, size_t count, const void* record, s
     if (width == 1) return static_cast<int8_t>(v);
     if (width == 2) return static_cast<int16_t>(v);
     return static_cast<int32_t>(v);
+}
+
+void image_no_row_for_member() {
+    std::abort();
 }

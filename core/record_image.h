@@ -59,6 +59,16 @@ inline void image_write(const ImageRecord& layout, const void* record, uint8_t* 
 size_t image_size(const ImageField* table, size_t count);
 // The field that holds the given image offset, or null.
 const ImageField* image_field_at(const ImageField* table, size_t count, size_t offset);
+// The image offset of the row that maps the struct member at `member`, for
+// readers that look at a field of an image in place. Meant for constant
+// tables at compile time, where a member without a row does not compile.
+void image_no_row_for_member();
+constexpr uint16_t image_offset_of(const ImageField* table, size_t count, size_t member) {
+    for (size_t i = 0; i < count; ++i)
+        if (table[i].member == member) return table[i].offset;
+    image_no_row_for_member();
+    return 0;
+}
 // Reads an integer of width 1, 2 or 4 at an image offset of a record, through
 // the field that holds it (also inside a byte field or an embedded record).
 // Sign-extended when is_signed. 0 when the offset lies outside the table.
@@ -172,6 +182,8 @@ struct tag {
 #define IMAGE_RECORD(S, m, off, layout, size)                                    \
     ::record_image_detail::record_of<std::remove_all_extents_t<decltype(S::m)>>( \
         off, sizeof(S::m), IMAGE_MEMBER_OFFSET(S, m), #m, &layout, size)
+// The image offset of member m of S in a constant table.
+#define IMAGE_OFFSET(table, S, m) image_offset_of(table, std::size(table), offsetof(S, m))
 // A record's layout from its table of fields.
 #define IMAGE_LAYOUT(var, name, image_size, fields) \
     const ImageRecord var = {name, fields, std::size(fields), image_size}

@@ -12,10 +12,26 @@
 
 namespace {
 
-constexpr uint32_t HEADER_SIZE = 10;
-constexpr uint32_t UNDATED_FIRST_OFFSET = 6;
-constexpr uint32_t DATED_ENTRY = 20;
-constexpr uint32_t UNDATED_ENTRY = 12;
+constexpr ImageField header_fields[] = {
+    IMAGE_FIELD(LibraryHeader, count, 0),
+    IMAGE_FIELD(LibraryHeader, directory_offset, 2),
+    IMAGE_FIELD(LibraryHeader, tag, 6),
+};
+constexpr ImageField entry_fields[] = {
+    IMAGE_FIELD(LibraryEntryImage, offset, 0),     IMAGE_FIELD(LibraryEntryImage, name, 4),
+    IMAGE_FIELD(LibraryEntryImage, extension, 12), IMAGE_FIELD(LibraryEntryImage, zero, 15),
+    IMAGE_FIELD(LibraryEntryImage, dos_time, 16),  IMAGE_FIELD(LibraryEntryImage, dos_date, 18),
+};
+
+constexpr uint32_t HEADER_SIZE = LIBRARY_HEADER_SIZE;
+constexpr uint32_t UNDATED_FIRST_OFFSET = LIBRARY_UNDATED_HEADER_SIZE;
+constexpr uint32_t DATED_ENTRY = LIBRARY_DATED_ENTRY;
+constexpr uint32_t UNDATED_ENTRY = LIBRARY_UNDATED_ENTRY;
+// Name lookups compare entries in place: the base name, and in a dated
+// library the name, the extension and the zero byte behind it.
+constexpr uint16_t ENTRY_NAME_AT = IMAGE_OFFSET(entry_fields, LibraryEntryImage, name);
+constexpr int UNDATED_KEY = sizeof(LibraryEntryImage::name);
+constexpr int DATED_KEY = IMAGE_OFFSET(entry_fields, LibraryEntryImage, dos_time) - ENTRY_NAME_AT;
 
 // DOS-style handles: 0 to 4 belong to the standard devices.
 constexpr int32_t FIRST_HANDLE = 5;
@@ -43,19 +59,13 @@ int32_t g_loose_handle = -1;
 std::string g_loose_path;
 long g_loose_length = -1;
 
-uint32_t get_u32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-uint16_t get_u16(const uint8_t* p) {
-    return static_cast<uint16_t>(p[0] | p[1] << 8);
-}
-
 const uint8_t* entry_at(const Library* lib, uint32_t index) {
     return lib->directory + static_cast<size_t>(index) * lib->entry_size;
 }
 uint32_t entry_offset(const Library* lib, uint32_t index) {
-    return get_u32(entry_at(lib, index));
+    LibraryEntryImage e;
+    image_read(entry_fields, 1, &e, entry_at(lib, index));  // the offset alone
+    return e.offset;
 }
 
 uint8_t lower(uint8_t c) {
@@ -78,9 +88,10 @@ bool looks_undated(const Library* lib) {
 bool loose_wins(const Library* lib, uint32_t index) {
     uint16_t entry_date = 0, entry_time = 0;
     if (!looks_undated(lib) && lib->entry_size == DATED_ENTRY) {
-        const uint8_t* e = entry_at(lib, index);
-        entry_time = get_u16(e + 16);
-        entry_date = get_u16(e + 18);
+        LibraryEntryImage e;
+        image_read(library_entry_layout, &e, entry_at(lib, index));
+        entry_time = e.dos_time;
+        entry_date = e.dos_date;
     }
     uint16_t loose_date, loose_time;
     if (!plat_file_dos_datetime(g_loose_path.c_str(), &loose_date, &loose_time)) return true;
@@ -99,15 +110,17 @@ int32_t search_by_name(Library* lib, const char* name) {
     // search would run past its last entry.
     if (looks_undated(lib) || lib->entry_size != DATED_ENTRY) {
         for (uint32_t i = 0; i < lib->count; ++i)
-            if (key_equal(key, entry_at(lib, i) + 4, 8)) return static_cast<int32_t>(i);
+            if (key_equal(key, entry_at(lib, i) + ENTRY_NAME_AT, UNDATED_KEY))
+                return static_cast<int32_t>(i);
         return -1;
     }
     if (lib->hint > 0 && lib->hint < lib->count) {
-        if (key_equal(key, entry_at(lib, static_cast<uint32_t>(lib->hint)) + 4, 12))
+        if (key_equal(key, entry_at(lib, static_cast<uint32_t>(lib->hint)) + ENTRY_NAME_AT,
+                      DATED_KEY))
             return lib->hint++;
     }
     for (uint32_t i = 0; i < lib->count; ++i) {
-        if (key_equal(key, entry_at(lib, i) + 4, 12)) {
+        if (key_equal(key, entry_at(lib, i) + ENTRY_NAME_AT, DATED_KEY)) {
             lib->hint = static_cast<int32_t>(i + 1);
             return static_cast<int32_t>(i);
         }
@@ -120,6 +133,15 @@ bool is_separator(char c) {
 }
 
 }  // namespace
+
+const ImageRecord library_header_layout = {"LibraryHeader", header_fields, std::size(header_fields),
+                                           LIBRARY_HEADER_SIZE};
+const ImageRecord library_undated_header_layout = {"LibraryHeader (undated)", header_fields, 2,
+                                                   LIBRARY_UNDATED_HEADER_SIZE};
+const ImageRecord library_entry_layout = {"LibraryEntryImage", entry_fields,
+                                          std::size(entry_fields), LIBRARY_DATED_ENTRY};
+const ImageRecord library_undated_entry_layout = {"LibraryEntryImage (undated)", entry_fields, 2,
+                                                  LIBRARY_UNDATED_ENTRY};
 
 FILE* lib_handle_stream(int32_t handle) {
     if (handle < FIRST_HANDLE) return nullptr;
@@ -184,14 +206,16 @@ void Read_Library_Header(Library* lib, int32_t handle, const char* name) {
     if (f && fseek(f, static_cast<long>(lib->base), SEEK_SET) == 0)
         got = fread(header, 1, HEADER_SIZE, f);
     if (f && fseek(f, 0, SEEK_END) == 0) file_size = ftell(f);
-    lib->count = get_u16(header);
-    lib->directory_offset = get_u32(header + 2);
+    LibraryHeader h;
+    image_read(library_header_layout, &h, header);
+    lib->count = h.count;
+    lib->directory_offset = h.directory_offset;
     // An undated library without records is only its 6-byte header.
     bool empty_undated = got >= 6 && lib->count == 0 && lib->directory_offset == 6;
     if (got < HEADER_SIZE && !empty_undated)
         fatal_error("Error reading header for library %s.\n", name);
     lib->entry_size =
-        got == HEADER_SIZE && std::memcmp(header + 6, "2BIL", 4) == 0 ? DATED_ENTRY : UNDATED_ENTRY;
+        got == HEADER_SIZE && std::memcmp(h.tag, "2BIL", 4) == 0 ? DATED_ENTRY : UNDATED_ENTRY;
     lib->hint = 0;
 
     uint64_t dir_bytes = static_cast<uint64_t>(lib->count) * lib->entry_size;
@@ -307,13 +331,16 @@ const char* Library_Name(const Library* lib) {
 LibraryDirEntry library_dir_entry(const Library* lib, uint32_t index) {
     LibraryDirEntry out{};
     if (!lib || !lib->directory || index >= lib->count) return out;
-    const uint8_t* e = entry_at(lib, index);
-    out.offset = get_u32(e);
-    std::memcpy(out.name, e + 4, 8);
-    if (lib->entry_size == DATED_ENTRY) {
-        std::memcpy(out.extension, e + 12, 3);
-        out.dos_time = get_u16(e + 16);
-        out.dos_date = get_u16(e + 18);
+    const bool dated = lib->entry_size == DATED_ENTRY;
+    LibraryEntryImage e{};
+    image_read(dated ? library_entry_layout : library_undated_entry_layout, &e,
+               entry_at(lib, index));
+    out.offset = e.offset;
+    std::memcpy(out.name, e.name, sizeof e.name);
+    if (dated) {
+        std::memcpy(out.extension, e.extension, sizeof e.extension);
+        out.dos_time = e.dos_time;
+        out.dos_date = e.dos_date;
     }
     return out;
 }

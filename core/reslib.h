@@ -2,23 +2,44 @@
 // directory, and the rule that lets a loose file of the same name in the
 // local data directories replace a record.
 //
-// Library file (little-endian):
-//   0  u16  record count n
-//   2  u32  file offset of the directory
-//   6  4    "2BIL" in a dated library; in an undated one the records start here
-//   10 ...  records of a dated library
-// Directory entries, n of them, in record order:
-//   undated (12 bytes): u32 offset, 8 name (zero padded, no extension)
-//   dated   (20 bytes): u32 offset, 8 name, 3 extension, 1 zero,
-//                       u16 DOS time, u16 DOS date of the source file
-// A record's size is the next entry's offset minus its own (the directory
-// offset for the last one).
+// A library file is its header (LibraryHeader), the records, then the
+// directory: one entry per record, in record order (LibraryEntryImage). A
+// dated library carries the tag "2BIL" in its header and entries with the
+// extension and the DOS time and date of each record's source file; an
+// undated one has the short header, with the records right behind it, and
+// short entries (offset and a zero-padded base name). A record's size is the
+// next entry's offset minus its own (the directory offset for the last one).
 //
 // Handles are small DOS-style numbers; read from them with lib_handle_read
 // or reach the stream with lib_handle_stream.
 #pragma once
 #include <cstdint>
 #include <cstdio>
+
+#include "core/record_image.h"
+
+// The images of the header and the directory entries.
+struct LibraryHeader {
+    uint16_t count;
+    uint32_t directory_offset;  // in the file
+    char tag[4];                // "2BIL": dated; absent in an undated library
+};
+struct LibraryEntryImage {
+    uint32_t offset;  // of the record in the file
+    char name[8];     // zero padded
+    char extension[3];
+    uint8_t zero;
+    uint16_t dos_time, dos_date;  // of the source file
+};
+constexpr uint32_t LIBRARY_HEADER_SIZE = 10;
+constexpr uint32_t LIBRARY_UNDATED_HEADER_SIZE = 6;
+constexpr uint32_t LIBRARY_DATED_ENTRY = 20;
+constexpr uint32_t LIBRARY_UNDATED_ENTRY = 12;
+// The undated forms are the first fields of the dated ones.
+extern const ImageRecord library_header_layout;
+extern const ImageRecord library_undated_header_layout;
+extern const ImageRecord library_entry_layout;
+extern const ImageRecord library_undated_entry_layout;
 
 struct Library {
     int32_t handle;             // 0 = not open, -1 = the file could not be opened

@@ -7,12 +7,11 @@
 namespace databuild {
 namespace {
 
-void put_u16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-void put_u32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
+template <class Record>
+void append_image(std::vector<uint8_t>& out, const ImageRecord& layout, const Record& r) {
+    const size_t at = out.size();
+    out.resize(at + layout.size);
+    image_write(layout, &r, out.data() + at);
 }
 
 }  // namespace
@@ -27,39 +26,37 @@ void library_name_fields(const std::string& name, char base[8], char extension[3
 }
 
 uint32_t library_entry_size(bool dated) {
-    return dated ? 20 : 12;
+    return dated ? LIBRARY_DATED_ENTRY : LIBRARY_UNDATED_ENTRY;
 }
 
 std::vector<uint8_t> library_build(const std::vector<LibraryEntry>& records, bool dated) {
     std::vector<uint8_t> out;
-    uint32_t header = dated ? 10 : 6;
-    uint32_t directory = header;
-    for (const auto& r : records) directory += uint32_t(r.data.size());
-    put_u16(out, uint16_t(records.size()));
-    put_u32(out, directory);
-    if (dated) out.insert(out.end(), {'2', 'B', 'I', 'L'});
+    const uint32_t header_size = dated ? LIBRARY_HEADER_SIZE : LIBRARY_UNDATED_HEADER_SIZE;
+    LibraryHeader header{};
+    header.count = uint16_t(records.size());
+    header.directory_offset = header_size;
+    for (const auto& r : records) header.directory_offset += uint32_t(r.data.size());
+    std::memcpy(header.tag, "2BIL", 4);
+    append_image(out, dated ? library_header_layout : library_undated_header_layout, header);
     for (const auto& r : records) out.insert(out.end(), r.data.begin(), r.data.end());
-    uint32_t offset = header;
+    uint32_t offset = header_size;
     for (const auto& r : records) {
-        char base[8], ext[3];
-        library_name_fields(r.name, base, ext);
-        put_u32(out, offset);
-        out.insert(out.end(), base, base + 8);
-        if (dated) {
-            out.insert(out.end(), ext, ext + 3);
-            out.push_back(0);
-            put_u16(out, r.dos_time);
-            put_u16(out, r.dos_date);
-        }
+        LibraryEntryImage e{};
+        e.offset = offset;
+        library_name_fields(r.name, e.name, e.extension);
+        e.dos_time = r.dos_time;
+        e.dos_date = r.dos_date;
+        append_image(out, dated ? library_entry_layout : library_undated_entry_layout, e);
         offset += uint32_t(r.data.size());
     }
     return out;
 }
 
 uint32_t library_directory_offset(const std::vector<uint8_t>& library) {
-    if (library.size() < 6) return 0;
-    return uint32_t(library[2]) | uint32_t(library[3]) << 8 | uint32_t(library[4]) << 16 |
-           uint32_t(library[5]) << 24;
+    if (library.size() < LIBRARY_UNDATED_HEADER_SIZE) return 0;
+    LibraryHeader header;
+    image_read(library_undated_header_layout, &header, library.data());
+    return header.directory_offset;
 }
 
 }  // namespace databuild
