@@ -20,39 +20,68 @@ namespace {
 
 uint8_t* message_block = nullptr;
 
-struct TextField {
-    uint16_t offset, width;
+constexpr ImageField system_fields[] = {
+    IMAGE_FIELD(SystemRecord, name, 0),        IMAGE_FIELD(SystemRecord, icon_x, 30),
+    IMAGE_FIELD(SystemRecord, icon_y, 32),     IMAGE_FIELD(SystemRecord, leader, 34),
+    IMAGE_FIELD(SystemRecord, leader_end, 42), IMAGE_FIELD(SystemRecord, label_box, 46),
+    IMAGE_FIELD(SystemRecord, second_box, 54), IMAGE_FIELD(SystemRecord, part_count, 62),
+    IMAGE_FIELD(SystemRecord, parts, 64),      IMAGE_FIELD(SystemRecord, repair_factor, 104),
+};
+constexpr ImageField power_fields[] = {
+    IMAGE_FIELD(PowerRecord, name, 0),
+    IMAGE_FIELD(PowerRecord, default_setting, 25),
+    IMAGE_FIELD(PowerRecord, required, 27),
+};
+constexpr ImageField item_fields[] = {
+    IMAGE_FIELD(ItemRecord, name, 0),
+    IMAGE_FIELD(ItemRecord, price, 31),
+    IMAGE_FIELD(ItemRecord, storage_class, 35),
+    IMAGE_FIELD(ItemRecord, origin, 36),
+    IMAGE_FIELD(ItemRecord, trade_text, 39),
+    IMAGE_FIELD(ItemRecord, weight, 50),
+    IMAGE_FIELD(ItemRecord, unread, 52),
+    IMAGE_FIELD(ItemRecord, default_stock, 53),
+    IMAGE_FIELD(ItemRecord, market_quantity, 55),
+};
+constexpr ImageField weapon_fields[] = {
+    IMAGE_FIELD(WeaponRecord, name, 0),          IMAGE_FIELD(WeaponRecord, min_range, 18),
+    IMAGE_FIELD(WeaponRecord, max_range, 20),    IMAGE_FIELD(WeaponRecord, guidance, 22),
+    IMAGE_FIELD(WeaponRecord, energy_blast, 30), IMAGE_FIELD(WeaponRecord, unread, 38),
+    IMAGE_FIELD(WeaponRecord, picture_row, 40),  IMAGE_FIELD(WeaponRecord, picture_column, 42),
+};
+constexpr ImageField planet_fields[] = {
+    IMAGE_FIELD(PlanetRecord, name, 0),         IMAGE_FIELD(PlanetRecord, system, 10),
+    IMAGE_FIELD(PlanetRecord, type, 30),        IMAGE_FIELD(PlanetRecord, unread, 31),
+    IMAGE_FIELD(PlanetRecord, weather, 37),     IMAGE_FIELD(PlanetRecord, temperature, 38),
+    IMAGE_FIELD(PlanetRecord, satellites, 39),  IMAGE_FIELD(PlanetRecord, lifeforms, 40),
+    IMAGE_FIELD(PlanetRecord, minerals, 41),    IMAGE_FIELD(PlanetRecord, starstation, 42),
+    IMAGE_FIELD(PlanetRecord, starbase, 52),    IMAGE_FIELD(PlanetRecord, tech_level, 62),
+    IMAGE_FIELD(PlanetRecord, class_level, 63), IMAGE_FIELD(PlanetRecord, influence, 66),
+    IMAGE_FIELD(PlanetRecord, security, 67),    IMAGE_FIELD(PlanetRecord, region_stem, 68),
+    IMAGE_FIELD(PlanetRecord, value77, 77),     IMAGE_FIELD(PlanetRecord, value79, 79),
+};
+constexpr ImageField star_fields[] = {
+    IMAGE_FIELD(StarRecord, name, 0),       IMAGE_FIELD(StarRecord, species, 20),
+    IMAGE_FIELD(StarRecord, alliance, 32),  IMAGE_FIELD(StarRecord, location, 42),
+    IMAGE_FIELD(StarRecord, planets, 57),   IMAGE_FIELD(StarRecord, starstations, 58),
+    IMAGE_FIELD(StarRecord, starbases, 59), IMAGE_FIELD(StarRecord, text, 60),
 };
 
 struct FixedTable {
     uint8_t** block;
     int records;
-    int record_size;
+    const ImageRecord* layout;
     const char* entry_name;  // as looked up in the library
     const char* file_name;   // as named in the error
-    const TextField* texts;
-    int text_count;
 };
 
-// Text fields are NUL-terminated within their width; the last byte of each is
-// forced to 0 so that a malformed record cannot run a name into its neighbour.
-const TextField systems_texts[] = {{0, 30}};
-const TextField power_texts[] = {{0, 25}};
-const TextField items_texts[] = {{0, 31}, {36, 3}, {39, 11}};
-const TextField weapons_texts[] = {{0, 18}, {22, 8}, {30, 8}};
-const TextField planet_texts[] = {{0, 10}, {10, 20}, {42, 10}, {52, 10}, {63, 3}, {68, 9}};
-const TextField star_texts[] = {{0, 20}, {20, 12}, {32, 10}, {42, 15}, {60, 9}};
-
 const FixedTable fixed_tables[] = {
-    {&systems_table, SYSTEMS_RECORDS, SYSTEMS_RECORD_SIZE, "systems.idx", "SYSTEMS.IDX",
-     systems_texts, 1},
-    {&power_table, POWER_RECORDS, POWER_RECORD_SIZE, "power.idx", "POWER.IDX", power_texts, 1},
-    {&items_table, ITEMS_RECORDS, ITEMS_RECORD_SIZE, "items.idx", "ITEMS.IDX", items_texts, 3},
-    {&weapons_table, WEAPONS_RECORDS, WEAPONS_RECORD_SIZE, "weapons.idx", "WEAPONS.IDX",
-     weapons_texts, 3},
-    {&planet_table, PLANET_RECORDS, PLANET_RECORD_SIZE, "planet.idx", "PLANET.IDX", planet_texts,
-     6},
-    {&star_table, STAR_RECORDS, STAR_RECORD_SIZE, "star.idx", "STAR.IDX", star_texts, 5},
+    {&systems_table, SYSTEMS_RECORDS, &system_record_layout, "systems.idx", "SYSTEMS.IDX"},
+    {&power_table, POWER_RECORDS, &power_record_layout, "power.idx", "POWER.IDX"},
+    {&items_table, ITEMS_RECORDS, &item_record_layout, "items.idx", "ITEMS.IDX"},
+    {&weapons_table, WEAPONS_RECORDS, &weapon_record_layout, "weapons.idx", "WEAPONS.IDX"},
+    {&planet_table, PLANET_RECORDS, &planet_record_layout, "planet.idx", "PLANET.IDX"},
+    {&star_table, STAR_RECORDS, &star_record_layout, "star.idx", "STAR.IDX"},
 };
 
 // NAVDATA walks its block with a signed 16-bit position.
@@ -73,12 +102,17 @@ NavNameNode* new_node() {
     return node;
 }
 
+// The last byte of each text field is forced to 0 so that a malformed record
+// cannot run a name into its neighbour.
 void install_fixed(const FixedTable& t, const uint8_t* data, size_t size) {
-    const size_t table_size = static_cast<size_t>(t.records) * t.record_size;
+    const size_t record_size = t.layout->size;
+    const size_t table_size = static_cast<size_t>(t.records) * record_size;
     uint8_t* block = allocate_block(table_size, data, size < table_size ? size : table_size);
     for (int r = 0; r < t.records; ++r)
-        for (int i = 0; i < t.text_count; ++i)
-            block[r * t.record_size + t.texts[i].offset + t.texts[i].width - 1] = 0;
+        for (size_t i = 0; i < t.layout->count; ++i) {
+            const ImageField& f = t.layout->fields[i];
+            if (f.kind == ImageKind::Bytes) block[r * record_size + f.offset + f.width - 1] = 0;
+        }
     *t.block = block;
 }
 
@@ -121,7 +155,30 @@ const char* text_at(const uint8_t* rec, int offset) {
     return reinterpret_cast<const char*>(rec + offset);
 }
 
+template <class R>
+R decode(const ImageRecord& layout, const uint8_t* rec) {
+    R r;
+    image_read(layout, &r, rec);
+    return r;
+}
+SystemRecord system_of(const uint8_t* rec) {
+    return decode<SystemRecord>(system_record_layout, rec);
+}
+PowerRecord power_of(const uint8_t* rec) {
+    return decode<PowerRecord>(power_record_layout, rec);
+}
+ItemRecord item_of(const uint8_t* rec) {
+    return decode<ItemRecord>(item_record_layout, rec);
+}
+
 }  // namespace
+
+IMAGE_LAYOUT(system_record_layout, "SystemRecord", SYSTEMS_RECORD_SIZE, system_fields);
+IMAGE_LAYOUT(power_record_layout, "PowerRecord", POWER_RECORD_SIZE, power_fields);
+IMAGE_LAYOUT(item_record_layout, "ItemRecord", ITEMS_RECORD_SIZE, item_fields);
+IMAGE_LAYOUT(weapon_record_layout, "WeaponRecord", WEAPONS_RECORD_SIZE, weapon_fields);
+IMAGE_LAYOUT(planet_record_layout, "PlanetRecord", PLANET_RECORD_SIZE, planet_fields);
+IMAGE_LAYOUT(star_record_layout, "StarRecord", STAR_RECORD_SIZE, star_fields);
 
 bool idx_table_loaded(IdxTable table) {
     if (table < IDX_NAVDATA) return *fixed_tables[table].block != nullptr;
@@ -195,72 +252,72 @@ const uint8_t* star_record(int32_t n) {
 }
 
 int16_t idx_i16(const uint8_t* rec, int32_t offset) {
-    return static_cast<int16_t>(rec[offset] | (rec[offset + 1] << 8));
+    return le_s16(rec + offset);
 }
 
 const char* system_type_name(const uint8_t* rec) {
-    return text_at(rec, 0);
+    return text_at(rec, IMAGE_OFFSET(system_fields, SystemRecord, name));
 }
 int16_t system_type_part(const uint8_t* rec, int32_t i) {
     if (i < 0 || i >= 20) return 0;
-    return idx_i16(rec, 64 + 2 * i);
+    return system_of(rec).parts[i];
 }
 int16_t system_type_part_count(const uint8_t* rec) {
-    return idx_i16(rec, 62);
+    return system_of(rec).part_count;
 }
 int16_t system_type_repair_factor(const uint8_t* rec) {
-    return idx_i16(rec, 104);
+    return system_of(rec).repair_factor;
 }
 
 const char* power_name(const uint8_t* rec) {
-    return text_at(rec, 0);
+    return text_at(rec, IMAGE_OFFSET(power_fields, PowerRecord, name));
 }
 int16_t power_default_setting(const uint8_t* rec) {
-    return idx_i16(rec, 25);
+    return power_of(rec).default_setting;
 }
 int16_t power_required(const uint8_t* rec) {
-    return idx_i16(rec, 27);
+    return power_of(rec).required;
 }
 
 const char* item_name(const uint8_t* rec) {
-    return text_at(rec, 0);
+    return text_at(rec, IMAGE_OFFSET(item_fields, ItemRecord, name));
 }
 int32_t item_price(const uint8_t* rec) {
-    return static_cast<int32_t>(static_cast<uint32_t>(rec[31]) | (uint32_t{rec[32]} << 8) |
-                                (uint32_t{rec[33]} << 16) | (uint32_t{rec[34]} << 24));
+    return item_of(rec).price;
 }
 void item_set_price(uint8_t* rec, int32_t price) {
-    for (int i = 0; i < 4; ++i)
-        rec[31 + i] = static_cast<uint8_t>(static_cast<uint32_t>(price) >> (8 * i));
+    ItemRecord item = item_of(rec);
+    item.price = price;
+    image_write(item_record_layout, &item, rec);
 }
 uint8_t item_storage_class(const uint8_t* rec) {
-    return rec[35];
+    return item_of(rec).storage_class;
 }
 int16_t item_weight(const uint8_t* rec) {
-    return idx_i16(rec, 50);
+    return item_of(rec).weight;
 }
 int16_t item_default_stock(const uint8_t* rec) {
-    return idx_i16(rec, 53);
+    return item_of(rec).default_stock;
 }
 int16_t item_market_quantity(const uint8_t* rec) {
-    return idx_i16(rec, 55);
+    return item_of(rec).market_quantity;
 }
 
 const char* weapon_name(const uint8_t* rec) {
-    return text_at(rec, 0);
+    return text_at(rec, IMAGE_OFFSET(weapon_fields, WeaponRecord, name));
 }
 
 const char* planet_name(const uint8_t* rec) {
-    return text_at(rec, 0);
+    return text_at(rec, IMAGE_OFFSET(planet_fields, PlanetRecord, name));
 }
 const char* planet_system_name(const uint8_t* rec) {
-    return text_at(rec, 10);
+    return text_at(rec, IMAGE_OFFSET(planet_fields, PlanetRecord, system));
 }
 const char* planet_region_stem(const uint8_t* rec) {
-    return text_at(rec, 68);
+    return text_at(rec, IMAGE_OFFSET(planet_fields, PlanetRecord, region_stem));
 }
 const char* star_system_name(const uint8_t* rec) {
-    return text_at(rec, 0);
+    return text_at(rec, IMAGE_OFFSET(star_fields, StarRecord, name));
 }
 
 void navdata_node_clear(NavNameNode* node) {

@@ -2,10 +2,14 @@
 // consumers, item kinds, weapons, places, star systems, navigation names and
 // crew messages. Read once from the first resource library and kept until
 // shutdown. The fixed tables are the file copied into one block each; the
-// accessors take a record pointer (table base + number x record size).
+// accessors take a record pointer (table base + number x record size) and
+// read it through the record's layout. The char arrays of a record are its
+// text fields, NUL-terminated within their width.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+
+#include "core/record_image.h"
 
 enum IdxTable {
     IDX_SYSTEMS,
@@ -27,6 +31,75 @@ constexpr int PLANET_RECORDS = 76, PLANET_RECORD_SIZE = 81;
 constexpr int STAR_RECORDS = 25, STAR_RECORD_SIZE = 69;
 constexpr int MESSAGE_COUNT = 581;
 constexpr int WEAPON_CODE_FIRST = 257;  // weapon code = 257 + record number
+
+// The records of the fixed tables.
+struct SystemRecord {
+    char name[30];
+    int16_t icon_x, icon_y;  // on the deck plan of the repair screens; x 0: no icon
+    int16_t leader[4];       // leader line: x, y of its start and of its first end point
+    int16_t leader_end[2];   // a second end point, used when x > 0
+    int16_t label_box[4];    // x1, y1, x2, y2
+    int16_t second_box[4];   // used when x1 > 0
+    int16_t part_count;
+    int16_t parts[20];      // item kinds a repair needs (999 not replaceable)
+    int16_t repair_factor;  // hours of work for 100 % damage
+};
+struct PowerRecord {
+    char name[25];
+    int16_t default_setting;  // also the maximum allocation
+    int16_t required;         // to operate, also the minimum allocation
+};
+struct ItemRecord {
+    char name[31];
+    int32_t price;          // credits; the market screens overwrite it in memory
+    uint8_t storage_class;  // 0..3 cargo classes, 4 personnel, 5 fixed limits
+    char origin[3];         // the class level of the places that produce it
+    char trade_text[11];
+    int16_t weight;  // of one unit
+    uint8_t unread;
+    int16_t default_stock;  // of a new ship
+    int16_t market_quantity;
+};
+struct WeaponRecord {
+    char name[18];
+    int16_t min_range;  // 0: no range line
+    int16_t max_range;
+    char guidance[8];
+    char energy_blast[8];
+    int16_t unread;
+    int16_t picture_row, picture_column;  // in the weapons sheet
+};
+struct PlanetRecord {
+    char name[10];
+    char system[20];  // its star system
+    uint8_t type;     // 'B', 'G', 'M', 'W'
+    uint8_t unread[6];
+    uint8_t weather;                          // 'C', 'M', 'V'
+    uint8_t temperature;                      // 'C', 'H', 'T'
+    uint8_t satellites, lifeforms, minerals;  // the last two in percent
+    char starstation[10];                     // empty when none
+    char starbase[10];                        // empty when none
+    uint8_t tech_level;
+    char class_level[3];
+    uint8_t influence;  // percent
+    uint8_t security;   // 0 legal, 1 illegal
+    char region_stem[9];
+    int16_t value77, value79;  // read by the place screens
+};
+struct StarRecord {
+    char name[20];
+    char species[12];
+    char alliance[10];
+    char location[15];
+    uint8_t planets, starstations, starbases;
+    char text[9];  // read by the navigation and place screens
+};
+extern const ImageRecord system_record_layout;
+extern const ImageRecord power_record_layout;
+extern const ImageRecord item_record_layout;
+extern const ImageRecord weapon_record_layout;
+extern const ImageRecord planet_record_layout;
+extern const ImageRecord star_record_layout;
 
 // Table blocks; null while not loaded.
 extern uint8_t* systems_table;
@@ -57,7 +130,9 @@ extern MessageEntry message_table[MESSAGE_COUNT];
 int32_t idx_tables_load();
 // The same; the record plays no part (the tables are shared by every record).
 struct PLAYER;
-inline int32_t idx_tables_load(PLAYER*) { return idx_tables_load(); }
+inline int32_t idx_tables_load(PLAYER*) {
+    return idx_tables_load();
+}
 // Frees the eight tables so that a later load reads them again.
 void idx_tables_free();
 bool idx_table_loaded(IdxTable table);

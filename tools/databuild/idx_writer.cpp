@@ -4,26 +4,21 @@
 #include <iterator>
 #include <map>
 
+#include "player/idx_tables.h"
 #include "tools/databuild/sample.h"
 
 namespace databuild {
 
-void idx_put_text(std::vector<uint8_t>& b, size_t offset, size_t width, const std::string& text) {
-    for (size_t i = 0; i < width; ++i)
-        b[offset + i] = i + 1 < width && i < text.size() ? static_cast<uint8_t>(text[i]) : 0;
-}
-
-void idx_put16(std::vector<uint8_t>& b, size_t offset, int32_t value) {
-    b[offset] = static_cast<uint8_t>(value);
-    b[offset + 1] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> 8);
-}
-
-void idx_put32(std::vector<uint8_t>& b, size_t offset, int32_t value) {
-    for (int i = 0; i < 4; ++i)
-        b[offset + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+void idx_put_text(char* field, size_t width, const std::string& text) {
+    for (size_t i = 0; i < width; ++i) field[i] = i + 1 < width && i < text.size() ? text[i] : 0;
 }
 
 namespace {
+
+template <class R>
+void put_record(std::vector<uint8_t>& b, int n, const ImageRecord& layout, const R& record) {
+    image_write(layout, &record, b.data() + static_cast<size_t>(n) * layout.size);
+}
 
 std::string numbered(const char* format, int n) {
     char text[64];
@@ -228,9 +223,9 @@ std::map<int, std::string> message_texts() {
 }  // namespace
 
 std::vector<uint8_t> idx_systems() {
-    std::vector<uint8_t> b(95 * 106, 0);
-    for (int t = 0; t < 95; ++t) {
-        const size_t r = static_cast<size_t>(t) * 106;
+    std::vector<uint8_t> b(SYSTEMS_RECORDS * SYSTEMS_RECORD_SIZE, 0);
+    for (int t = 0; t < SYSTEMS_RECORDS; ++t) {
+        SystemRecord s{};
         std::string name;
         int16_t unit;
         if (t < 53) {
@@ -246,45 +241,48 @@ std::vector<uint8_t> idx_systems() {
             name = atv_systems[t - 81];
             unit = static_cast<int16_t>(100 + t);
         }
-        idx_put_text(b, r, 30, name);
+        idx_put_text(s.name, name);
         if (t < 53) {
             // Deck-plan icon and its label.
-            const int x = 20 + (t % 9) * 32, y = 20 + (t / 9) * 28;
-            idx_put16(b, r + 30, x);
-            idx_put16(b, r + 32, y);
-            idx_put16(b, r + 34, x);
-            idx_put16(b, r + 36, y);
-            idx_put16(b, r + 38, x + 8);
-            idx_put16(b, r + 40, y - 8);
-            idx_put16(b, r + 46, x + 8);
-            idx_put16(b, r + 48, y - 16);
-            idx_put16(b, r + 50, x + 60);
-            idx_put16(b, r + 52, y - 8);
+            const int16_t x = static_cast<int16_t>(20 + (t % 9) * 32);
+            const int16_t y = static_cast<int16_t>(20 + (t / 9) * 28);
+            s.icon_x = x;
+            s.icon_y = y;
+            s.leader[0] = x;
+            s.leader[1] = y;
+            s.leader[2] = static_cast<int16_t>(x + 8);
+            s.leader[3] = static_cast<int16_t>(y - 8);
+            s.label_box[0] = static_cast<int16_t>(x + 8);
+            s.label_box[1] = static_cast<int16_t>(y - 16);
+            s.label_box[2] = static_cast<int16_t>(x + 60);
+            s.label_box[3] = static_cast<int16_t>(y - 8);
         }
         // The unit, then one to five spare parts.
         const int count = 1 + t % 6;
-        idx_put16(b, r + 62, count);
-        idx_put16(b, r + 64, unit);
-        for (int i = 1; i < count; ++i) idx_put16(b, r + 64 + 2 * i, 86 + (t + 3 * i) % 30);
-        idx_put16(b, r + 104, 2 + t % 11);
+        s.part_count = static_cast<int16_t>(count);
+        s.parts[0] = unit;
+        for (int i = 1; i < count; ++i) s.parts[i] = static_cast<int16_t>(86 + (t + 3 * i) % 30);
+        s.repair_factor = static_cast<int16_t>(2 + t % 11);
+        put_record(b, t, system_record_layout, s);
     }
     return b;
 }
 
 std::vector<uint8_t> idx_power() {
-    std::vector<uint8_t> b(19 * 29, 0);
-    for (int c = 0; c < 19; ++c) {
-        const size_t r = static_cast<size_t>(c) * 29;
-        idx_put_text(b, r, 25, power_names[c]);
+    std::vector<uint8_t> b(POWER_RECORDS * POWER_RECORD_SIZE, 0);
+    for (int c = 0; c < POWER_RECORDS; ++c) {
+        PowerRecord p{};
+        idx_put_text(p.name, power_names[c]);
         // Defaults add up to less than both reactors give.
-        idx_put16(b, r + 25, c == 18 ? 20 : 9);
-        idx_put16(b, r + 27, c == 18 ? 10 : 3);
+        p.default_setting = c == 18 ? 20 : 9;
+        p.required = c == 18 ? 10 : 3;
+        put_record(b, c, power_record_layout, p);
     }
     return b;
 }
 
 std::vector<uint8_t> idx_items() {
-    std::vector<uint8_t> b(358 * 57, 0);
+    std::vector<uint8_t> b(ITEMS_RECORDS * ITEMS_RECORD_SIZE, 0);
     std::map<int, const NamedItem*> named;
     for (const NamedItem& n : named_items) named[n.kind] = &n;
     const char* const people[17] = {"COMMANDER",       "CHIEF ENGINEER",   "FLIGHT OFFICER",
@@ -293,8 +291,7 @@ std::vector<uint8_t> idx_items() {
                                     "PILOT",           "SYSTEM ENGINEER",  "FLIGHT ENGINEER",
                                     "MEDIC",           "MARINE",           "GUEST",
                                     "PRISONER",        "INTRUDER"};
-    for (int k = 0; k < 358; ++k) {
-        const size_t r = static_cast<size_t>(k) * 57;
+    for (int k = 0; k < ITEMS_RECORDS; ++k) {
         std::string name;
         uint8_t storage_class;
         int16_t weight, stock = 0;
@@ -323,76 +320,81 @@ std::vector<uint8_t> idx_items() {
             storage_class = static_cast<uint8_t>(k % 4);
             weight = static_cast<int16_t>(1 + k % 5);
         }
-        idx_put_text(b, r, 31, name);
-        idx_put32(b, r + 31, 50 + 25 * (k % 40));
-        b[r + 35] = storage_class;
-        idx_put_text(b, r + 36, 3, k % 3 == 0 ? "EA" : (k % 3 == 1 ? "MA" : "LU"));
-        idx_put_text(b, r + 39, 11, storage_class == 5 ? "FUEL" : "GOODS");
-        idx_put16(b, r + 50, weight);
-        idx_put16(b, r + 53, stock);
-        idx_put16(b, r + 55, 10 + k % 50);
+        ItemRecord item{};
+        idx_put_text(item.name, name);
+        item.price = 50 + 25 * (k % 40);
+        item.storage_class = storage_class;
+        idx_put_text(item.origin, k % 3 == 0 ? "EA" : (k % 3 == 1 ? "MA" : "LU"));
+        idx_put_text(item.trade_text, storage_class == 5 ? "FUEL" : "GOODS");
+        item.weight = weight;
+        item.default_stock = stock;
+        item.market_quantity = static_cast<int16_t>(10 + k % 50);
+        put_record(b, k, item_record_layout, item);
     }
     return b;
 }
 
 std::vector<uint8_t> idx_weapons() {
-    std::vector<uint8_t> b(29 * 44, 0);
-    for (int w = 0; w < 29; ++w) {
-        const size_t r = static_cast<size_t>(w) * 44;
-        idx_put_text(b, r, 18, weapon_names[w]);
-        idx_put16(b, r + 18, w % 5 == 0 ? 0 : 100 * (w % 5));
-        idx_put16(b, r + 20, 2000 + 500 * (w % 7));
-        idx_put_text(b, r + 22, 8, w % 2 ? "GUIDED" : "NONE");
-        idx_put_text(b, r + 30, 8, w % 3 ? "LOW" : "HIGH");
-        idx_put16(b, r + 40, 8 + 115 * (w / 6));
-        idx_put16(b, r + 42, 6 + 47 * (w % 6));
+    std::vector<uint8_t> b(WEAPONS_RECORDS * WEAPONS_RECORD_SIZE, 0);
+    for (int w = 0; w < WEAPONS_RECORDS; ++w) {
+        WeaponRecord r{};
+        idx_put_text(r.name, weapon_names[w]);
+        r.min_range = static_cast<int16_t>(w % 5 == 0 ? 0 : 100 * (w % 5));
+        r.max_range = static_cast<int16_t>(2000 + 500 * (w % 7));
+        idx_put_text(r.guidance, w % 2 ? "GUIDED" : "NONE");
+        idx_put_text(r.energy_blast, w % 3 ? "LOW" : "HIGH");
+        r.picture_row = static_cast<int16_t>(8 + 115 * (w / 6));
+        r.picture_column = static_cast<int16_t>(6 + 47 * (w % 6));
+        put_record(b, w, weapon_record_layout, r);
     }
     return b;
 }
 
 std::vector<uint8_t> idx_planets() {
-    std::vector<uint8_t> b(76 * 81, 0);
-    for (int p = 0; p < 76; ++p) {
-        const size_t r = static_cast<size_t>(p) * 81;
+    std::vector<uint8_t> b(PLANET_RECORDS * PLANET_RECORD_SIZE, 0);
+    for (int p = 0; p < PLANET_RECORDS; ++p) {
         const bool named = p < static_cast<int>(std::size(named_places));
         const std::string name = named ? named_places[p].name : numbered("PLANET %02d", p);
         const std::string system =
             named ? named_places[p].system : numbered("SYSTEM %02d", 1 + p % 24);
         const std::string stem = named ? named_places[p].stem : "EARTH";
-        idx_put_text(b, r, 10, name);
-        idx_put_text(b, r + 10, 20, system);
-        b[r + 30] = static_cast<uint8_t>(named ? named_places[p].type : "BGMW"[p % 4]);
-        b[r + 37] = static_cast<uint8_t>("CMV"[p % 3]);
-        b[r + 38] = static_cast<uint8_t>("CHT"[p % 3]);
-        b[r + 39] = static_cast<uint8_t>(p % 4);
-        b[r + 40] = static_cast<uint8_t>((p * 7) % 100);
-        b[r + 41] = static_cast<uint8_t>((p * 13) % 100);
-        idx_put_text(b, r + 42, 10,
+        PlanetRecord r{};
+        idx_put_text(r.name, name);
+        idx_put_text(r.system, system);
+        r.type = static_cast<uint8_t>(named ? named_places[p].type : "BGMW"[p % 4]);
+        r.weather = static_cast<uint8_t>("CMV"[p % 3]);
+        r.temperature = static_cast<uint8_t>("CHT"[p % 3]);
+        r.satellites = static_cast<uint8_t>(p % 4);
+        r.lifeforms = static_cast<uint8_t>((p * 7) % 100);
+        r.minerals = static_cast<uint8_t>((p * 13) % 100);
+        idx_put_text(r.starstation,
                      p == 0 ? "RUZORIHQ" : (p % 5 == 0 ? numbered("STN %02d", p) : ""));
-        idx_put_text(b, r + 52, 10, p % 7 == 0 ? numbered("BASE %02d", p) : "");
-        b[r + 62] = static_cast<uint8_t>(1 + p % 9);
-        idx_put_text(b, r + 63, 3, p % 3 == 0 ? "EA" : (p % 3 == 1 ? "MA" : "LU"));
-        b[r + 66] = static_cast<uint8_t>((p * 11) % 100);
-        b[r + 67] = static_cast<uint8_t>(p % 6 == 5 ? 1 : 0);
-        idx_put_text(b, r + 68, 9, stem);
-        idx_put16(b, r + 77, p);
-        idx_put16(b, r + 79, 100 + p);
+        idx_put_text(r.starbase, p % 7 == 0 ? numbered("BASE %02d", p) : "");
+        r.tech_level = static_cast<uint8_t>(1 + p % 9);
+        idx_put_text(r.class_level, p % 3 == 0 ? "EA" : (p % 3 == 1 ? "MA" : "LU"));
+        r.influence = static_cast<uint8_t>((p * 11) % 100);
+        r.security = static_cast<uint8_t>(p % 6 == 5 ? 1 : 0);
+        idx_put_text(r.region_stem, stem);
+        r.value77 = static_cast<int16_t>(p);
+        r.value79 = static_cast<int16_t>(100 + p);
+        put_record(b, p, planet_record_layout, r);
     }
     return b;
 }
 
 std::vector<uint8_t> idx_stars() {
-    std::vector<uint8_t> b(25 * 69, 0);
-    for (int s = 0; s < 25; ++s) {
-        const size_t r = static_cast<size_t>(s) * 69;
-        idx_put_text(b, r, 20, s == 0 ? "SOL" : numbered("SYSTEM %02d", s));
-        idx_put_text(b, r + 20, 12, s == 0 ? "TERRAN" : (s % 2 ? "VARN" : "OSKARI"));
-        idx_put_text(b, r + 32, 10, s % 3 == 0 ? "RUZORI" : "NEUTRAL");
-        idx_put_text(b, r + 42, 15, numbered("SECTOR %d", s / 5));
-        b[r + 57] = static_cast<uint8_t>(1 + s % 5);
-        b[r + 58] = static_cast<uint8_t>(s % 3);
-        b[r + 59] = static_cast<uint8_t>(s % 2);
-        idx_put_text(b, r + 60, 9, numbered("SYS%02d", s));
+    std::vector<uint8_t> b(STAR_RECORDS * STAR_RECORD_SIZE, 0);
+    for (int s = 0; s < STAR_RECORDS; ++s) {
+        StarRecord r{};
+        idx_put_text(r.name, s == 0 ? "SOL" : numbered("SYSTEM %02d", s));
+        idx_put_text(r.species, s == 0 ? "TERRAN" : (s % 2 ? "VARN" : "OSKARI"));
+        idx_put_text(r.alliance, s % 3 == 0 ? "RUZORI" : "NEUTRAL");
+        idx_put_text(r.location, numbered("SECTOR %d", s / 5));
+        r.planets = static_cast<uint8_t>(1 + s % 5);
+        r.starstations = static_cast<uint8_t>(s % 3);
+        r.starbases = static_cast<uint8_t>(s % 2);
+        idx_put_text(r.text, numbered("SYS%02d", s));
+        put_record(b, s, star_record_layout, r);
     }
     return b;
 }
@@ -402,8 +404,8 @@ std::vector<uint8_t> idx_navdata_build(const std::vector<std::pair<std::string, 
     for (const auto& [name, id] : names) {
         b.insert(b.end(), name.begin(), name.end());
         b.push_back(0);
-        b.push_back(static_cast<uint8_t>(id));
-        b.push_back(static_cast<uint8_t>(static_cast<uint16_t>(id) >> 8));
+        b.resize(b.size() + 2);
+        put_le_s16(b.data() + b.size() - 2, id);
     }
     return b;
 }

@@ -2,6 +2,7 @@
 // power consumers, item kinds, weapons, places, star systems, navigation
 // names and crew messages. Plain concatenations of little-endian records.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -9,10 +10,12 @@
 
 namespace databuild {
 
-// Field writers over a record buffer: text cut to width - 1 and NUL-padded.
-void idx_put_text(std::vector<uint8_t>& b, size_t offset, size_t width, const std::string& text);
-void idx_put16(std::vector<uint8_t>& b, size_t offset, int32_t value);
-void idx_put32(std::vector<uint8_t>& b, size_t offset, int32_t value);
+// A text field of a record: the text cut to the width - 1 and NUL-padded.
+void idx_put_text(char* field, size_t width, const std::string& text);
+template <size_t N>
+void idx_put_text(char (&field)[N], const std::string& text) {
+    idx_put_text(field, N, text);
+}
 
 std::vector<uint8_t> idx_systems();
 std::vector<uint8_t> idx_power();
