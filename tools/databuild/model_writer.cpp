@@ -1,29 +1,13 @@
 #include "tools/databuild/model_writer.h"
 
 #include "core/record_image.h"
+#include "tools/databuild/byte_out.h"
 #include "world/model_group.h"
 #include "world/world_object.h"
 
 namespace databuild {
 
 namespace {
-
-void put16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int s = 0; s < 32; s += 8) out.push_back(static_cast<uint8_t>(v >> s));
-}
-
-// Length, then the text and its zero; an empty text is its length and one
-// spare byte.
-void put_string(std::vector<uint8_t>& out, const std::string& text) {
-    put16(out, static_cast<uint16_t>(text.size()));
-    out.insert(out.end(), text.begin(), text.end());
-    out.push_back(0);
-}
 
 int32_t group_size(const GroupSpec& g) {
     if (g.size_override) return g.size_override;
@@ -57,9 +41,9 @@ void put_group(std::vector<uint8_t>& out, const GroupSpec& g) {
             out.insert(out.end(), n.begin(), n.end());
         }
     }
-    for (const auto& t : g.texture_names) put_string(out, t);
+    for (const auto& t : g.texture_names) put_text(out, t);
     for (const ChildSpec& c : g.children) {
-        put_string(out, c.name);
+        put_text(out, c.name);
         if (c.name.find(".3DC") != std::string::npos || c.inline_group.empty()) continue;
         put32(out, static_cast<uint32_t>(group_size(c.inline_group[0])));
         put_group(out, c.inline_group[0]);
@@ -101,7 +85,7 @@ std::vector<uint8_t> node_instance(uint32_t flags, Vec3 position, int32_t radius
 std::vector<uint8_t> model_build(const GroupSpec& root, const std::string& header_text) {
     std::vector<uint8_t> out;
     put32(out, MODEL_FILE_SIGNATURE);
-    put_string(out, header_text);
+    put_text(out, header_text);
     put32(out, static_cast<uint32_t>(group_size(root)));
     put_group(out, root);
     return out;

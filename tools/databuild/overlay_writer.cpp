@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "tools/databuild/byte_out.h"
+
 namespace databuild {
 
 std::vector<uint8_t> rle_encode(const std::vector<uint8_t>& pixels) {
@@ -37,8 +39,9 @@ std::vector<uint8_t> rle_encode(const std::vector<uint8_t>& pixels) {
 }
 
 std::vector<uint8_t> overlay_build(int width, int height, const std::vector<uint8_t>& pixels) {
-    std::vector<uint8_t> out = {uint8_t(width & 0xFF), uint8_t(width >> 8), uint8_t(height & 0xFF),
-                                uint8_t(height >> 8)};
+    std::vector<uint8_t> out;
+    put16(out, uint16_t(width));
+    put16(out, uint16_t(height));
     std::vector<uint8_t> packets = rle_encode(pixels);
     out.insert(out.end(), packets.begin(), packets.end());
     return out;

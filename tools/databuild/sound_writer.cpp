@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "sound/sound_cache.h"
+#include "tools/databuild/byte_out.h"
 #include "tools/databuild/sample.h"
 
 namespace databuild {
@@ -38,8 +39,7 @@ std::vector<uint8_t> engine_hum(uint32_t rate) {
         const double v =
             0.5 * std::sin(2 * PI * t) + 0.25 * std::sin(4 * PI * t) + 0.12 * std::sin(6 * PI * t);
         const int16_t s = static_cast<int16_t>(std::lround(v * 16000.0));
-        pcm.push_back(static_cast<uint8_t>(s & 0xFF));
-        pcm.push_back(static_cast<uint8_t>((static_cast<uint16_t>(s) >> 8) & 0xFF));
+        put16(pcm, static_cast<uint16_t>(s));
     }
     return wav_build(pcm, 16, 1, rate);
 }

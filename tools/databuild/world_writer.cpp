@@ -1,6 +1,7 @@
 #include "tools/databuild/world_writer.h"
 
 #include "core/record_image.h"
+#include "tools/databuild/byte_out.h"
 #include "tools/databuild/model_writer.h"
 #include "tools/databuild/sample.h"
 #include "world/world_object.h"
@@ -9,26 +10,10 @@ namespace databuild {
 
 namespace {
 
-void put16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int s = 0; s < 32; s += 8) out.push_back(static_cast<uint8_t>(v >> s));
-}
-
 // objclass.dat: length, and when it is not 0 the text and its zero.
 void put_class_text(std::vector<uint8_t>& out, const std::string& text) {
     put16(out, static_cast<uint16_t>(text.size()));
     if (text.empty()) return;
-    out.insert(out.end(), text.begin(), text.end());
-    out.push_back(0);
-}
-
-// objects.dat and connect.dat: length, the text and its zero, always.
-void put_text(std::vector<uint8_t>& out, const std::string& text) {
-    put16(out, static_cast<uint16_t>(text.size()));
     out.insert(out.end(), text.begin(), text.end());
     out.push_back(0);
 }
