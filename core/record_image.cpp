@@ -59,7 +59,9 @@ bool image_byte(const ImageField* table, size_t count, const void* record, size_
         case ImageKind::Int: {
             const uint32_t v =
                 native_element(member, f->element, static_cast<int>(at / f->element));
-            *out = static_cast<uint8_t>(v >> (8 * (at % f->element)));
+            uint8_t bytes[4];
+            put_le32(bytes, v);
+            *out = bytes[at % f->element];
             return true;
         }
         case ImageKind::Pointer:

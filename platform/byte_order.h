@@ -2,6 +2,7 @@
 // that every file format of the game and of its tools goes through. Reads
 // take a pointer to the first byte; writes store into the bytes at p.
 // Signed reads sign-extend; signed writes store the two's-complement bits.
+// The few big-endian values (the chunks of a MIDI file) are read here too.
 #pragma once
 #include <cstdint>
 
@@ -46,4 +47,12 @@ inline void put_le_s16(uint8_t* p, int16_t v) {
 }
 inline void put_le_s32(uint8_t* p, int32_t v) {
     put_le32(p, static_cast<uint32_t>(v));
+}
+
+inline uint16_t be_u16(const uint8_t* p) {
+    return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
+inline uint32_t be_u32(const uint8_t* p) {
+    return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
+           (static_cast<uint32_t>(p[2]) << 8) | p[3];
 }

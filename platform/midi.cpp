@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/audio_mixer.h"
+#include "platform/byte_order.h"
 
 #ifdef ORBITANE_HAVE_FLUIDSYNTH
 #include <fluidsynth.h>
@@ -37,13 +38,6 @@ struct Midi {
 #endif
 };
 Midi midi;
-
-uint32_t be32(const uint8_t* p) {
-    return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
-uint16_t be16(const uint8_t* p) {
-    return static_cast<uint16_t>((p[0] << 8) | p[1]);
-}
 
 bool valid_song(int song) {
     return midi.open && song >= 0 && song < MIDI_MAX_SONGS && midi.songs[song].state != SONG_FREE;
@@ -203,11 +197,11 @@ const char* check_track(const uint8_t* p, size_t begin, size_t end, uint64_t* ti
 
 const char* midi_song_fault(const uint8_t* p, size_t size) {
     if (p == nullptr || size < 14 || std::memcmp(p, "MThd", 4) != 0) return "no MIDI file header";
-    const uint32_t header_length = be32(p + 4);
+    const uint32_t header_length = be_u32(p + 4);
     if (header_length < 6 || header_length > size - 8) return "the header runs past the file";
-    const uint16_t format = be16(p + 8);
-    const uint16_t tracks = be16(p + 10);
-    const uint16_t division = be16(p + 12);
+    const uint16_t format = be_u16(p + 8);
+    const uint16_t tracks = be_u16(p + 10);
+    const uint16_t division = be_u16(p + 12);
     if (format > 2) return "an unknown file format";
     if (tracks == 0) return "no tracks";
     if (division == 0) return "a time division of zero";
@@ -215,7 +209,7 @@ const char* midi_song_fault(const uint8_t* p, size_t size) {
     int checked = 0;
     uint64_t longest = 0;
     while (size - at >= 8) {
-        const uint32_t length = be32(p + at + 4);
+        const uint32_t length = be_u32(p + at + 4);
         if (length > size - at - 8) return "a chunk runs past the file";
         // The synthesiser reads as many tracks as the header says; chunks
         // of other kinds are skipped.

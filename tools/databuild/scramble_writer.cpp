@@ -1,6 +1,7 @@
 #include "tools/databuild/scramble_writer.h"
 
 #include "core/global.h"
+#include "platform/byte_order.h"
 
 namespace databuild {
 
@@ -9,7 +10,7 @@ std::vector<uint8_t> scrambled_record(std::vector<uint8_t> body) {
     if (body.size() + 4 > 0xFFFF) return {};
     body.resize(body.size() + 4, 0);
     uint32_t sum = scramble_record(body.data(), uint16_t(body.size()), 1, 0);
-    for (int i = 0; i < 4; ++i) body[body.size() - 4 + i] = uint8_t(sum >> (8 * i));
+    put_le32(body.data() + body.size() - 4, sum);
     return body;
 }
 
