@@ -19,37 +19,37 @@ constexpr size_t MOUNT_POINT_IMAGE_SIZE = 24;
 // dynamic-object and AI modules are kept as they stand in the gap fields;
 // object_type_value reads any offset through the table.
 struct ObjectType {
-    int16_t energy;            // 0
-    uint8_t gap_2[12];         // 2
-    int32_t lifetime;          // 14: ms, 0 unlimited
-    int16_t shield_max;        // 18
-    int16_t hull_max;          // 20
-    int16_t flags;             // 22 (0x800 tested by the region update)
-    int16_t type_class;        // 24: CLASS
-    uint16_t value;            // 26
-    int32_t rebuild_delay;     // 28: game minutes (classes 25 and 26)
-    uint8_t gap_32[20];        // 32
-    int32_t acc, dec, vmax;    // 52, 56, 60
-    int32_t vcrs, vmin;        // 64, 68
-    uint8_t gap_72[8];         // 72
-    int16_t spin[3];           // 80
-    int16_t rates[3];          // 86
-    uint8_t gap_92[4];         // 92
-    int32_t grange, tgcharge;  // 96, 100
-    int32_t tmreload, tmacq;   // 104, 108
-    uint8_t gap_112[4];        // 112
-    int32_t min_r, max_r;      // 116, 120
-    uint8_t gap_124[1];        // 124
-    int16_t turret_count;      // 125
-    MountPoint* turrets;       // 127
-    int16_t gun_count;         // 131
-    MountPoint* guns;          // 133
-    int16_t tube_count;        // 137
-    MountPoint* tubes;         // 139
-    int16_t bay_count;         // 143
-    MountPoint* bays;          // 145
-    int16_t pod_count;         // 149: the fifth list (escape pods, containers)
-    MountPoint* pods;          // 151
+    int16_t energy;
+    uint8_t gap_2[12];
+    int32_t lifetime;  // ms, 0 unlimited
+    int16_t shield_max;
+    int16_t hull_max;
+    int16_t flags;       // 0x800 tested by the region update
+    int16_t type_class;  // CLASS
+    uint16_t value;
+    int32_t rebuild_delay;  // game minutes (classes 25 and 26)
+    uint8_t gap_32[20];
+    int32_t acc, dec, vmax;
+    int32_t vcrs, vmin;
+    uint8_t gap_72[8];
+    int16_t spin[3];
+    int16_t rates[3];
+    uint8_t gap_92[4];
+    int32_t grange, tgcharge;
+    int32_t tmreload, tmacq;
+    uint8_t gap_112[4];
+    int32_t min_r, max_r;
+    uint8_t gap_124[1];
+    int16_t turret_count;
+    MountPoint* turrets;
+    int16_t gun_count;
+    MountPoint* guns;
+    int16_t tube_count;
+    MountPoint* tubes;
+    int16_t bay_count;
+    MountPoint* bays;
+    int16_t pod_count;  // the fifth list (escape pods, containers)
+    MountPoint* pods;
 };
 constexpr size_t OBJECT_TYPE_IMAGE_SIZE = 155;
 extern const ImageRecord object_type_layout;
