@@ -6,9 +6,6 @@
 #include "player/component.h"
 #include "player/player_record.h"
 
-#define IMAGE_LAYOUT(var, name, image_size, fields) \
-    const ImageRecord var = {name, fields, std::size(fields), image_size}
-
 namespace {
 
 using C = ComponentStatus;
