@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "platform/byte_order.h"
 #include "player/setup_file.h"
 
 const char* const launcher_handles_message =
@@ -22,11 +23,6 @@ constexpr const char* DOS4GVM_BASE =
 constexpr const char* DEFAULT_MEMORY_ARGUMENT = ":20M";
 constexpr const char* PLAYER_FORMAT = "/ihmiset.cfg /h4 /m3072 %s%s %s%s %s%s";
 
-// Little-endian 16-bit word.
-uint16_t le16_get(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-
 bool lower_equal(char c, char lower) {
     return std::tolower(static_cast<unsigned char>(c)) == lower;
 }
@@ -35,7 +31,7 @@ bool lower_equal(char c, char lower) {
 
 bool launcher_setup_suppresses_intro(const uint8_t* bytes, size_t length) {
     constexpr size_t at = size_t(SETUP_INTRO) * 2;
-    return bytes && length >= at + 2 && le16_get(bytes + at) == 0;
+    return bytes && length >= at + 2 && le_u16(bytes + at) == 0;
 }
 
 bool launcher_intro_switch(const std::vector<std::string>& args) {
