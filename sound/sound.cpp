@@ -90,8 +90,11 @@ void chatter_update() {
 }  // namespace
 
 void sound_tick() {
-    ++sound_tick_count;
+    // Counted as unsigned: the count passes 2^31 - 1 after about 158 days.
+    sound_tick_count = int32_t(uint32_t(sound_tick_count) + 1);
 }
+
+bool sound_tick_registered() { return tick_event != -1; }
 
 void sound_init() {
     if (initialised) return;

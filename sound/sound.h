@@ -84,6 +84,8 @@ constexpr uint32_t SOUND_TICK_RATE = (7600 / 2 + 1193180) / 7600;  // 157
 void sound_init();
 void sound_shutdown();
 void sound_tick();
+// Whether sound_tick runs as a timer event (sound_tick_count is counting).
+bool sound_tick_registered();
 
 // A cached sample (an effect_slots entry) at a world object (null: unplaced)
 // on a free effect channel. Nothing while the tactical scope shows a region.
