@@ -25,6 +25,7 @@
 #include "sound/sound.h"
 #include "tests/core/temp_dir.h"
 #include "tools/databuild/font_writer.h"
+#include "tools/databuild/ini_writer.h"
 #include "tools/databuild/library_writer.h"
 #include "tools/databuild/pcx_writer.h"
 #include "tools/databuild/sound_writer.h"
@@ -69,9 +70,14 @@ class CinterTest : public ::testing::Test {
     // The sound module up with the platform's digital device, so that the
     // tick counts and effects play.
     void start_sound() {
-        dir.write("hmiset.cfg",
-                  "[DIGITAL]\r\nDeviceID=0xE100\r\nDevicePort=0x220\r\nDeviceDMA=1\r\n"
-                  "DeviceIRQ=7\r\n");
+        dir.write("hmiset.cfg", databuild::profile_text({
+                                    {"DIGITAL",
+                                     {{"DeviceID", "0xE100"},
+                                      {"DevicePort", "0x220"},
+                                      {"DeviceDMA", "1"},
+                                      {"DeviceIRQ", "7"}}},
+                                    {"MIDI", {{"DeviceID", "0xE101"}, {"DevicePort", "0x330"}}},
+                                }));
         setup_options[SETUP_SOUNDS] = 1;
         testing::internal::CaptureStdout();
         file_init();
