@@ -22,6 +22,7 @@
 #include "platform/testsupport.h"
 #include "platform/video.h"
 #include "player/setup_file.h"
+#include "shell/shell_globals.h"
 #include "sound/sound.h"
 #include "tests/core/temp_dir.h"
 #include "tools/databuild/font_writer.h"
@@ -50,6 +51,7 @@ class CinterTest : public ::testing::Test {
         cinter_loop_reset();
         cinter_font_free(&font);
         if (sound_started) sound_shutdown();
+        lib_ids[4] = 0;
         mfs_reset();
         file_shutdown();
         std::memset(setup_options, 0, sizeof setup_options);
@@ -68,8 +70,10 @@ class CinterTest : public ::testing::Test {
         cinter_font_select(&font);
     }
     // The sound module up with the platform's digital device, so that the
-    // tick counts and effects play.
+    // tick counts and effects play; the test library stands in for the
+    // sound library (after open_library).
     void start_sound() {
+        lib_ids[4] = lib;
         dir.write("hmiset.cfg", databuild::profile_text({
                                     {"DIGITAL",
                                      {{"DeviceID", "0xE100"},

@@ -104,6 +104,7 @@ TEST_F(Palette, CyclesTurnAtBothEnds) {
 }
 
 TEST_F(Palette, ClockDividesTheTickCountAndNeverRunsBackwards) {
+    open_library();
     start_sound();
     ASSERT_TRUE(sound_tick_registered());
     sound_tick_count = 800;
