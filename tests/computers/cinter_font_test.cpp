@@ -65,8 +65,11 @@ TEST_F(Font, ColourRoles) {
 
 TEST_F(Font, MissingFontEndsTheProgramWithTheFixedText) {
     open_library();
+    dir.write("OTHER.RES", databuild::library_build({{"other.dat", {1, 2, 3}}}, true));
+    const int32_t other = MFS_INIT(0, "OTHER.RES");
+    ASSERT_GT(other, 0);
     FontHandle f{};
-    EXPECT_EXIT(cinter_font_load("small12.fgf", lib, &f), ::testing::ExitedWithCode(1),
+    EXPECT_EXIT(cinter_font_load("small11.fgf", other, &f), ::testing::ExitedWithCode(1),
                 "FATAL ERROR, FRONTEND: Could not access font file - COGNAC10.FGF\n");
 }
 
