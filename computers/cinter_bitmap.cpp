@@ -7,7 +7,7 @@
 #include "core/debuglog.h"
 #include "core/mfs.h"
 #include "platform/gkit.h"
-#include "shell/fatal.h"
+#include "core/fatal.h"
 
 BitmapObject screen_background{};
 BitmapObject arrow_bitmaps[4][2]{};

@@ -5,7 +5,7 @@
 
 #include "core/mfs.h"
 #include "platform/gkit.h"
-#include "shell/fatal.h"
+#include "core/fatal.h"
 
 FontHandle default_font{};
 

@@ -10,7 +10,7 @@
 #include "computers/cinter_sound.h"
 #include "platform/gkit.h"
 #include "platform/timer.h"
-#include "shell/shell_globals.h"
+#include "shell/handover.h"
 
 namespace {
 

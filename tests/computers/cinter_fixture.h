@@ -22,9 +22,8 @@
 #include "platform/testsupport.h"
 #include "platform/video.h"
 #include "player/setup_file.h"
-#include "shell/shell_globals.h"
 #include "sound/sound.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tools/databuild/font_writer.h"
 #include "tools/databuild/ini_writer.h"
 #include "tools/databuild/library_writer.h"
@@ -51,7 +50,7 @@ class CinterTest : public ::testing::Test {
         cinter_loop_reset();
         cinter_font_free(&font);
         if (sound_started) sound_shutdown();
-        lib_ids[4] = 0;
+        lib_ids[LIB_SLOT_SOUNDS] = 0;
         mfs_reset();
         file_shutdown();
         std::memset(setup_options, 0, sizeof setup_options);
@@ -73,7 +72,7 @@ class CinterTest : public ::testing::Test {
     // tick counts and effects play; the test library stands in for the
     // sound library (after open_library).
     void start_sound() {
-        lib_ids[4] = lib;
+        lib_ids[LIB_SLOT_SOUNDS] = lib;
         dir.write("hmiset.cfg", databuild::profile_text({
                                     {"DIGITAL",
                                      {{"DeviceID", "0xE100"},
