@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "gfx2d/text.h"
 #include "platform/gkit.h"
 #include "platform/input.h"
 
@@ -25,29 +26,12 @@ bool hit(const HotSpot* s, int32_t y, int32_t x) {
     return m->pixels[size_t(m->height - 1 - r) * m->width + c] != uint8_t(m->key_colour);
 }
 
-int32_t text_width(const char* text, int length) {
-    return gk_text_width(text, length);
-}
-
 void draw_char(char c, int32_t x, int32_t y, int32_t colour) {
     const int kept = gk_get_colour();
     gk_colour(colour);
     gk_move(x, y);
     gk_text(&c, 1);
     gk_colour(kept);
-}
-
-bool accepts(char rule, uint8_t c) {
-    switch (rule) {
-        case '9':
-            return c >= '0' && c <= '9';
-        case 'A':
-            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        case 'X':
-            return c >= 32 && c <= 126;
-        default:
-            return false;
-    }
 }
 
 }  // namespace
@@ -101,7 +85,7 @@ void cinter_text_field_init(TextField* field, const char* pattern, char* text, i
     field->text_colour = gk_get_colour();
     field->background_colour = gk_pixel(x, y);
     const int length = int(std::strlen(text));
-    field->cursor_column = x + text_width(text, length);
+    field->cursor_column = x + gk_text_width(text, length);
     field->position = length;
     gk_move(x, field->row);
     gk_text(text, length);
@@ -114,8 +98,8 @@ HotSpot* cinter_text_field_add(int32_t y, int32_t x, const char* pattern, char* 
     cinter_flush_keys();
     if (!pattern || !text) return nullptr;
     HotSpot* s = cinter_hotspot_add(cinter_list_head(list), y, x, y + TEXT_FIELD_HEIGHT,
-                                    x + text_width(pattern, int(std::strlen(pattern))), id, nullptr,
-                                    callback);
+                                    x + gk_text_width(pattern, int(std::strlen(pattern))), id,
+                                    nullptr, callback);
     if (!s) return nullptr;
     s->flags |= HOTSPOT_TEXT;
     s->text_field = new (std::nothrow) TextField{};
@@ -227,17 +211,17 @@ int32_t cinter_text_field_key(TextField* field, uint16_t key) {
             cinter_text_field_cursor(field, 0);
             --field->position;
             const char gone = field->text[field->position];
-            field->cursor_column -= text_width(&gone, 1);
+            field->cursor_column -= gk_text_width(&gone, 1);
             draw_char(gone, field->cursor_column, field->row, field->background_colour);
             cinter_text_field_cursor(field, 1);
         }
     } else if (field->position < length) {
-        // Grey keys carry 0xE0 and are never characters.
+        // Grey keys carry 0xE0, which no template character lets in.
         const uint8_t c = uint8_t(key & 0xFF);
-        if (c != 0xE0 && accepts(field->pattern[field->position], c)) {
+        if (text_entry_accepts(field->pattern[field->position], c)) {
             draw_char(char(c), field->cursor_column, field->row, field->text_colour);
             const char ch = char(c);
-            field->cursor_column += text_width(&ch, 1);
+            field->cursor_column += gk_text_width(&ch, 1);
             cinter_text_field_cursor(field, 1);
             field->text[field->position++] = char(c);
             field->text[field->position] = 0;

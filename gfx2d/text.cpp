@@ -39,19 +39,6 @@ int32_t char_width(char c) {
     return gk_text_width(&c, 1);
 }
 
-bool mask_accepts(char mask, uint8_t c) {
-    switch (mask) {
-        case '9':
-            return c >= '0' && c <= '9';
-        case 'A':
-            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        case 'X':
-            return c >= 32 && c <= 126;
-        default:
-            return false;
-    }
-}
-
 }  // namespace
 
 int32_t text_glyph_index(uint8_t c) {
@@ -112,6 +99,19 @@ void draw_text(const char* text, int32_t x, int32_t y, int32_t flags, int32_t fo
     render_stage = previous_stage;
 }
 
+bool text_entry_accepts(char mask, uint8_t c) {
+    switch (mask) {
+        case '9':
+            return c >= '0' && c <= '9';
+        case 'A':
+            return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        case 'X':
+            return c >= 32 && c <= 126;
+        default:
+            return false;
+    }
+}
+
 void text_entry_begin(const char* mask, int32_t x, int32_t y) {
     std::free(entry.buffer);
     entry = TextEntry{};
@@ -157,7 +157,7 @@ const char* text_entry_key(uint16_t key) {
             break;
     }
     uint8_t c = uint8_t(key & 0xFF);
-    if (entry.count < entry.length && mask_accepts(entry.mask[entry.count], c)) {
+    if (entry.count < entry.length && text_entry_accepts(entry.mask[entry.count], c)) {
         char ch = char(c);
         entry_draw("_", 1, entry.background);
         entry_draw(&ch, 1, entry.colour);

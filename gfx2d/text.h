@@ -27,6 +27,8 @@ int32_t text_glyph_index(uint8_t c);
 // printable character; anything else refuses) is kept, not copied: the
 // caller keeps it alive until the field ends.
 void text_entry_begin(const char* mask, int32_t x, int32_t y);
+// Whether a mask character lets this character in.
+bool text_entry_accepts(char mask, uint8_t c);
 // A BIOS key code (scan code x 256 + character). Null while editing goes on;
 // the text after Enter; an empty text after Esc.
 const char* text_entry_key(uint16_t key);
