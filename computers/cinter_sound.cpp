@@ -6,6 +6,7 @@
 #include "computers/cinter_palette.h"
 #include "core/interrupts.h"
 #include "core/mfs.h"
+#include "platform/byte_order.h"
 #include "platform/timer.h"
 #include "sound/sound.h"
 #include "sound/sound_drivers.h"
@@ -18,13 +19,6 @@ namespace {
 constexpr int32_t WAV_HEADER_BYTES = 44;
 constexpr int32_t STOP_WAIT_UNITS = 18;
 
-uint32_t get32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-uint16_t get16(const uint8_t* p) {
-    return uint16_t(p[0] | p[1] << 8);
-}
-
 }  // namespace
 
 int32_t cinter_sound_load(int32_t library, const char* name, SoundEffect* effect) {
@@ -34,16 +28,16 @@ int32_t cinter_sound_load(int32_t library, const char* name, SoundEffect* effect
     const uint8_t* file = static_cast<const uint8_t*>(DerefLink(library, entry));
     const int32_t size = entry->size;
     if (!file || size < WAV_HEADER_BYTES || std::memcmp(file, "RIFF", 4) != 0) return 0;
-    const int64_t length = int64_t(get32(file + 40)) - WAV_HEADER_BYTES;
+    const int64_t length = int64_t(le_u32(file + 40)) - WAV_HEADER_BYTES;
     if (length <= 0 || length > size - WAV_HEADER_BYTES) return 0;
     uint8_t* data = static_cast<uint8_t*>(std::malloc(size_t(length)));
     if (!data) return 0;
     std::memcpy(data, file + WAV_HEADER_BYTES, size_t(length));
     effect->data = data;
     effect->length = uint32_t(length);
-    effect->rate = get32(file + 24);
-    effect->bits = get16(file + 34);
-    effect->channels = get16(file + 22);
+    effect->rate = le_u32(file + 24);
+    effect->bits = le_u16(file + 34);
+    effect->channels = le_u16(file + 22);
     effect->format = effect->bits == 8 ? uint32_t(AUDIO_FORMAT_UNSIGNED) : 0u;
     effect->volume = AUDIO_VOLUME_FULL;  // flags 0: started centred
     cinter_sound_lock(effect);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/byte_order.h"
 #include "platform/files.h"
 
 extern "C" {
@@ -36,10 +37,6 @@ struct SmkVideo {
 namespace {
 
 constexpr int IO_BUFFER_BYTES = 4096;
-
-uint32_t le32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
 
 int read_bytes(void* opaque, uint8_t* buffer, int size) {
     SmkVideo* v = static_cast<SmkVideo*>(opaque);
@@ -171,7 +168,7 @@ SmkVideo* smk_open_memory(const uint8_t* data, size_t length, const char** why) 
         *why = "not a Smacker video";
         return nullptr;
     }
-    const uint32_t width = le32(data + 4), height = le32(data + 8), frames = le32(data + 12);
+    const uint32_t width = le_u32(data + 4), height = le_u32(data + 8), frames = le_u32(data + 12);
     if (width == 0 || height == 0 || width > SMK_MAX_WIDTH || height > SMK_MAX_HEIGHT) {
         *why = "frame size out of range";
         return nullptr;

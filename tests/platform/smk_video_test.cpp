@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/byte_order.h"
 #include "tools/databuild/smk_writer.h"
 
 namespace {
@@ -112,9 +113,9 @@ TEST(SmkVideo, RefusedFilesPrintNothing) {
     const size_t types = 104 + 4 * 4;
     damaged[types + 2] = 1;
     uint32_t at = 104 + 4 * 4 + 4;
-    uint32_t trees = damaged[52] | damaged[53] << 8;
+    const uint32_t trees = le_u32(&damaged[52]);
     at += trees;
-    for (int f = 0; f < 2; ++f) at += (damaged[104 + 4 * f] | damaged[105 + 4 * f] << 8) & ~3u;
+    for (int f = 0; f < 2; ++f) at += le_u32(&damaged[104 + 4 * f]) & ~3u;
     damaged[at] = 0xFF;
     SmkVideo* v = smk_open_memory(damaged.data(), damaged.size(), nullptr);
     const std::string out = testing::internal::GetCapturedStdout();

@@ -4,6 +4,8 @@
 #include <map>
 #include <set>
 
+#include "platform/byte_order.h"
+
 namespace databuild {
 namespace {
 
@@ -14,10 +16,6 @@ constexpr int RUN_TABLE[64] = {
     1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16,  17,  18,  19,   20,  21, 22,
     23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38,  39,  40,  41,   42,  43, 44,
     45, 46, 47, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 128, 256, 512, 1024, 2048};
-
-void put32(std::vector<uint8_t>& out, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = uint8_t(v >> (8 * i));
-}
 
 // The format's bitstreams are read least significant bit first.
 struct BitWriter {
@@ -258,19 +256,19 @@ std::vector<uint8_t> smk_build(int width, int height, const std::vector<SmkFrame
 
     std::vector<uint8_t> out(HEADER_BYTES, 0);
     out[0] = 'S', out[1] = 'M', out[2] = 'K', out[3] = '2';
-    put32(out, 4, uint32_t(width));
-    put32(out, 8, uint32_t(height));
-    put32(out, 12, uint32_t(frames.size()));
-    put32(out, 16, uint32_t(frame_ms));
-    put32(out, 52, uint32_t(tree_bits.bytes.size()));
-    put32(out, 56, trees[TREE_MMAP].size_word());
-    put32(out, 60, trees[TREE_MCLR].size_word());
-    put32(out, 64, trees[TREE_FULL].size_word());
-    put32(out, 68, trees[TREE_TYPE].size_word());
+    put_le32(out.data() + 4, uint32_t(width));
+    put_le32(out.data() + 8, uint32_t(height));
+    put_le32(out.data() + 12, uint32_t(frames.size()));
+    put_le32(out.data() + 16, uint32_t(frame_ms));
+    put_le32(out.data() + 52, uint32_t(tree_bits.bytes.size()));
+    put_le32(out.data() + 56, trees[TREE_MMAP].size_word());
+    put_le32(out.data() + 60, trees[TREE_MCLR].size_word());
+    put_le32(out.data() + 64, trees[TREE_FULL].size_word());
+    put_le32(out.data() + 68, trees[TREE_TYPE].size_word());
     for (size_t f = 0; f < records.size(); ++f) {
         out.resize(out.size() + 4);
         // Bit 0: a key frame.
-        put32(out, out.size() - 4, uint32_t(records[f].size()) | (f == 0 ? 1u : 0u));
+        put_le32(out.data() + out.size() - 4, uint32_t(records[f].size()) | (f == 0 ? 1u : 0u));
     }
     out.insert(out.end(), types.begin(), types.end());
     out.insert(out.end(), tree_bits.bytes.begin(), tree_bits.bytes.end());
