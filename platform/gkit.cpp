@@ -132,6 +132,16 @@ void gk_retrace_wait(bool on) {
 int gk_svga_init(int chip) {
     return (chip >= 1 && chip <= 34) ? chip : 1;
 }
+const char* gk_svga_name(int chip) {
+    return chip == 1 ? "VESA" : "SVGA";
+}
+int gk_video_memory_kb() {
+    return PLAT_VIDEO_BANKS * PLAT_BANK_SIZE / 1024;
+}
+void gk_version(int* major, int* minor) {
+    *major = 1;
+    *minor = 0;
+}
 
 // ---- Mouse --------------------------------------------------------------------
 

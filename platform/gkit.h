@@ -28,6 +28,12 @@ void gk_retrace_wait(bool on);
 // The SVGA chipset detection of the old kit: answers the chip asked for
 // (1 .. 34), or 1 (VESA) when asked to detect (0). 0 would mean "unknown".
 int gk_svga_init(int chip);
+// The start-up report of a program that sets its own mode: the chipset's
+// name ("VESA" for chip 1), the video memory in kilobytes and the kit's
+// version (1.00).
+const char* gk_svga_name(int chip);
+int gk_video_memory_kb();
+void gk_version(int* major, int* minor);
 
 // ---- Mouse --------------------------------------------------------------------
 bool gk_mouse_init();                               // always present here

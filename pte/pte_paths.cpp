@@ -1,0 +1,141 @@
+#include "pte/pte_paths.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/files.h"
+#include "pte/pte_fatal.h"
+#include "pte/pte_log.h"
+
+char cfg_line[256];
+char primary_pte_path[256];
+char alternate_pte_path[256];
+char pte_resource_file[13];
+
+namespace {
+
+// Copies text into a buffer of size bytes, cutting what does not fit.
+void copy_text(char* to, size_t size, const char* from) {
+    size_t n = std::strlen(from);
+    if (n > size - 1) n = size - 1;
+    std::memcpy(to, from, n);
+    to[n] = 0;
+}
+
+// Appends text to a buffer of size bytes, cutting what does not fit.
+void append(char* buffer, size_t size, const char* text) {
+    size_t used = std::strlen(buffer);
+    if (used + 1 >= size) return;
+    copy_text(buffer + used, size - used, text);
+}
+
+void end_with_backslash(char* buffer, size_t size) {
+    size_t used = std::strlen(buffer);
+    if (used == 0 || buffer[used - 1] != '\\') append(buffer, size, "\\");
+}
+
+// A key's value: the text after the line's first '=', ending at the line end
+// and at the first space followed only by spaces and tabs.
+void value_of(const char* line, char* out, size_t size) {
+    out[0] = 0;
+    const char* eq = std::strchr(line, '=');
+    if (!eq) return;
+    copy_text(out, size, eq + 1);
+    size_t n = std::strcspn(out, "\r\n");
+    out[n] = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (out[i] != ' ') continue;
+        size_t j = i;
+        while (out[j] == ' ' || out[j] == '\t') ++j;
+        if (out[j] == 0) {
+            out[i] = 0;
+            break;
+        }
+    }
+}
+
+FILE* open_ini(const char* ini_name) {
+    FILE* f = plat_fopen(ini_name, "r");
+    if (f) return f;
+    const char* home = std::getenv("zarnhome");
+    if (!home) pteFatalError("pteReadIni(): could not get environment string for home dir");
+    char path[256 + 16];
+    copy_text(path, 257, home);
+    end_with_backslash(path, sizeof path);
+    append(path, sizeof path, ini_name);
+    f = plat_fopen(path, "r");
+    if (!f) pteFatalError("pteConfigure(): failed to open configuration file");
+    return f;
+}
+
+}  // namespace
+
+void pteReadIni(const char* ini_name) {
+    FILE* f = open_ini(ini_name);
+    char cdrom[3] = {0, 0, 0};
+    char home[257] = {0};
+    bool have_cdrom = false, have_home = false, have_files = false;
+    char value[256];
+    while (!(have_cdrom && have_home && have_files) && std::fgets(cfg_line, 255, f)) {
+        // The host keeps the CR that a DOS text read dropped.
+        size_t n = std::strlen(cfg_line);
+        if (n >= 2 && cfg_line[n - 2] == '\r' && cfg_line[n - 1] == '\n') {
+            cfg_line[n - 2] = '\n';
+            cfg_line[n - 1] = 0;
+        } else if (n >= 1 && cfg_line[n - 1] == '\r') {
+            cfg_line[n - 1] = 0;
+        }
+        if (cfg_line[0] == ';') continue;
+        if (char* comment = std::strchr(cfg_line, ';')) *comment = 0;
+        if (std::strstr(cfg_line, "cdrom=")) {
+            value_of(cfg_line, value, sizeof value);
+            copy_text(cdrom, sizeof cdrom, value);
+            have_cdrom = true;
+        }
+        if (std::strstr(cfg_line, "home=")) {
+            value_of(cfg_line, value, sizeof value);
+            copy_text(home, sizeof home, value);
+            have_home = true;
+        }
+        if (std::strstr(cfg_line, "ptefiles=")) {
+            value_of(cfg_line, value, sizeof value);
+            copy_text(pte_resource_file, sizeof pte_resource_file, value);
+            have_files = true;
+        }
+    }
+    std::fclose(f);
+    if (!have_cdrom || !have_home || !have_files || !cdrom[0] || !home[0])
+        pteFatalError("pteConfigure(): .ini file incomplete");
+
+    primary_pte_path[0] = 0;
+    alternate_pte_path[0] = 0;
+    const char* directory;
+    if (home[0] != '\\' && home[1] != ':') {
+        // A directory without a drive ("."): it stands as it is, and the CD
+        // holds it below its root.
+        directory = home;
+    } else {
+        const char* rest = home;
+        if (home[0] != '\\') {
+            char drive[4] = {home[0], ':', '\\', 0};
+            append(primary_pte_path, sizeof primary_pte_path, drive);
+            rest = home + 1;
+        } else {
+            append(primary_pte_path, sizeof primary_pte_path, "\\");
+        }
+        if (*rest == ':') ++rest;
+        if (*rest == '\\') ++rest;
+        directory = rest;
+    }
+    append(primary_pte_path, sizeof primary_pte_path, directory);
+    end_with_backslash(primary_pte_path, sizeof primary_pte_path);
+    char drive[4] = {cdrom[0], ':', '\\', 0};
+    append(alternate_pte_path, sizeof alternate_pte_path, drive);
+    append(alternate_pte_path, sizeof alternate_pte_path, directory);
+    end_with_backslash(alternate_pte_path, sizeof alternate_pte_path);
+
+    pte_log_printf("$CFG$  Primary PTE Path: %s\n", primary_pte_path);
+    pte_log_printf("$CFG$  Alternate PTE Path: %s\n", alternate_pte_path);
+    pte_log_printf("$CFG$  PTE Resource File: %s\n", pte_resource_file);
+}
