@@ -4,8 +4,8 @@ namespace databuild {
 
 std::string ini_text(const std::string& home, char cdrom_letter, const std::string& cd_dir) {
     std::string letter(1, cdrom_letter);
-    return "[ORBITANE]\r\nhome=" + home + "\r\ncdrom=" + letter + "\r\n[DRIVES]\r\n" + letter +
-           "=" + cd_dir + "\r\n";
+    return "[ORBITANE]\r\nhome=" + home + "\r\ncdrom=" + letter +
+           "\r\nptefiles=PTEDATA.RES\r\n[DRIVES]\r\n" + letter + "=" + cd_dir + "\r\n";
 }
 
 std::string profile_text(const std::vector<ProfileSection>& sections) {

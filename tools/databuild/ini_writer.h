@@ -8,7 +8,8 @@
 namespace databuild {
 
 // orbitane.ini: an [ORBITANE] section with home= and cdrom= (relative
-// values: the ini reader keeps at most 127 characters a line), then a
+// values: the ini reader keeps at most 127 characters a line) and the
+// terrain resource library's ptefiles=PTEDATA.RES, then a
 // [DRIVES] section mapping the cdrom letter to cd_dir, relative to the
 // directory holding the ini. No blank lines: one ends the CD path reader.
 std::string ini_text(const std::string& home, char cdrom_letter, const std::string& cd_dir);

@@ -34,6 +34,16 @@ bool same_name(const std::string& a, const std::string& b) {
     return true;
 }
 
+void put_entry(std::vector<LibraryEntry>& entries, const std::string& name,
+               std::vector<uint8_t> data) {
+    for (auto& e : entries)
+        if (same_name(e.name, name)) {
+            e.data = std::move(data);
+            return;
+        }
+    entries.push_back({name, std::move(data)});
+}
+
 std::string host_relative(std::string path) {
     std::replace(path.begin(), path.end(), '\\', '/');
     while (!path.empty() && path[0] == '/') path.erase(0, 1);
@@ -116,13 +126,18 @@ void SampleData::add(int library, const std::string& name, std::vector<uint8_t> 
         ok = false;
         return;
     }
-    auto& entries = libraries[library - 1];
-    for (auto& e : entries)
-        if (same_name(e.name, name)) {
-            e.data = std::move(data);
+    put_entry(libraries[library - 1], name, std::move(data));
+}
+
+void SampleData::add_named(const std::string& library_file, const std::string& name,
+                           std::vector<uint8_t> data) {
+    for (auto& library : named)
+        if (library.file == library_file) {
+            put_entry(library.entries, name, std::move(data));
             return;
         }
-    entries.push_back({name, std::move(data)});
+    named.push_back({library_file, {}});
+    put_entry(named.back().entries, name, std::move(data));
 }
 
 std::string SampleData::host_path(const std::string& relative_path) const {
@@ -206,6 +221,8 @@ bool write_sample_data(const std::string& dir, bool keep_changed) {
     for (const auto& r : order) r.fn(data);
     for (int i = 0; i < LIB_SLOT_COUNT; ++i)
         data.write_file(library_file_names[i], library_build(data.libraries[i], data.dated[i]));
+    for (const auto& library : data.named)
+        data.write_file(library.file, library_build(library.entries, true));
     if (keep_changed) {
         for (const std::string& name : data.kept)
             printf("mkdata: kept %s, changed since mkdata wrote it (delete it for a new one)\n",

@@ -25,8 +25,19 @@ struct SampleData {
     std::vector<LibraryEntry> libraries[6];
     bool dated[6] = {true, true, true, true, true, true};
 
+    // Libraries beside the six, by file name (the terrain engine's), written
+    // dated in the order they were first named.
+    struct NamedLibrary {
+        std::string file;
+        std::vector<LibraryEntry> entries;
+    };
+    std::vector<NamedLibrary> named;
+
     // Adds (or replaces) an entry of library n (1..6).
     void add(int library, const std::string& name, std::vector<uint8_t> data);
+    // Adds (or replaces) an entry of the named library.
+    void add_named(const std::string& library_file, const std::string& name,
+                   std::vector<uint8_t> data);
     // Writes a loose file below root ("ste\\DEFAULT.PAL" or "ste/DEFAULT.PAL").
     void write_file(const std::string& relative_path, const std::vector<uint8_t>& data);
     void write_text(const std::string& relative_path, const std::string& text);
@@ -55,7 +66,7 @@ struct ContributorRegistration {
     static ::databuild::ContributorRegistration databuild_contributor_##name(#name, order, fn)
 
 // Runs every contributor into dir (created if needed) and writes the six
-// libraries. Returns false (with a message on stderr) when something fails.
+// libraries and the named ones. Returns false (with a message on stderr) when something fails.
 //
 // With keep_changed (mkdata on a directory a person uses), a file is written
 // only when it is missing or still as the last run left it: SAMPLE_MANIFEST

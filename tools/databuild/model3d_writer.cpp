@@ -1,0 +1,181 @@
+#include "tools/databuild/model3d_writer.h"
+
+#include "tools/databuild/sample.h"
+
+namespace databuild {
+
+const char* const PTE_RESOURCE_LIBRARY = "PTEDATA.RES";
+const char* const PTE_TOOLS_LIBRARY = "ptetools.res";
+
+namespace {
+
+constexpr uint32_t MAGIC = 0x0B6AD3D6;
+
+struct Out {
+    std::vector<uint8_t> bytes;
+    void u8(uint8_t v) { bytes.push_back(v); }
+    void u16(uint16_t v) {
+        u8(uint8_t(v));
+        u8(uint8_t(v >> 8));
+    }
+    void n(int32_t v) {
+        uint32_t u = uint32_t(v);
+        for (int i = 0; i < 4; ++i) u8(uint8_t(u >> (8 * i)));
+    }
+    void s(const std::string& text) {
+        n(int32_t(text.size()));
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        u8(0);
+    }
+};
+
+void write_face(Out& o, const Model3dSpec& spec, const Model3dRecord& r) {
+    o.n(int32_t(r.points.size()) + 1);
+    o.s(r.name);
+    if (spec.version >= 10) {
+        o.n(r.first);
+        o.n(r.colour);
+        o.s(r.texture);
+        o.n(0);
+        o.n(0);
+    } else {
+        o.n(r.first);
+        o.n(r.colour);
+        o.n(0);
+    }
+    std::vector<int32_t> closed = r.points;
+    if (!closed.empty()) closed.push_back(closed.front());
+    for (size_t i = 0; i < closed.size(); ++i) {
+        o.n(closed[i]);
+        if (spec.version >= 10) {
+            o.n(int32_t(i));  // u and v, which the game does not keep
+            o.n(int32_t(i));
+        }
+    }
+}
+
+void write_call(Out& o, const Model3dSpec& spec, const Model3dRecord& r) {
+    o.n(0);
+    o.s(r.name);
+    if (spec.version >= 10) {
+        o.n(0), o.n(0), o.n(0);
+        o.u8(0);
+        o.n(r.position);
+        o.n(0), o.n(0), o.n(0);
+        for (int i = 0; i < 4; ++i) o.u8(0);
+        for (int i = 0; i < 7; ++i) o.n(0);  // scales, angles, one more
+    } else {
+        // Version 9: no three numbers between the vertex and the 32 bytes.
+        o.n(0), o.n(0), o.n(0);
+        o.u8(0);
+        o.n(r.position);
+        for (int i = 0; i < 32; ++i) o.u8(0);
+    }
+    o.s(r.called);
+}
+
+Model3dRecord face(std::vector<int32_t> points, int32_t colour, std::string name = "hull") {
+    Model3dRecord r;
+    r.name = std::move(name);
+    r.colour = colour;
+    r.points = std::move(points);
+    return r;
+}
+
+Model3dRecord call(std::string called, int32_t position) {
+    Model3dRecord r;
+    r.name = "mount";
+    r.call = true;
+    r.position = position;
+    r.called = std::move(called);
+    return r;
+}
+
+// A box from (x0, y0, z0) to (x1, y1, z1): eight points, six faces.
+Model3dSpec box(int32_t units, int32_t x0, int32_t y0, int32_t z0, int32_t x1, int32_t y1,
+                int32_t z1, int32_t colour) {
+    Model3dSpec s;
+    s.units = units;
+    s.points = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
+                {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
+    s.records = {face({0, 3, 2, 1}, colour),     face({4, 5, 6, 7}, colour + 1),
+                 face({0, 1, 5, 4}, colour + 2), face({3, 7, 6, 2}, colour + 3),
+                 face({0, 4, 7, 3}, colour + 4), face({1, 2, 6, 5}, colour + 5)};
+    return s;
+}
+
+std::vector<SampleModel> make_models() {
+    std::vector<SampleModel> m;
+    // A tall box in metres: 4 x 20 x 4 m.
+    m.push_back({"TOWER", box(2, -2000, 0, -2000, 2000, 20000, 2000, 40)});
+    // The radar dish mounted on the base, in centimetres.
+    m.push_back({"RADAR", box(1, -100000, 0, -100000, 100000, 50000, 100000, 64)});
+    {
+        Model3dSpec base = box(2, -10000, 0, -10000, 10000, 3000, 10000, 160);
+        base.points.push_back({0, 3000, 0});  // the radar's mount
+        base.records.push_back(call("RADAR.3D", 8));
+        base.references = {"RADAR.3D"};
+        m.push_back({"BASE", base});
+    }
+    m.push_back({"BOAT", box(2, -3000, 0, -8000, 3000, 2000, 8000, 224)});
+    {
+        // Version 9, with a textured face and a group call to the radar.
+        Model3dSpec skiff = box(1, -150000, 0, -300000, 150000, 80000, 300000, 192);
+        skiff.version = 9;
+        skiff.records[1].name = std::string("deck#rock@") + std::string("\0\0\x3f\0\x3f\x3f", 6);
+        skiff.points.push_back({0, 80000, 0});
+        skiff.records.push_back(call("RADAR.3D", 8));
+        skiff.references = {"RADAR.3D"};
+        m.push_back({"SKIFF", skiff});
+    }
+    m.push_back({"GLIDER", box(2, -6000, 0, -2000, 6000, 1000, 2000, 32)});
+    m.push_back({"ROVER", box(1, -200000, 0, -300000, 200000, 150000, 300000, 200)});
+    return m;
+}
+
+const char* const SAMPLE_PTE_CFG =
+    "; the terrain engine's configuration\r\n"
+    "[end]\r\n";
+
+void add_pte_libraries(SampleData& data) {
+    for (const SampleModel& model : sample_models())
+        data.add_named(PTE_TOOLS_LIBRARY, model.name + ".3D", model3d_build(model.spec));
+    data.add_named(
+        PTE_RESOURCE_LIBRARY, "pte.cfg",
+        std::vector<uint8_t>(SAMPLE_PTE_CFG,
+                             SAMPLE_PTE_CFG + std::char_traits<char>::length(SAMPLE_PTE_CFG)));
+}
+
+}  // namespace
+
+std::vector<uint8_t> model3d_build(const Model3dSpec& spec) {
+    Out o;
+    o.n(int32_t(MAGIC));
+    o.u16(spec.version);
+    o.n(spec.units);
+    o.s("orbitane");
+    o.s("");
+    o.u8(0);
+    o.n(0), o.n(0), o.n(0);  // origin
+    o.n(spec.override_points ? spec.point_count_override : int32_t(spec.points.size()));
+    for (const Model3dPoint& p : spec.points) o.n(p.x), o.n(p.y), o.n(p.z);
+    o.n(spec.override_records ? spec.record_count_override : int32_t(spec.records.size()));
+    for (const Model3dRecord& r : spec.records) {
+        if (r.call)
+            write_call(o, spec, r);
+        else
+            write_face(o, spec, r);
+    }
+    o.n(int32_t(spec.references.size()));
+    for (const std::string& name : spec.references) o.s(name);
+    return o.bytes;
+}
+
+const std::vector<SampleModel>& sample_models() {
+    static const std::vector<SampleModel> models = make_models();
+    return models;
+}
+
+DATABUILD_CONTRIBUTOR(pte_libraries, 40, add_pte_libraries);
+
+}  // namespace databuild

@@ -1,0 +1,56 @@
+// Writer of the model editor's .3D files (versions 9 and 10: every number
+// 4 bytes): the header with its units code, one group body of points and
+// records (faces and group calls), and the referenced .3D files.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace databuild {
+
+struct Model3dPoint {
+    int32_t x, y, z;
+};
+
+struct Model3dRecord {
+    // A face: the point indices without the closing one (the writer repeats
+    // the first); a group call when call is set.
+    std::string name;  // written with its length, so it may hold zero bytes
+    int32_t first = 0;
+    int32_t colour = 0;
+    std::vector<int32_t> points;
+    std::string texture;  // version 10's texture-name string
+    bool call = false;
+    int32_t position = 0;  // a call's vertex index
+    std::string called;    // "TURRET.3D"
+};
+
+struct Model3dSpec {
+    uint16_t version = 10;
+    int32_t units = 2;  // 0 mm, 1 cm, 2 m, 3 km, 4 in, 5 ft, 6 yd, 7 mi
+    std::vector<Model3dPoint> points;
+    std::vector<Model3dRecord> records;
+    std::vector<std::string> references;  // referenced files ("RADAR.3D")
+    // For damaged files: written instead of the true counts when set.
+    int32_t point_count_override = -1;
+    bool override_points = false;
+    int32_t record_count_override = 0;
+    bool override_records = false;
+};
+
+std::vector<uint8_t> model3d_build(const Model3dSpec& spec);
+
+// The sample data's surface models as the builder describes them (names
+// without ".3D"): TOWER, BASE, RADAR, BOAT, SKIFF, GLIDER, ROVER.
+struct SampleModel {
+    std::string name;
+    Model3dSpec spec;
+};
+const std::vector<SampleModel>& sample_models();
+
+// The terrain resource library's file name and the file names of the 3D
+// library's tool library.
+extern const char* const PTE_RESOURCE_LIBRARY;  // "PTEDATA.RES"
+extern const char* const PTE_TOOLS_LIBRARY;     // "ptetools.res"
+
+}  // namespace databuild
