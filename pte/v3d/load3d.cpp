@@ -1,5 +1,6 @@
 #include "pte/v3d/load3d.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -247,7 +248,9 @@ int LoadObject(V3dObject* o, MemFile* f, double factor) {
     for (int k = 0; k < 3; ++k) {
         o->extent[2 * k] = low[k];
         o->extent[2 * k + 1] = high[k];
-        o->extent[6 + k] = int32_t(int64_t(high[k]) - low[k]);
+        // Held, so a model without points keeps negative sizes.
+        int64_t size = int64_t(high[k]) - low[k];
+        o->extent[6 + k] = int32_t(std::max<int64_t>(size, INT32_MIN));
     }
 
     int32_t records = read_count(f);
