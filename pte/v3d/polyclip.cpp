@@ -33,6 +33,17 @@ int32_t lerp(int32_t a, int32_t b, int32_t t) {
     return int32_t(a + (((int64_t(b) - a) * t) >> 16));
 }
 
+// What the scan converter draws a polygon with.
+void set_drawing(V3dPolygon* p, V3dObject* owner, int32_t flags, int32_t colour, int32_t light,
+                 const uint8_t* texture, int32_t texture_size) {
+    p->owner = owner;
+    p->flags = flags;
+    p->colour = colour;
+    p->light = light;
+    p->texture = texture;
+    p->texture_size = texture_size;
+}
+
 int32_t texture_spare_start(const V3dObject* o) {
     return o->texture_capacity - V3D_TEXTURE_SPARE;
 }
@@ -66,12 +77,8 @@ int v3dClipNear(V3dPoly* face, V3dPolygon* poly) {
     V3dObject* o = face->owner;
     const int n = face->point_count;
     const bool textured = !(face->flags & V3D_FACE_NO_TEXTURE);
-    poly->owner = o;
-    poly->flags = face->flags;
-    poly->colour = face->colour;
-    poly->light = face->brightness;
-    poly->texture = face->texture;
-    poly->texture_size = face->texture_size;
+    set_drawing(poly, o, face->flags, face->colour, face->brightness, face->texture,
+                face->texture_size);
     poly->reserve_points(2 * n + 2);
     poly->count = 0;
     bool all_front = true;
@@ -242,12 +249,8 @@ bool clip_pass(V3dObject* o, bool textured, const Work& in, Work& out, int axis,
 
 void v3dClipScreen(const V3dPolygon* poly, V3dPolygon* clipped, const V3dViewport* vp) {
     V3dObject* o = poly->owner;
-    clipped->owner = o;
-    clipped->flags = poly->flags;
-    clipped->colour = poly->colour;
-    clipped->light = poly->light;
-    clipped->texture = poly->texture;
-    clipped->texture_size = poly->texture_size;
+    set_drawing(clipped, o, poly->flags, poly->colour, poly->light, poly->texture,
+                poly->texture_size);
     clipped->count = 0;
     const int n = poly->count;
     int all = 0, common = ~0;

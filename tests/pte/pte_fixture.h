@@ -78,6 +78,18 @@ class PteTest : public ::testing::Test {
     TempDir dir;
 };
 
+// Each line found in the text, each after the one before.
+template <size_t N>
+void expect_in_order(const std::string& text, const char* const (&lines)[N]) {
+    size_t from = 0;
+    for (const char* line : lines) {
+        SCOPED_TRACE(line);
+        size_t found = text.find(line, from);
+        ASSERT_NE(found, std::string::npos);
+        from = found + 1;
+    }
+}
+
 // A box model of eight points and six four-point faces.
 inline databuild::Model3dSpec box_model(int32_t units, int32_t half) {
     databuild::Model3dSpec s;
@@ -85,11 +97,7 @@ inline databuild::Model3dSpec box_model(int32_t units, int32_t half) {
     for (int i = 0; i < 8; ++i)
         s.points.push_back({i & 1 ? half : -half, i & 2 ? half : -half, i & 4 ? half : -half});
     auto face = [](std::vector<int32_t> p) {
-        databuild::Model3dRecord r;
-        r.name = "side";
-        r.colour = 32;
-        r.points = std::move(p);
-        return r;
+        return databuild::model3d_face(std::move(p), 32, "side");
     };
     s.records = {face({0, 2, 3, 1}), face({4, 5, 7, 6}), face({0, 1, 5, 4}),
                  face({2, 6, 7, 3}), face({0, 4, 6, 2}), face({1, 3, 7, 5})};

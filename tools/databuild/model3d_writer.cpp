@@ -74,21 +74,11 @@ void write_call(Out& o, const Model3dSpec& spec, const Model3dRecord& r) {
     o.s(r.called);
 }
 
-Model3dRecord face(std::vector<int32_t> points, int32_t colour, std::string name = "hull") {
-    Model3dRecord r;
-    r.name = std::move(name);
-    r.colour = colour;
-    r.points = std::move(points);
-    return r;
+Model3dRecord face(std::vector<int32_t> points, int32_t colour) {
+    return model3d_face(std::move(points), colour);
 }
-
 Model3dRecord call(std::string called, int32_t position) {
-    Model3dRecord r;
-    r.name = "mount";
-    r.call = true;
-    r.position = position;
-    r.called = std::move(called);
-    return r;
+    return model3d_call(std::move(called), position);
 }
 
 // A box from (x0, y0, z0) to (x1, y1, z1): eight points, six faces.
@@ -169,6 +159,23 @@ std::vector<uint8_t> model3d_build(const Model3dSpec& spec) {
     o.n(int32_t(spec.references.size()));
     for (const std::string& name : spec.references) o.s(name);
     return o.bytes;
+}
+
+Model3dRecord model3d_face(std::vector<int32_t> points, int32_t colour, std::string name) {
+    Model3dRecord r;
+    r.name = std::move(name);
+    r.colour = colour;
+    r.points = std::move(points);
+    return r;
+}
+
+Model3dRecord model3d_call(std::string called, int32_t position, std::string name) {
+    Model3dRecord r;
+    r.name = std::move(name);
+    r.call = true;
+    r.position = position;
+    r.called = std::move(called);
+    return r;
 }
 
 const std::vector<SampleModel>& sample_models() {

@@ -39,6 +39,9 @@ struct Model3dSpec {
 };
 
 std::vector<uint8_t> model3d_build(const Model3dSpec& spec);
+// A face record and a group-call record.
+Model3dRecord model3d_face(std::vector<int32_t> points, int32_t colour, std::string name = "hull");
+Model3dRecord model3d_call(std::string called, int32_t position, std::string name = "mount");
 
 // The sample data's surface models as the builder describes them (names
 // without ".3D"): TOWER, BASE, RADAR, BOAT, SKIFF, GLIDER, ROVER.

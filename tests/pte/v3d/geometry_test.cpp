@@ -133,11 +133,7 @@ TEST_F(V3dGeometry, FrameImageLayout) {
 TEST_F(V3dGeometry, SubInstanceOfATurnedParent) {
     databuild::Model3dSpec parent = box_model(2, 1000);
     parent.points.push_back({3000, 0, 0});
-    databuild::Model3dRecord mount;
-    mount.call = true;
-    mount.position = 8;
-    mount.called = "PART.3D";
-    parent.records.push_back(mount);
+    parent.records.push_back(databuild::model3d_call("PART.3D", 8));
     parent.references = {"PART.3D"};
     models({{"BODY.3D", parent}, {"PART.3D", box_model(2, 500)}});
     V3dFrame f{};

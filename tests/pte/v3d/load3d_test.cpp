@@ -26,22 +26,12 @@ Model3dSpec one_point(int32_t units, int32_t x) {
 }
 
 Model3dRecord face(std::vector<int32_t> points, std::string name = "side") {
-    Model3dRecord r;
-    r.name = std::move(name);
-    r.colour = 40;
+    Model3dRecord r = databuild::model3d_face(std::move(points), 40, std::move(name));
     r.first = 7;
-    r.points = std::move(points);
     return r;
 }
 
-Model3dRecord call(std::string called, int32_t position) {
-    Model3dRecord r;
-    r.name = "gun";
-    r.call = true;
-    r.position = position;
-    r.called = std::move(called);
-    return r;
-}
+using databuild::model3d_call;
 
 TEST_F(Load3d, UnitsCodesScaleThePoints) {
     V3dObject* m = load(one_point(2, 1000));
@@ -134,7 +124,7 @@ TEST_F(Load3d, GroupCallsBecomeLinksAtTheirVertex) {
         Model3dSpec ship = one_point(2, 0);
         ship.version = version;
         ship.points = {{0, 0, 0}, {1000, 2000, 3000}, {0, 1000, 0}};
-        ship.records = {face({0, 1, 2}), call("TURRET.3D", 1), face({2, 1, 0})};
+        ship.records = {face({0, 1, 2}), model3d_call("TURRET.3D", 1), face({2, 1, 0})};
         ship.references = {"TURRET.3D"};
         models({{"SHIP.3D", ship}, {"TURRET.3D", turret}});
         V3dObject* m = v3dLoad3D("ship", V3D_KIND_NORMALS);
@@ -211,7 +201,8 @@ TEST_F(Load3d, DamagedFilesEndTheProgram) {
         {"negative point index", [](Model3dSpec& s) { s.records[0].points[0] = -1; }, nullptr,
          damaged.c_str()},
         {"call position past the points",
-         [](Model3dSpec& s) { s.records.push_back(call("X.3D", 9)); }, nullptr, damaged.c_str()},
+         [](Model3dSpec& s) { s.records.push_back(model3d_call("X.3D", 9)); }, nullptr,
+         damaged.c_str()},
         {"coordinate past 32 bits",
          [](Model3dSpec& s) {
              s.units = 3;

@@ -17,14 +17,7 @@ V3dObject* bare_object(const char* name) {
     return o;
 }
 
-Model3dRecord call(std::string called, int32_t position) {
-    Model3dRecord r;
-    r.name = "mount";
-    r.call = true;
-    r.position = position;
-    r.called = std::move(called);
-    return r;
-}
+using databuild::model3d_call;
 
 class ObjectDb : public PteTest {
    protected:
@@ -34,8 +27,8 @@ class ObjectDb : public PteTest {
         Model3dSpec ship = box_model(2, 1000);
         ship.points.push_back({2000, 0, 0});
         ship.points.push_back({0, 3000, 0});
-        ship.records.push_back(call("A.3D", 8));
-        ship.records.push_back(call("B.3D", 9));
+        ship.records.push_back(model3d_call("A.3D", 8));
+        ship.records.push_back(model3d_call("B.3D", 9));
         ship.references = {"A.3D", "B.3D"};
         models({{"SHIP.3D", ship},
                 {"A.3D", box_model(2, 500)},
@@ -43,7 +36,7 @@ class ObjectDb : public PteTest {
                 {"LOST.3D", [] {
                      Model3dSpec s = box_model(2, 100);
                      s.points.push_back({0, 0, 0});
-                     s.records.push_back(call("NOWHERE.3D", 8));
+                     s.records.push_back(model3d_call("NOWHERE.3D", 8));
                      return s;
                  }()}});
     }
@@ -138,13 +131,7 @@ TEST_F(ObjectDb, SubObjectsBecomeSubInstances) {
         "$OBJ$  object \"SHIP\" instance counter zeroed, removing object\n",
         "$OBJ$  killing object \"SHIP\", id:2\n",
     };
-    size_t from = 0;
-    for (const char* line : in_order) {
-        SCOPED_TRACE(line);
-        size_t found = log.find(line, from);
-        ASSERT_NE(found, std::string::npos);
-        from = found;
-    }
+    expect_in_order(log, in_order);
 }
 
 TEST_F(ObjectDb, KillingWithoutTheSubFlagLeavesTheSubInstances) {

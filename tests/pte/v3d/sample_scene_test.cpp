@@ -92,13 +92,7 @@ TEST_F(SampleScene, IniExtentsAndAFrameOfTheBuildersData) {
         "$OBJ$  killing object \"RADAR\", id:0\n",
         "$OBJ$  killing object \"BASE\", id:1\n",
     };
-    size_t from = 0;
-    for (const char* line : in_order) {
-        SCOPED_TRACE(line);
-        size_t found = log.find(line, from);
-        ASSERT_NE(found, std::string::npos);
-        from = found + 1;
-    }
+    expect_in_order(log, in_order);
 }
 
 }  // namespace
