@@ -8,7 +8,7 @@
 #include "pte/pte_log.h"
 #include "pte/v3d/gfx.h"
 #include "pte/v3d/timer.h"
-#include "shell/fatal.h"
+#include "core/fatal.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #pragma once
 #include <cstdint>
 
-#include "world/record_image.h"
+#include "core/record_image.h"
 
 constexpr int32_t V3D_ONE = 0x10000;
 

@@ -20,7 +20,7 @@
 #include "pte/v3d/load3d.h"
 #include "pte/v3d/object_db.h"
 #include "pte/v3d/timer.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tools/databuild/library_writer.h"
 #include "tools/databuild/model3d_writer.h"
 
