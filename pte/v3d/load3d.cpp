@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/record_image.h"
 #include "pte/pte_fatal.h"
 #include "pte/v3d/gfx.h"
 #include "pte/v3d/object_db.h"
@@ -47,14 +48,13 @@ uint8_t read_u8(MemFile* f) {
 int32_t read_s32(MemFile* f) {
     uint8_t b[4];
     read_bytes(f, b, 4);
-    return int32_t(uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 |
-                   uint32_t(b[3]) << 24);
+    return le_s32(b);
 }
 
 uint16_t read_u16(MemFile* f) {
     uint8_t b[2];
     read_bytes(f, b, 2);
-    return uint16_t(b[0] | b[1] << 8);
+    return le_u16(b);
 }
 
 int32_t read_count(MemFile* f) {
@@ -340,9 +340,7 @@ V3dObject* v3dLoad3D(const char* name, int32_t kind) {
     loading.emplace_back(path);
     MemFile* f = MFSfopen(path, "r+b", nullptr);
     uint8_t magic[4];
-    if (MFSfread(magic, 1, 4, f) != 4 ||
-        (uint32_t(magic[0]) | uint32_t(magic[1]) << 8 | uint32_t(magic[2]) << 16 |
-         uint32_t(magic[3]) << 24) != MODEL_MAGIC) {
+    if (MFSfread(magic, 1, 4, f) != 4 || le_u32(magic) != MODEL_MAGIC) {
         MFSfclose(f);
         std::free(o);
         v3d_current_object = nullptr;

@@ -1,5 +1,6 @@
 #include "tools/databuild/model3d_writer.h"
 
+#include "core/record_image.h"
 #include "tools/databuild/sample.h"
 
 namespace databuild {
@@ -15,12 +16,14 @@ struct Out {
     std::vector<uint8_t> bytes;
     void u8(uint8_t v) { bytes.push_back(v); }
     void u16(uint16_t v) {
-        u8(uint8_t(v));
-        u8(uint8_t(v >> 8));
+        uint8_t b[2];
+        put_le16(b, v);
+        bytes.insert(bytes.end(), b, b + 2);
     }
     void n(int32_t v) {
-        uint32_t u = uint32_t(v);
-        for (int i = 0; i < 4; ++i) u8(uint8_t(u >> (8 * i)));
+        uint8_t b[4];
+        put_le32(b, uint32_t(v));
+        bytes.insert(bytes.end(), b, b + 4);
     }
     void s(const std::string& text) {
         n(int32_t(text.size()));
