@@ -57,11 +57,20 @@ uint16_t read_u16(MemFile* f) {
     return le_u16(b);
 }
 
-int32_t read_count(MemFile* f) {
+// A count of items of at least item_bytes each in the file: one the rest of
+// the file cannot hold is damage, not a reason to allocate.
+int32_t read_count(MemFile* f, int64_t item_bytes) {
     int32_t n = read_s32(f);
-    if (n < 0) damaged();
+    int32_t at;
+    if (n < 0 || MFSfgetpos(f, &at) || int64_t(n) * item_bytes > int64_t(f->_bufsize) - at)
+        damaged();
     return n;
 }
+
+constexpr int64_t POINT_BYTES = 12;  // three numbers
+constexpr int64_t RECORD_BYTES = 9;  // a point count and an empty name
+constexpr int64_t INDEX_BYTES = 4;   // one point index
+constexpr int64_t STRING_BYTES = 5;  // an empty string
 
 void skip(MemFile* f, size_t n) {
     int32_t at;
@@ -229,7 +238,7 @@ void v3dFatalNumber(const char* message, int32_t number) {
 int LoadObject(V3dObject* o, MemFile* f, double factor) {
     read_u8(f);
     skip(f, 12);
-    o->point_count = read_count(f);
+    o->point_count = read_count(f, POINT_BYTES);
     o->face_count = 0;
     v3dInitializeObject3D(o);
     for (int32_t i = 0; i < o->point_count; ++i)
@@ -253,7 +262,7 @@ int LoadObject(V3dObject* o, MemFile* f, double factor) {
         o->extent[6 + k] = int32_t(std::max<int64_t>(size, INT32_MIN));
     }
 
-    int32_t records = read_count(f);
+    int32_t records = read_count(f, RECORD_BYTES);
     std::free(o->faces);
     o->faces = static_cast<V3dPoly**>(
         v3d_alloc(size_t(records) * sizeof(V3dPoly*), "LoadObject: realloc for structs** failed "));
@@ -266,7 +275,7 @@ int LoadObject(V3dObject* o, MemFile* f, double factor) {
 
     int32_t faces = 0;
     for (int32_t r = 0; r < records; ++r) {
-        int32_t points = read_count(f);
+        int32_t points = read_count(f, INDEX_BYTES);
         Text name = read_text(f);
         int32_t first = 0, colour = 0;
         if (v3d_load_version >= 10) {
@@ -290,7 +299,7 @@ int LoadObject(V3dObject* o, MemFile* f, double factor) {
         o->faces = nullptr;
     }
 
-    int32_t files = read_count(f);
+    int32_t files = read_count(f, STRING_BYTES);
     o->sub_file_count = files;
     for (int32_t i = 0; i < files; ++i) {
         Text file = read_text(f);

@@ -50,7 +50,9 @@ TEST_F(V3dGeometry, TablesAreRunningSums) {
     }
     double x = 0.0;
     for (int i = 0; i < V3D_ACOS_ENTRIES; ++i, x += 0.001)
-        if (i % 250 == 0 || i == 999) EXPECT_EQ(v3d_acos_table[i], int32_t(std::acos(x) * 65536.0));
+        if (i % 250 == 0 || i == 999) {
+            EXPECT_EQ(v3d_acos_table[i], int32_t(std::acos(x) * 65536.0));
+        }
 }
 
 TEST_F(V3dGeometry, RotationAboutAnAxis) {

@@ -190,6 +190,18 @@ TEST_F(Load3d, DamagedFilesEndTheProgram) {
              s.point_count_override = -1;
          },
          nullptr, damaged.c_str()},
+        {"point count past the file",
+         [](Model3dSpec& s) {
+             s.override_points = true;
+             s.point_count_override = 100000000;
+         },
+         nullptr, damaged.c_str()},
+        {"record count past the file",
+         [](Model3dSpec& s) {
+             s.override_records = true;
+             s.record_count_override = 0x7FFFFFFF;
+         },
+         nullptr, damaged.c_str()},
         {"negative record count",
          [](Model3dSpec& s) {
              s.override_records = true;

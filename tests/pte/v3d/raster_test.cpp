@@ -176,6 +176,20 @@ TEST_F(V3dRaster, OneRowOrTooFewPointsDrawNothing) {
     for (uint8_t p : buffer) EXPECT_EQ(p, 0);
 }
 
+TEST_F(V3dRaster, ScanBoundsCheck) {
+    std::vector<uint8_t> buffer(32 * 24, 0);
+    V3dRenderTarget t;
+    v3d_target_init(&t, buffer.data(), 32, 24, 32);
+    for (int32_t bad_y : {-1, 1026}) {
+        SCOPED_TRACE(bad_y);
+        screen({{2, 5}, {20, bad_y}, {4, 9}});
+        EXPECT_EXIT(v3dPolyScan(&poly, 0, &t), testing::ExitedWithCode(1),
+                    "^FATAL ERROR, PTE: v3dPolyScan\\(\\): bounds check failed\n$");
+    }
+    screen({{2, 5}, {20, 1024}, {4, 9}});  // the last row filled is 1023
+    v3dPolyScan(&poly, 0, &t);
+}
+
 TEST_F(V3dRaster, PerspectiveCorrectionEveryThirtyTwoPixels) {
     std::vector<uint8_t> buffer(64 * 8, 0);
     V3dRenderTarget t;
