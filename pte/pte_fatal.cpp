@@ -3,12 +3,12 @@
 #include <cstdarg>
 #include <cstdio>
 
+#include "core/fatal.h"
 #include "platform/process.h"
 #include "pte/pte_config.h"
 #include "pte/pte_log.h"
 #include "pte/v3d/gfx.h"
 #include "pte/v3d/timer.h"
-#include "core/fatal.h"
 
 namespace {
 
