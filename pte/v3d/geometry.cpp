@@ -198,10 +198,12 @@ void v3dRotateAboutAxis(const int32_t* axis, int32_t* v, int32_t angle) {
     int32_t t = V3D_ONE - c;
     int32_t a = axis[0], b = axis[1], k = axis[2];
     auto m = v3d_mul;
+    // Sums in 64 bits: an axis that is not a unit vector must not overflow.
+    auto sum = [](int64_t x, int64_t y) { return int32_t(x + y); };
     int32_t r[3][3] = {
-        {m(m(t, a), a) + c, m(m(t, a), b) - m(k, s), m(m(t, a), k) + m(b, s)},
-        {m(m(t, a), b) + m(k, s), m(m(t, b), b) + c, m(m(t, b), k) - m(a, s)},
-        {m(m(t, a), k) - m(b, s), m(m(t, b), k) + m(a, s), m(m(t, k), k) + c},
+        {sum(m(m(t, a), a), c), sum(m(m(t, a), b), -int64_t(m(k, s))), sum(m(m(t, a), k), m(b, s))},
+        {sum(m(m(t, a), b), m(k, s)), sum(m(m(t, b), b), c), sum(m(m(t, b), k), -int64_t(m(a, s)))},
+        {sum(m(m(t, a), k), -int64_t(m(b, s))), sum(m(m(t, b), k), m(a, s)), sum(m(m(t, k), k), c)},
     };
     int32_t x = v[0], y = v[1], z = v[2];
     for (int i = 0; i < 3; ++i)

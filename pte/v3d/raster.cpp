@@ -43,10 +43,6 @@ int32_t step_of(int32_t a, int32_t b, int32_t n) {
     return n > 0 ? div_s64_s32(int64_t(b) - a, n) : 0;
 }
 
-int32_t held(int32_t v, int32_t lo, int32_t hi) {
-    return v < lo ? lo : v > hi ? hi : v;
-}
-
 const V3dColourRange& range_of(int32_t colour) {
     return v3d_colour_ranges[colour & 0xFF];
 }
@@ -72,7 +68,7 @@ void fill_flat(const Span& s, const V3dPolygon* p) {
 }
 
 void fill_shaded(const Span& s, const V3dPolygon* p) {
-    int32_t shade = s.left.shade;
+    int64_t shade = s.left.shade;
     int32_t d = step_of(s.left.shade, s.right.shade, s.n - 1);
     uint8_t* out = s.row + s.left.x;
     for (int i = 0; i < s.n; ++i, shade += d) out[i] = ramp_colour(p->colour, shade >> 16);
@@ -109,7 +105,7 @@ void fill_textured(const Span& s, const V3dPolygon* p) {
         *v = div_s64_s32(int64_t(vz) * 65536, iz);
     };
     uint8_t* out = s.row + s.left.x;
-    int32_t shade = s.left.shade;
+    int64_t shade = s.left.shade;
     int32_t u0, v0;
     corrected(0, &u0, &v0);
     int32_t at = 0;
@@ -118,22 +114,24 @@ void fill_textured(const Span& s, const V3dPolygon* p) {
         int32_t u1, v1;
         corrected(end, &u1, &v1);
         int32_t len = end - at;
-        int32_t du = (u1 - u0) / len, dv = (v1 - v0) / len;
-        int32_t u = u0, v = v0;
+        int64_t du = (int64_t(u1) - u0) / len, dv = (int64_t(v1) - v0) / len;
+        int64_t u = u0, v = v0;
         for (int32_t i = at; i < end; ++i, u += du, v += dv, shade += dshade) {
-            int add = SHADED ? (shade >> 16) : light_step;
-            out[i] = v3d_fog_table[(texel<SIZE>(p->texture, u, v) + add) & 255][0];
+            int add = SHADED ? int(shade >> 16) : light_step;
+            out[i] =
+                v3d_fog_table[(texel<SIZE>(p->texture, int32_t(u), int32_t(v)) + add) & 255][0];
         }
         u0 = u1;
         v0 = v1;
         at = end;
     }
-    int add = SHADED ? (shade >> 16) : light_step;
+    int add = SHADED ? int(shade >> 16) : light_step;
     out[last] = v3d_fog_table[(texel<SIZE>(p->texture, u0, v0) + add) & 255][0];
 }
 
-int fog_column(int32_t fog) {
-    return held(fog >> 16, 0, 31);
+int fog_column(int64_t fog) {
+    fog >>= 16;
+    return fog < 0 ? 0 : fog > 31 ? 31 : int(fog);
 }
 
 // Fog fillers step u and v linearly over the whole span.
@@ -146,16 +144,17 @@ void fill_textured_fog(const Span& s, const V3dPolygon* p) {
     uint8_t* out = s.row + s.left.x;
     if (SHADED) {
         const int32_t dshade = step_of(s.left.shade, s.right.shade, last);
-        int32_t u = s.left.u, v = s.left.v, fog = s.left.fog, shade = s.left.shade;
+        int64_t u = s.left.u, v = s.left.v, fog = s.left.fog, shade = s.left.shade;
         for (int32_t i = 0; i <= last; ++i, u += du, v += dv, fog += dfog, shade += dshade)
-            out[i] = v3d_fog_table[(texel<SIZE>(p->texture, u, v) + (shade >> 16)) & 255]
-                                  [fog_column(fog)];
+            out[i] =
+                v3d_fog_table[(texel<SIZE>(p->texture, int32_t(u), int32_t(v)) + int(shade >> 16)) &
+                              255][fog_column(fog)];
         return;
     }
     // From both ends towards the middle.
     const int32_t light_step = p->light >> 12;
-    int32_t lu = s.left.u, lv = s.left.v, lf = s.left.fog;
-    int32_t ru = s.right.u, rv = s.right.v, rf = s.right.fog;
+    int64_t lu = s.left.u, lv = s.left.v, lf = s.left.fog;
+    int64_t ru = s.right.u, rv = s.right.v, rf = s.right.fog;
     int32_t i = 0, j = last;
     while (i <= j) {
         out[i] =

@@ -1,5 +1,6 @@
 #include "pte/v3d/scene.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "pte/v3d/geometry.h"
@@ -18,7 +19,7 @@ V3dPolygon near_clipped, screen_clipped;
 // Fog of the polygon's points; false when none of them reaches the fog.
 bool apply_fog(const V3dPolygon& poly) {
     if (v3d_fog_band <= FOG_FLOOR) return false;
-    const int32_t start = v3d_view_distance - v3d_fog_band;
+    const int64_t start = int64_t(v3d_view_distance) - v3d_fog_band;
     V3dObject* o = poly.owner;
     bool any = false;
     for (int i = 0; i < poly.count; ++i)
@@ -26,8 +27,9 @@ bool apply_fog(const V3dPolygon& poly) {
     if (!any) return false;
     for (int i = 0; i < poly.count; ++i) {
         int32_t at = poly.index[size_t(i)];
-        int32_t d = v3dApproxLength(o->camera_points[at]);
-        int32_t fog = v3d_mul(v3d_div(d - start, v3d_fog_band - FOG_FLOOR), FOG_TOP);
+        int64_t beyond = v3dApproxLength(o->camera_points[at]) - start;
+        int32_t into = int32_t(std::clamp<int64_t>(beyond, 0, INT32_MAX));
+        int32_t fog = v3d_mul(v3d_div(into, v3d_fog_band - FOG_FLOOR), FOG_TOP);
         o->fog[at] = fog < 0 ? 0 : fog > FOG_TOP ? FOG_TOP : fog;
     }
     return true;
