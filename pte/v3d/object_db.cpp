@@ -1,5 +1,6 @@
 #include "pte/v3d/object_db.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
