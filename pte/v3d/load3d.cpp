@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "core/record_image.h"
+#include "platform/byte_order.h"
 #include "pte/pte_fatal.h"
 #include "pte/v3d/gfx.h"
 #include "pte/v3d/object_db.h"

@@ -16,5 +16,4 @@ const ImageField frame_fields[] = {
 
 }  // namespace
 
-const ImageRecord v3d_frame_layout = {
-    "V3dFrame", frame_fields, sizeof frame_fields / sizeof frame_fields[0], V3D_FRAME_IMAGE_SIZE};
+IMAGE_LAYOUT(v3d_frame_layout, "V3dFrame", V3D_FRAME_IMAGE_SIZE, frame_fields);

@@ -1,6 +1,6 @@
 #include "tools/databuild/model3d_writer.h"
 
-#include "core/record_image.h"
+#include "platform/byte_order.h"
 #include "tools/databuild/sample.h"
 
 namespace databuild {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "platform/byte_order.h"
 #include "platform/video.h"
 #include "pte/v3d/palette.h"
 #include "pte/v3d/polyclip.h"
