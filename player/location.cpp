@@ -171,7 +171,9 @@ DeployBayLocation::DeployBayLocation(int16_t id_, int16_t capacity_, int16_t fla
       room(room_) {}
 
 int16_t DeployBayLocation::current_flags() const {
-    int16_t f = Location::current_flags();
+    // Equipment comes from the stock alone, whatever the own flags say: the
+    // bay's own flags carry the bit, and an empty store must not offer any.
+    int16_t f = static_cast<int16_t>(Location::current_flags() & ~LOC_EQUIPMENT);
     if (stock && *stock != 0) f |= LOC_EQUIPMENT;
     return f;
 }

@@ -6,6 +6,7 @@
 #include "core/fatal.h"
 #include "core/random.h"
 #include "player/comm_log.h"
+#include "player/crew_classes.h"
 #include "player/crew_member.h"
 #include "player/idx_tables.h"
 #include "player/location.h"
@@ -40,32 +41,41 @@ List<T>* fresh_list(List<T>* list) {
     return made;
 }
 
-void place_member(PLAYER* p, int32_t place, int32_t location, int16_t duty) {
-    CrewMember* m = p->roster[place];
-    crew_init_fields(m, static_cast<int16_t>(place));
+// Settles a person set up by its class (or the base) in its place and duty.
+void place_member(PLAYER* p, CrewMember* m, int32_t location, int16_t duty) {
     crew_settle_at(m, player_location(p, location));
     m->set_duty(duty);
 }
 
 void place_crew(PLAYER* p) {
     static const uint8_t officer_stations[9] = {3, 30, 3, 3, 3, 6, 17, 18, 3};
-    for (int place = 0; place <= 8; ++place)
-        place_member(p, place, officer_stations[place], DUTY_ON_STATION);
-    for (int i = 0; i < 8; ++i) {
-        const int16_t duty = static_cast<int16_t>(i % 2 == 0 ? 302 + i / 2 : 306 + i / 2);
-        place_member(p, 9 + i, LOCATION_INTERCEPTOR_1 + i / 2, duty);
+    for (int place = 0; place <= 16; ++place) {
+        auto* officer = static_cast<Officer*>(p->roster[place]);
+        officer->init(static_cast<int16_t>(place));
+        if (place <= 8) {
+            place_member(p, officer, officer_stations[place], DUTY_ON_STATION);
+        } else {
+            const int i = place - 9;
+            const int16_t duty = static_cast<int16_t>(i % 2 == 0 ? 302 + i / 2 : 306 + i / 2);
+            place_member(p, officer, LOCATION_INTERCEPTOR_1 + i / 2, duty);
+        }
     }
-    for (int place = 17; place <= 36; ++place)
-        place_member(p, place, LOCATION_ENGINEERING, DUTY_ON_STATION);
-    for (int place = 37; place <= 56; ++place)
-        place_member(p, place, LOCATION_FLIGHT_DECK, DUTY_ON_STATION);
-    for (int place = 57; place <= 76; ++place)
-        place_member(p, place, LOCATION_MEDIBAY, DUTY_ON_STATION);
-    for (int place = 77; place <= 116; ++place)
-        place_member(p, place, place <= 96 ? LOCATION_TROOP_QTRS_1 : LOCATION_TROOP_QTRS_2,
+    auto plain = [p](int place, int32_t location) {
+        CrewMember* m = p->roster[place];
+        crew_init_fields(m, static_cast<int16_t>(place));
+        place_member(p, m, location, DUTY_ON_STATION);
+    };
+    for (int place = 17; place <= 36; ++place) plain(place, LOCATION_ENGINEERING);
+    for (int place = 37; place <= 56; ++place) plain(place, LOCATION_FLIGHT_DECK);
+    for (int place = 57; place <= 76; ++place) plain(place, LOCATION_MEDIBAY);
+    for (int place = 77; place <= 116; ++place) {
+        auto* marine = static_cast<Marine*>(p->roster[place]);
+        marine->init(static_cast<int16_t>(place));
+        place_member(p, marine, place <= 96 ? LOCATION_TROOP_QTRS_1 : LOCATION_TROOP_QTRS_2,
                      DUTY_NONE);
-    // Not yet: guests are made vacant through their class.
-    for (int place = 117; place < ROSTER_PLACES; ++place) crew_clear_fields(p->roster[place]);
+    }
+    for (int place = 117; place <= 156; ++place) static_cast<Guest*>(p->roster[place])->make_vacant();
+    for (int place = 157; place < ROSTER_PLACES; ++place) crew_clear_fields(p->roster[place]);
 }
 
 }  // namespace

@@ -25,3 +25,7 @@ void player_capacity_reset(PLAYER* player) {
 int16_t player_free_capacity(PLAYER* player, int32_t storage_class) {
     return storage_class >= 0 && storage_class <= 3 ? player->storage_room[storage_class] : 0;
 }
+
+int16_t player_stock(PLAYER* player, int32_t kind) {
+    return kind >= 0 && kind < ITEM_KINDS ? player->stock[kind] : 0;
+}

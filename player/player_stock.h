@@ -1,6 +1,7 @@
 // Not yet: the ship's stocks and their storage capacities. Only the capacity
-// bookkeeping a new game needs is here; adding, removing and the overflow
-// rules come with the player tick.
+// bookkeeping a new game needs is here, and the stock word of a kind; adding,
+// removing, the overflow rules and the crew kinds 341..357 read from the
+// roster come with the player tick.
 #pragma once
 #include <cstdint>
 
@@ -12,3 +13,5 @@ int32_t player_capacity_use(PLAYER* player, int32_t kind, int32_t count);
 // Capacities 7500, 7500, 250, 250, less the weight of every kind in stock.
 void player_capacity_reset(PLAYER* player);
 int16_t player_free_capacity(PLAYER* player, int32_t storage_class);
+// The stock of an item kind; 0 outside 0..357.
+int16_t player_stock(PLAYER* player, int32_t kind);
