@@ -53,9 +53,10 @@ TEST_F(Locations, SupplyAndDeployBayStocks) {
     location_action(bay, 1);
     EXPECT_EQ(p->stock[9], 0);
     EXPECT_EQ(*bay->room, 12);
-    // The bay's own flags carry the equipment bit too; a bay without it
-    // shows the bit only while its stock lasts.
-    EXPECT_TRUE(location_has_equipment(bay));
+    // The bay's own flags carry the equipment bit too, but the bit shows only
+    // while the stock lasts; the own flags stay as the list file has them.
+    EXPECT_FALSE(location_has_equipment(bay));
+    EXPECT_EQ(bay->flags, LOC_EQUIPMENT);
     int16_t stock = 1, room = 0;
     DeployBayLocation bare(42, 50, 0, "BARE BAY", 48, nullptr, nullptr, &stock, &room);
     EXPECT_TRUE(location_has_equipment(&bare));
