@@ -96,8 +96,7 @@ CommLogEntry::~CommLogEntry() {
 
 bool comm_entry_write(const CommLogEntry* e, FILE* stream) {
     return put16(stream, e->message) && put_bytes(stream, &e->speaker, 1) &&
-           put_text(stream, e->text) && put_text(stream, e->voice1) &&
-           put_text(stream, e->voice2);
+           put_text(stream, e->text) && put_text(stream, e->voice1) && put_text(stream, e->voice2);
 }
 
 bool comm_entry_read(CommLogEntry* e, FILE* stream) {
@@ -125,8 +124,8 @@ bool checklist_entry_read(ChecklistEntry* e, FILE* stream) {
 }
 
 void comlst_post(PLAYER* player, uint8_t speaker, int16_t n) {
-    post(player, new (std::nothrow)
-                     CommLogEntry(n, speaker, message_text(n), message_voice(n), nullptr));
+    post(player,
+         new (std::nothrow) CommLogEntry(n, speaker, message_text(n), message_voice(n), nullptr));
 }
 
 void comlst_post_two_part(PLAYER* player, uint8_t speaker, int16_t a, int16_t b) {
@@ -136,8 +135,8 @@ void comlst_post_two_part(PLAYER* player, uint8_t speaker, int16_t a, int16_t b)
     const size_t at = text.find("%s");
     if (at != std::string::npos) text.replace(at, 2, inner ? inner : "");
     if (text.size() > COMM_TWO_PART_MAX) text.resize(COMM_TWO_PART_MAX);
-    post(player, new (std::nothrow) CommLogEntry(a, speaker, text.c_str(), message_voice(a),
-                                                 message_voice(b)));
+    post(player, new (std::nothrow)
+                     CommLogEntry(a, speaker, text.c_str(), message_voice(a), message_voice(b)));
 }
 
 int32_t comlst_count(PLAYER* player) {

@@ -33,14 +33,12 @@ const int16_t guest_rest[] = {LOCATION_PERSONNEL_QTRS_1, LOCATION_PERSONNEL_QTRS
                               LOCATION_TROOP_QTRS_1,     LOCATION_TROOP_QTRS_2,
                               LOCATION_FITNESS_CENTER,   LOCATION_LIBRARY,
                               LOCATION_OFFICERS_QTRS,    -1};
-const int16_t troop1_rest[] = {LOCATION_TROOP_QTRS_1,     LOCATION_TROOP_QTRS_2,
-                               LOCATION_FITNESS_CENTER,   LOCATION_LIBRARY,
-                               LOCATION_PERSONNEL_QTRS_1, LOCATION_PERSONNEL_QTRS_2,
-                               LOCATION_OFFICERS_QTRS,    -1};
-const int16_t troop2_rest[] = {LOCATION_TROOP_QTRS_2,     LOCATION_TROOP_QTRS_1,
-                               LOCATION_FITNESS_CENTER,   LOCATION_LIBRARY,
-                               LOCATION_PERSONNEL_QTRS_1, LOCATION_PERSONNEL_QTRS_2,
-                               LOCATION_OFFICERS_QTRS,    -1};
+const int16_t troop1_rest[] = {
+    LOCATION_TROOP_QTRS_1,     LOCATION_TROOP_QTRS_2,     LOCATION_FITNESS_CENTER, LOCATION_LIBRARY,
+    LOCATION_PERSONNEL_QTRS_1, LOCATION_PERSONNEL_QTRS_2, LOCATION_OFFICERS_QTRS,  -1};
+const int16_t troop2_rest[] = {
+    LOCATION_TROOP_QTRS_2,     LOCATION_TROOP_QTRS_1,     LOCATION_FITNESS_CENTER, LOCATION_LIBRARY,
+    LOCATION_PERSONNEL_QTRS_1, LOCATION_PERSONNEL_QTRS_2, LOCATION_OFFICERS_QTRS,  -1};
 const int16_t prisoner_rest[] = {LOCATION_DETENTION_HOLD, -1};
 
 template <size_t N>

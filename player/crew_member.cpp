@@ -100,7 +100,8 @@ void location_part(CrewMember* m) {
         m->health = static_cast<int8_t>(m->health - loss);
         const int32_t tiring = 1 + draw(3);
         m->fatigue = static_cast<int8_t>(m->fatigue + tiring);
-        if (m->duty == DUTY_NONE || m->health < 25) head_for(m, DUTY_NONE, m->find_location(LOC_AIR));
+        if (m->duty == DUTY_NONE || m->health < 25)
+            head_for(m, DUTY_NONE, m->find_location(LOC_AIR));
     }
     if ((f & LOC_MEDICAL) && m->duty == DUTY_MEDIBAY) {
         if (m->health_acc >= 12) {
@@ -122,8 +123,8 @@ void location_part(CrewMember* m) {
             m->health_acc = static_cast<uint8_t>(m->health_acc - 20);
         }
     }
-    if (m->hunger >= 1440 && (m->duty == DUTY_NONE || m->duty == DUTY_MEDIBAY) &&
-        (f & LOC_FOOD) && draw(10) == 0) {
+    if (m->hunger >= 1440 && (m->duty == DUTY_NONE || m->duty == DUTY_MEDIBAY) && (f & LOC_FOOD) &&
+        draw(10) == 0) {
         location_action(l, 1);
         m->hunger = static_cast<uint16_t>(m->hunger - 1440);
     }
@@ -263,8 +264,8 @@ char duty_text_buffer[64];
 char display_name_buffer[32];
 
 const char* deck_repairs(int32_t deck) {
-    static const char* const texts[4] = {"REPAIRS ON DECK1", "REPAIRS ON DECK2",
-                                         "REPAIRS ON DECK3", "REPAIRS ON SDECK"};
+    static const char* const texts[4] = {"REPAIRS ON DECK1", "REPAIRS ON DECK2", "REPAIRS ON DECK3",
+                                         "REPAIRS ON SDECK"};
     return texts[deck];
 }
 
@@ -355,9 +356,8 @@ int16_t colour_of(PLAYER* player, int32_t index, Entry entry) {
 
 }  // namespace
 
-const ImageRecord crew_base_form = {"CrewMember", base_fields,
-                                    sizeof base_fields / sizeof base_fields[0],
-                                    CREW_BASE_FORM_SIZE};
+const ImageRecord crew_base_form = {
+    "CrewMember", base_fields, sizeof base_fields / sizeof base_fields[0], CREW_BASE_FORM_SIZE};
 
 const int16_t person_colours[8] = {10, 8, 5, 6, 7, 11, 14, 12};
 

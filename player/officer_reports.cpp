@@ -83,7 +83,8 @@ void comms_officer(PLAYER* p) {
     duty_toggle(p, place, station, 210, 209);
     if (station != ON_STATION) return;
     for (int n = 0; n < 4; ++n)
-        report_while(p, place, out_of_contact(p->interceptors[n].state, &p->interceptors[n].components[4]),
+        report_while(p, place,
+                     out_of_contact(p->interceptors[n].state, &p->interceptors[n].components[4]),
                      static_cast<int16_t>(197 + n));
     for (int n = 0; n < 4; ++n)
         report_while(p, place, out_of_contact(p->shuttles[n].state, &p->shuttles[n].components[2]),
@@ -123,9 +124,8 @@ void medical_officer(PLAYER* p) {
     const CrewMember* m = crew_member(p, place);
     const int32_t experience = m ? m->experience : 0;
     if (station == ON_STATION && experience >= 25) {
-        static const StockLevels levels[3] = {{26, 25, 100, 418, 417, 416},
-                                              {25, 10, 25, 421, 420, 419},
-                                              {38, 10, 25, 424, 423, 422}};
+        static const StockLevels levels[3] = {
+            {26, 25, 100, 418, 417, 416}, {25, 10, 25, 421, 420, 419}, {38, 10, 25, 424, 423, 422}};
         for (const StockLevels& s : levels) stock_report(p, place, s);
         if (experience >= 65)
             for (int deck = 0; deck < 4; ++deck)

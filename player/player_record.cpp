@@ -74,7 +74,8 @@ void place_crew(PLAYER* p) {
         place_member(p, marine, place <= 96 ? LOCATION_TROOP_QTRS_1 : LOCATION_TROOP_QTRS_2,
                      DUTY_NONE);
     }
-    for (int place = 117; place <= 156; ++place) static_cast<Guest*>(p->roster[place])->make_vacant();
+    for (int place = 117; place <= 156; ++place)
+        static_cast<Guest*>(p->roster[place])->make_vacant();
     for (int place = 157; place < ROSTER_PLACES; ++place) crew_clear_fields(p->roster[place]);
 }
 

@@ -33,13 +33,13 @@ TEST_F(Roster, GroupBoundaries) {
         int group;
         const char* name;
     } cases[] = {
-        {0, 0, "<AVAILABLE>"},        {1, 0, "ARDEN KOLVAR"},      {8, 0, "CORIN BASSET"},
-        {9, 9, "SCORPION"},           {16, 9, "STARFIRE"},         {17, 17, "SYSTEM ENG. #1"},
-        {36, 17, "SYSTEM ENG. #20"},  {37, 37, "FLIGHT ENG. #1"},  {56, 37, "FLIGHT ENG. #20"},
-        {57, 57, "MEDIC #1"},         {76, 57, "MEDIC #20"},       {77, 77, "MARINE #1"},
-        {96, 77, "MARINE #20"},       {97, 77, "MARINE #21"},      {116, 77, "MARINE #40"},
-        {117, 117, "- - -"},          {156, 117, "- - -"},         {157, 157, "PRISONER #1"},
-        {196, 157, "PRISONER #40"},   {197, 157, "INTRUDER #1"},   {236, 157, "INTRUDER #40"},
+        {0, 0, "<AVAILABLE>"},       {1, 0, "ARDEN KOLVAR"},     {8, 0, "CORIN BASSET"},
+        {9, 9, "SCORPION"},          {16, 9, "STARFIRE"},        {17, 17, "SYSTEM ENG. #1"},
+        {36, 17, "SYSTEM ENG. #20"}, {37, 37, "FLIGHT ENG. #1"}, {56, 37, "FLIGHT ENG. #20"},
+        {57, 57, "MEDIC #1"},        {76, 57, "MEDIC #20"},      {77, 77, "MARINE #1"},
+        {96, 77, "MARINE #20"},      {97, 77, "MARINE #21"},     {116, 77, "MARINE #40"},
+        {117, 117, "- - -"},         {156, 117, "- - -"},        {157, 157, "PRISONER #1"},
+        {196, 157, "PRISONER #40"},  {197, 157, "INTRUDER #1"},  {236, 157, "INTRUDER #40"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.place);
@@ -88,20 +88,26 @@ TEST_F(Roster, DutyTexts) {
         int16_t duty;
         const char* text;
     } cases[] = {
-        {0, "REPAIRS ON DECK1"},   {11, "REPAIRS ON DECK1"},   {12, "REPAIRS ON DECK2"},
-        {24, "REPAIRS ON DECK3"},  {43, "REPAIRS ON DECK3"},   {44, "REPAIRS ON SDECK"},
-        {52, "REPAIRS ON SDECK"},  {53, "REPAIRS ON IC1"},     {116, "REPAIRS ON IC4"},
-        {117, "REPAIRS ON SH1"},   {164, "REPAIRS ON SH4"},    {165, "REPAIRS ON ATV1"},
-        {220, "REPAIRS ON ATV4"},  {221, "UNKNOWN"},           {295, "UNKNOWN"},
-        {296, "REPAIRS ON DECK1"}, {297, "REPAIRS ON DECK2"},  {298, "REPAIRS ON DECK3"},
-        {299, "REPAIRS ON SDECK"}, {300, "UNKNOWN"},           {301, "ON-STATION"},
-        {302, "IC1 PILOT"},        {309, "IC4 COPILOT"},       {310, "IC1 EVAC POD"},
-        {317, "READYING IC4"},     {318, "UNKNOWN"},           {325, "UNKNOWN"},
-        {326, "TRANSPORTER"},      {330, "SHUTTLE 4"},         {331, "SEARCHING"},
-        {333, "MEDIBAY"},          {334, "DETENTION HOLD"},    {335, "ESCAPED"},
-        {336, "HIJACKED SC1"},     {341, "READY TO DEPLOY"},   {342, "UNKNOWN"},
-        {343, "EXTRACT"},          {347, "ATV 4"},             {-1, "UNKNOWN"},
-        {DUTY_NONE, "ENGINEERING"},
+        {0, "REPAIRS ON DECK1"},   {11, "REPAIRS ON DECK1"},
+        {12, "REPAIRS ON DECK2"},  {24, "REPAIRS ON DECK3"},
+        {43, "REPAIRS ON DECK3"},  {44, "REPAIRS ON SDECK"},
+        {52, "REPAIRS ON SDECK"},  {53, "REPAIRS ON IC1"},
+        {116, "REPAIRS ON IC4"},   {117, "REPAIRS ON SH1"},
+        {164, "REPAIRS ON SH4"},   {165, "REPAIRS ON ATV1"},
+        {220, "REPAIRS ON ATV4"},  {221, "UNKNOWN"},
+        {295, "UNKNOWN"},          {296, "REPAIRS ON DECK1"},
+        {297, "REPAIRS ON DECK2"}, {298, "REPAIRS ON DECK3"},
+        {299, "REPAIRS ON SDECK"}, {300, "UNKNOWN"},
+        {301, "ON-STATION"},       {302, "IC1 PILOT"},
+        {309, "IC4 COPILOT"},      {310, "IC1 EVAC POD"},
+        {317, "READYING IC4"},     {318, "UNKNOWN"},
+        {325, "UNKNOWN"},          {326, "TRANSPORTER"},
+        {330, "SHUTTLE 4"},        {331, "SEARCHING"},
+        {333, "MEDIBAY"},          {334, "DETENTION HOLD"},
+        {335, "ESCAPED"},          {336, "HIJACKED SC1"},
+        {341, "READY TO DEPLOY"},  {342, "UNKNOWN"},
+        {343, "EXTRACT"},          {347, "ATV 4"},
+        {-1, "UNKNOWN"},           {DUTY_NONE, "ENGINEERING"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.duty);
@@ -182,9 +188,9 @@ TEST_F(Roster, StatusTextsAndColours) {
         int16_t duty;
         int16_t health_colour, fatigue_colour, duty_colour, colour;
     } colours[] = {
-        {90, 10, DUTY_NONE, 10, 10, 10, 10},  {89, 10, DUTY_NONE, 14, 10, 10, 14},
-        {14, 10, DUTY_NONE, 12, 10, 10, 12},  {15, 10, 301, 14, 10, 11, 14},
-        {100, 11, 301, 10, 14, 11, 14},       {100, 86, 301, 10, 12, 11, 12},
+        {90, 10, DUTY_NONE, 10, 10, 10, 10},     {89, 10, DUTY_NONE, 14, 10, 10, 14},
+        {14, 10, DUTY_NONE, 12, 10, 10, 12},     {15, 10, 301, 14, 10, 11, 14},
+        {100, 11, 301, 10, 14, 11, 14},          {100, 86, 301, 10, 12, 11, 12},
         {100, 85, DUTY_MEDIBAY, 10, 14, 14, 14}, {100, 0, DUTY_MEDIBAY, 10, 10, 14, 14},
         {100, 0, 301, 10, 10, 11, 11},
     };
@@ -336,8 +342,8 @@ TEST(CrewUpdate, WithoutAirOnlyRepairDutiesAreSpared) {
         int16_t duty;
         bool hurt;
         bool heads_for_air;
-    } cases[] = {{301, true, false}, {DUTY_NONE, true, true}, {333, true, false},
-                 {300, false, false}, {44, false, false},     {0, false, false}};
+    } cases[] = {{301, true, false},  {DUTY_NONE, true, true}, {333, true, false},
+                 {300, false, false}, {44, false, false},      {0, false, false}};
     for (uint32_t seed = 1; seed <= 30; ++seed) {
         for (const Case& c : cases) {
             SCOPED_TRACE(testing::Message() << "seed " << seed << " duty " << c.duty);
@@ -423,7 +429,8 @@ TEST(CrewUpdate, ExperienceStopsAtAHundredAndOffDuty) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.duty);
         SmallShip ship;
-        CrewMember* m = ship.person(c.duty == DUTY_MEDIBAY ? &ship.medical : &ship.quarters, c.duty);
+        CrewMember* m =
+            ship.person(c.duty == DUTY_MEDIBAY ? &ship.medical : &ship.quarters, c.duty);
         m->experience = c.experience;
         m->experience_acc = 2399;
         game_srand(1);

@@ -93,8 +93,10 @@ TEST_F(CrewNewGame, EveryPlaceStartsInItsClassAndPlace) {
         int first, last;
         int location;
         int16_t duty;
-    } groups[] = {{17, 36, LOCATION_ENGINEERING, 301},       {37, 56, LOCATION_FLIGHT_DECK, 301},
-                  {57, 76, LOCATION_MEDIBAY, 301},           {77, 96, LOCATION_TROOP_QTRS_1, DUTY_NONE},
+    } groups[] = {{17, 36, LOCATION_ENGINEERING, 301},
+                  {37, 56, LOCATION_FLIGHT_DECK, 301},
+                  {57, 76, LOCATION_MEDIBAY, 301},
+                  {77, 96, LOCATION_TROOP_QTRS_1, DUTY_NONE},
                   {97, 116, LOCATION_TROOP_QTRS_2, DUTY_NONE}};
     for (const Group& g : groups)
         for (int place = g.first; place <= g.last; ++place) {
@@ -160,12 +162,14 @@ void check_invariants(PLAYER* p, int minute) {
             const CrewMember* m = l->persons.nth(i);
             ASSERT_NE(m, nullptr);
             ++seen[m->roster_index];
-            ASSERT_EQ(m->current_location, l) << "minute " << minute << " place " << m->roster_index;
+            ASSERT_EQ(m->current_location, l)
+                << "minute " << minute << " place " << m->roster_index;
         }
     }
     for (int place = 0; place < ROSTER_PLACES; ++place) {
         const CrewMember* m = p->roster[place];
-        ASSERT_EQ(seen[place], m->current_location ? 1 : 0) << "minute " << minute << " place " << place;
+        ASSERT_EQ(seen[place], m->current_location ? 1 : 0)
+            << "minute " << minute << " place " << place;
         ASSERT_GE(m->health, 0);
         ASSERT_LE(m->health, 100);
         ASSERT_GE(m->fatigue, 0);
