@@ -8,6 +8,7 @@
 #include "core/fatal.h"
 #include "player/idx_tables.h"
 #include "player/player_record.h"
+#include "core/record_image.h"
 
 namespace {
 
@@ -32,15 +33,15 @@ bool put_bytes(FILE* s, const void* bytes, size_t n) {
 }
 
 bool put16(FILE* s, int16_t v) {
-    const uint8_t b[2] = {static_cast<uint8_t>(v),
-                          static_cast<uint8_t>(static_cast<uint16_t>(v) >> 8)};
+    uint8_t b[2];
+    put_le16(b, static_cast<uint16_t>(v));
     return put_bytes(s, b, 2);
 }
 
 bool get16(FILE* s, int16_t* v) {
     uint8_t b[2];
     if (std::fread(b, 1, 2, s) != 2) return false;
-    *v = static_cast<int16_t>(b[0] | (b[1] << 8));
+    *v = le_s16(b);
     return true;
 }
 
