@@ -4,11 +4,11 @@
 #include <new>
 #include <utility>
 
+#include "core/fatal.h"
 #include "core/random.h"
 #include "player/location.h"
 #include "player/player_record.h"
 #include "player/ship_layout.h"
-#include "shell/fatal.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "world/record_image.h"
+#include "core/record_image.h"
 
 class Location;
 struct PLAYER;

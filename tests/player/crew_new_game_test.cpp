@@ -20,7 +20,11 @@
 #include "tests/player/new_game_fixture.h"
 
 // Every allocation through new in this program is counted, so that a test
-// can see that what was made has gone again.
+// can see that what was made has gone again. The replacements pair malloc
+// with free themselves; the compiler cannot see that through inlining.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
 namespace {
 std::atomic<long> live_allocations{0};
 }  // namespace
@@ -147,7 +151,9 @@ struct RunResult {
 std::vector<uint8_t> contents(FILE* f) {
     std::vector<uint8_t> bytes(static_cast<size_t>(std::ftell(f)));
     std::rewind(f);
-    if (!bytes.empty()) EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), f), bytes.size());
+    if (!bytes.empty()) {
+        EXPECT_EQ(std::fread(bytes.data(), 1, bytes.size(), f), bytes.size());
+    }
     std::fclose(f);
     return bytes;
 }
