@@ -1,7 +1,5 @@
-// Not yet: the ship's stocks and their storage capacities. Only the capacity
-// bookkeeping a new game needs is here, and the stock word of a kind; adding,
-// removing, the overflow rules and the crew kinds 341..357 read from the
-// roster come with the player tick.
+// The ship's stocks of the 358 item kinds and the remaining capacities of
+// the four storage classes.
 #pragma once
 #include <cstdint>
 

@@ -1,4 +1,6 @@
-// Not yet: see player_stock.h.
+// Not yet: adding and removing with the overflow rules, the holdings value,
+// and the crew kinds 341..357 read from the roster; player_stock answers the
+// stock word of every kind.
 #include "player/player_stock.h"
 
 #include "player/idx_tables.h"
