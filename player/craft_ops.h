@@ -1,6 +1,6 @@
-// The ship's operations on its carried craft. For now the crew lookups:
-// who sits in which interceptor seat, and who is aboard a shuttle. Each
-// answers a roster place, or 255 (nobody).
+// The ship's operations on its carried craft: the crew lookups (who sits in
+// which interceptor seat, who is aboard a shuttle; each answers a roster
+// place, or 255 for nobody), damage to craft systems and losses.
 #pragma once
 #include <cstdint>
 
@@ -13,3 +13,10 @@ int32_t copilot_find_for_interceptor(PLAYER* player, int32_t n);
 // The i-th place (from 0) aboard shuttle n: duty 327 + n, or 336 + n while
 // hijacked.
 int32_t crew_find_on_shuttle(PLAYER* player, int32_t n, int32_t i);
+
+// Damage to component k of interceptor or shuttle n, with its effects.
+void interceptor_damage_system(PLAYER* player, int32_t n, int32_t k, int32_t amount);
+void shuttle_damage_system(PLAYER* player, int32_t n, int32_t k, int32_t amount);
+// The craft is lost with its crew and what it carries.
+void interceptor_lost(PLAYER* player, int32_t n);
+void shuttle_lost(PLAYER* player, int32_t n);

@@ -1,0 +1,17 @@
+// The PC speaker: a plain tone of a frequency for some milliseconds, which
+// the caller waits out. Headless records each tone and reports it on the
+// error stream; with a window the tone also plays as a square signal
+// through the mixer while its driver is open.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+void plat_tone(int32_t frequency_hz, int32_t ms);
+
+struct PlatTone {
+    int32_t frequency_hz;
+    int32_t ms;
+};
+// The tones sounded since the layer started (or the last clear).
+const std::vector<PlatTone>& plat_tones();
+void plat_tones_clear();
