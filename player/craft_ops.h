@@ -20,3 +20,13 @@ void shuttle_damage_system(PLAYER* player, int32_t n, int32_t k, int32_t amount)
 // The craft is lost with its crew and what it carries.
 void interceptor_lost(PLAYER* player, int32_t n);
 void shuttle_lost(PLAYER* player, int32_t n);
+
+// Launches and returns: null on success, else the reason as a short text.
+const char* interceptor_launch(PLAYER* player, int32_t n);
+const char* shuttle_launch(PLAYER* player, int32_t n);
+void interceptor_dock(PLAYER* player, int32_t n);
+// A shuttle taken back into its bay.
+void shuttle_recover(PLAYER* player, int32_t n);
+void atv_lost(PLAYER* player, int32_t n);
+// One or more minutes of readying interceptor n by its flight engineers.
+void interceptor_ready_tick(PLAYER* player, int32_t n, int32_t minutes);
