@@ -9,6 +9,8 @@
 #include "core/paths.h"
 #include "core/random.h"
 #include "player/comm_log.h"
+#include "player/component.h"
+#include "player/craft_ops.h"
 #include "player/crew_classes.h"
 #include "player/crew_member.h"
 #include "player/idx_tables.h"
@@ -18,6 +20,8 @@
 #include "player/player_stock.h"
 #include "player/setup_file.h"
 #include "player/ship_layout.h"
+#include "player/ship_power.h"
+#include "player/ship_systems.h"
 #include "shell/handover.h"
 #include "tests/player/idx_fixture.h"
 #include "tests/player/new_game_fixture.h"
@@ -352,6 +356,53 @@ TEST_F(PlayerTick, AReplacementShip) {
     // Made as new in their rooms, with the life support still powered.
     EXPECT_EQ(p->components[5].power_link, &p->power_allocation[2]);
     EXPECT_EQ(p->components[1].location, at(LOCATION_BRIDGE));
+}
+
+}  // namespace
+
+namespace {
+
+// Three game days of ticks from a new game: the same record from the same
+// seed, and a day heading in the log for each day begun.
+std::vector<uint8_t> three_days_of_ticks(PLAYER* p, uint32_t seed) {
+    game_srand(seed);
+    player_new_game(p, 0);
+    player_tick_substep = 0;
+    for (int tick = 0; tick < 21600; ++tick) {
+        if (tick == 100) {
+            system_damage(p, 20, 40);  // DECK 2's power grid
+            system_damage(p, 31, 30);  // engineering
+            system_set_engineers(p, 20, 2);
+            crew_kill(p->roster[PLACE_NAVIGATIONS_OFFICER]);
+            p->roster[PLACE_NAVIGATIONS_OFFICER]->signal(2);
+            power_adjust(p, POWER_CLONING_BAY, 10);  // the bay powered for the clone
+        }
+        if (tick == 3000) interceptor_launch(p, 1);
+        if (tick == 6000) interceptor_dock(p, 1);
+        player_tick(p);
+        while (comlst_count(p) > 0) comlst_drop_head(p);
+    }
+    std::vector<uint8_t> image(PLAYER_IMAGE_SIZE);
+    player_image_write(p, image.data());
+    return image;
+}
+
+TEST_F(PlayerTick, ThreeGameDaysReplayExactly) {
+    TempDir dir;
+    char home[] = ".";
+    char* saved = home_dir;
+    home_dir = home;
+    setup_options[SETUP_PLAYER_SLOT] = 0;
+    const std::vector<uint8_t> first = three_days_of_ticks(p, 77);
+    std::string expected;
+    for (uint32_t minute : {136800u, 138240u, 139680u})
+        expected += std::string("[") + game_date_string(minute) + "]" + std::string("\0 \0", 3);
+    EXPECT_EQ(dir.read("PLAYER0.LOG"), expected);
+    EXPECT_EQ(p->clock, 136380 + 4320);
+    EXPECT_EQ(p->roster[PLACE_NAVIGATIONS_OFFICER]->flags & CREW_ACTIVE, CREW_ACTIVE);  // cloned
+    const std::vector<uint8_t> second = three_days_of_ticks(p, 77);
+    EXPECT_EQ(first, second);
+    home_dir = saved;
 }
 
 }  // namespace
