@@ -6,9 +6,9 @@
 #include <string>
 
 #include "core/fatal.h"
+#include "platform/byte_order.h"
 #include "player/idx_tables.h"
 #include "player/player_record.h"
-#include "core/record_image.h"
 
 namespace {
 
