@@ -1,6 +1,5 @@
 #include "platform/tone.h"
 
-#include <cstdio>
 #include <deque>
 
 #include "platform/audio_mixer.h"
@@ -10,14 +9,16 @@
 namespace {
 
 std::vector<PlatTone> sounded;
-// The mixer reads sample data while it plays; tones are rare, so their data
-// simply stays.
+// The mixer reads sample data while it plays. A tone's data outlives its
+// voice as long as fewer tones than the mixer has voices started after it,
+// so the newest AUDIO_VOICES are kept.
 std::deque<std::vector<uint8_t>> tone_data;
 
 void play_square(int32_t frequency_hz, int32_t ms) {
     if (!audio_driver_is_open() || frequency_hz <= 0) return;
     const uint32_t frames = static_cast<uint32_t>(int64_t{AUDIO_MIX_RATE} * ms / 1000);
     if (frames == 0) return;
+    if (tone_data.size() >= AUDIO_VOICES) tone_data.pop_front();
     std::vector<uint8_t>& data = tone_data.emplace_back(frames);
     const uint32_t half = static_cast<uint32_t>(AUDIO_MIX_RATE / (2 * frequency_hz));
     for (uint32_t i = 0; i < frames; ++i)
@@ -38,10 +39,8 @@ void play_square(int32_t frequency_hz, int32_t ms) {
 void plat_tone(int32_t frequency_hz, int32_t ms) {
     if (ms < 0) ms = 0;
     sounded.push_back(PlatTone{frequency_hz, ms});
-    std::fprintf(stderr, "tone: %d Hz for %d ms\n", static_cast<int>(frequency_hz),
-                 static_cast<int>(ms));
-    std::fflush(stderr);
-    if (plat_backend() == PLAT_SDL) play_square(frequency_hz, ms);
+    // Only a real sound device makes it heard; headless keeps the record.
+    if (plat_audio_device_paced()) play_square(frequency_hz, ms);
     plat_sleep_ms(static_cast<uint32_t>(ms));
 }
 

@@ -1,7 +1,7 @@
 // The PC speaker: a plain tone of a frequency for some milliseconds, which
-// the caller waits out. Headless records each tone and reports it on the
-// error stream; with a window the tone also plays as a square signal
-// through the mixer while its driver is open.
+// the caller waits out. Every tone is recorded (tests read the record); with
+// a sound device the tone also plays as a square signal through the mixer
+// while its driver is open.
 #pragma once
 #include <cstdint>
 #include <vector>

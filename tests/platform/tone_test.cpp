@@ -6,14 +6,11 @@
 
 namespace {
 
-TEST(Tone, RecordedReportedAndWaitedOut) {
+TEST(Tone, RecordedAndWaitedOut) {
     plat_tones_clear();
     const uint32_t start = plat_ticks_ms();
-    testing::internal::CaptureStderr();
     plat_tone(500, 20);
     plat_tone(300, 20);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "tone: 500 Hz for 20 ms\ntone: 300 Hz for 20 ms\n");
     ASSERT_EQ(plat_tones().size(), 2u);
     EXPECT_EQ(plat_tones()[0].frequency_hz, 500);
     EXPECT_EQ(plat_tones()[1].ms, 20);

@@ -221,8 +221,7 @@ TEST_F(ShipSystems, AnImpossibleIntegrityEndsTheProgram) {
     p->components[44].integrity = 101;
     p->clock = 136380;
     const std::string when = game_datetime_string(136380);
-    EXPECT_EXIT(systems_update(p), ::testing::ExitedWithCode(1),
-                "tone: 500 Hz for 20 ms\ntone: 300 Hz for 20 ms(.|\n)*Internal Error logged");
+    EXPECT_EXIT(systems_update(p), ::testing::ExitedWithCode(1), "Internal Error logged");
     const std::string log = dir.read("ORBITANE.LOG");
     EXPECT_NE(
         log.find(std::string(system_type_name(system_record(44))) + " is above 100% at " + when),
