@@ -55,11 +55,13 @@ const char* midi_song_fault(const uint8_t* data, size_t size);
 
 void midi_system_init();
 void midi_system_shutdown();  // closes the driver and releases every song
-// *driver receives the driver handle. Loads the soundfont (once per open).
+// *driver receives the driver handle. The soundfont is loaded when music
+// first needs it (a song starts), once per open.
 int midi_driver_open(int32_t device_id, int* driver);
 void midi_driver_close(int driver);
 bool midi_driver_is_open();
-// True when songs are heard: FluidSynth is built in and the soundfont loaded.
+// True when songs are heard: FluidSynth is built in and the soundfont loads
+// (asking loads it).
 bool midi_synth_active();
 // FM instrument banks: always MIDI_ERR_NO_FM (or MIDI_ERR_NOT_OPEN).
 int midi_bank_send(int driver, const uint8_t* data, size_t size, bool drums);
