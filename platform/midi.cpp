@@ -128,6 +128,9 @@ void stop_current() {
 
 namespace {
 
+// More tracks than this the synthesiser does not load.
+constexpr uint16_t MAX_TRACKS = 127;
+
 // A variable-length quantity at p[*at], inside end; false when it runs past
 // end or over four bytes.
 bool read_varlen(const uint8_t* p, size_t end, size_t* at, uint32_t* value) {
@@ -142,6 +145,24 @@ bool read_varlen(const uint8_t* p, size_t end, size_t* at, uint32_t* value) {
         }
     }
     return false;
+}
+
+// The meta events whose data always has one length (-1: any length).
+int meta_fixed_length(uint8_t type) {
+    switch (type) {
+        case 0x2F:  // end of track
+            return 0;
+        case 0x51:  // tempo
+            return 3;
+        case 0x54:  // SMPTE offset
+            return 5;
+        case 0x58:  // time signature
+            return 4;
+        case 0x59:  // key signature
+            return 2;
+        default:
+            return -1;
+    }
 }
 
 // Walks one track's events: every event and its data inside the track,
@@ -169,13 +190,20 @@ const char* check_track(const uint8_t* p, size_t begin, size_t end, uint64_t* ti
             uint32_t length = 0;
             if (!read_varlen(p, end, &at, &length) || length > end - at)
                 return "a meta event runs past its track";
+            // The synthesiser refuses the file when one of these has another
+            // length than the one it always has.
+            const int fixed = meta_fixed_length(type);
+            if (fixed >= 0 && length != uint32_t(fixed)) return "a meta event of the wrong length";
             at += length;
             running = 0;
             if (type == 0x2F) {
                 *ticks = t;
                 return nullptr;
             }
-        } else if (status == 0xF0 || status == 0xF7) {
+        } else if (status == 0xF7) {
+            // Valid in a file, but the synthesiser cannot read the file then.
+            return "a system exclusive continuation or escape (F7)";
+        } else if (status == 0xF0) {
             uint32_t length = 0;
             if (!read_varlen(p, end, &at, &length) || length > end - at)
                 return "a system exclusive event runs past its track";
@@ -199,21 +227,29 @@ const char* midi_song_fault(const uint8_t* p, size_t size) {
     if (p == nullptr || size < 14 || std::memcmp(p, "MThd", 4) != 0) return "no MIDI file header";
     const uint32_t header_length = be_u32(p + 4);
     if (header_length < 6 || header_length > size - 8) return "the header runs past the file";
+    // The synthesiser's reader takes the first track right after a six-byte
+    // header, plays ticks a quarter only, and at most MAX_TRACKS tracks.
+    if (header_length != 6) return "a header longer than six bytes";
     const uint16_t format = be_u16(p + 8);
     const uint16_t tracks = be_u16(p + 10);
     const uint16_t division = be_u16(p + 12);
     if (format > 2) return "an unknown file format";
     if (tracks == 0) return "no tracks";
+    if (tracks > MAX_TRACKS) return "more tracks than the synthesiser plays";
     if (division == 0) return "a time division of zero";
+    if (division & 0x8000) return "a time division in frames a second";
     size_t at = 8 + static_cast<size_t>(header_length);
     int checked = 0;
     uint64_t longest = 0;
     while (size - at >= 8) {
         const uint32_t length = be_u32(p + at + 4);
         if (length > size - at - 8) return "a chunk runs past the file";
-        // The synthesiser reads as many tracks as the header says; chunks
-        // of other kinds are skipped.
-        if (std::memcmp(p + at, "MTrk", 4) == 0 && checked < tracks) {
+        // The synthesiser reads as many tracks as the header says, and
+        // cannot skip a chunk of another kind before the last of them;
+        // chunks after it are never read.
+        if (checked < tracks && std::memcmp(p + at, "MTrk", 4) != 0)
+            return "a chunk that is not a track among the tracks";
+        if (checked < tracks) {
             uint64_t ticks = 0;
             if (const char* fault = check_track(p, at + 8, at + 8 + length, &ticks)) return fault;
             longest = std::max(longest, ticks);

@@ -43,18 +43,25 @@ static_assert(sizeof(MidiSongHeader) == MIDI_SONG_HEADER_BYTES);
 // Whether a Standard MIDI File can be played: the header, every chunk inside
 // the file, as many tracks as the header says, every event and its data
 // inside its track, each track closed by an end-of-track, and a length
-// above zero ticks. Null when it can; else what is wrong. (A song that fails
-// would be restarted for ever by the looping player inside one render.)
-// A plain function of the bytes: no driver needs to be open.
+// above zero ticks; and nothing the synthesiser's file reader cannot load,
+// though a file may hold it: a header longer than six bytes, time in frames
+// a second, more than 127 tracks, a chunk of another kind among the tracks,
+// an F7 event, a tempo, SMPTE offset, time or key signature or end-of-track
+// of another length than its own. Null when it can; else what is wrong. (A
+// song that fails would be restarted for ever by the looping player inside
+// one render.) A plain function of the bytes, the same with or without the
+// synthesiser: no driver needs to be open.
 const char* midi_song_fault(const uint8_t* data, size_t size);
 
 void midi_system_init();
 void midi_system_shutdown();  // closes the driver and releases every song
-// *driver receives the driver handle. Loads the soundfont (once per open).
+// *driver receives the driver handle. The soundfont is loaded when music
+// first needs it (a song starts), once per open.
 int midi_driver_open(int32_t device_id, int* driver);
 void midi_driver_close(int driver);
 bool midi_driver_is_open();
-// True when songs are heard: FluidSynth is built in and the soundfont loaded.
+// True when songs are heard: FluidSynth is built in and the soundfont loads
+// (asking loads it).
 bool midi_synth_active();
 // FM instrument banks: always MIDI_ERR_NO_FM (or MIDI_ERR_NOT_OPEN).
 int midi_bank_send(int driver, const uint8_t* data, size_t size, bool drums);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/audio_mixer.h"
@@ -11,6 +13,7 @@
 #include "platform/platform.h"
 #include "platform/testsupport.h"
 #include "tools/databuild/midi_writer.h"
+#include "tools/databuild/music_writer.h"
 
 namespace {
 
@@ -167,6 +170,70 @@ std::vector<uint8_t> smf(std::vector<std::vector<uint8_t>> tracks) {
     return f;
 }
 
+// The file with a chunk of any kind put before the byte at `at`.
+std::vector<uint8_t> with_chunk(std::vector<uint8_t> f, size_t at, const char* id,
+                                const std::vector<uint8_t>& body) {
+    const uint32_t n = uint32_t(body.size());
+    std::vector<uint8_t> c(id, id + 4);
+    c.insert(c.end(), {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)});
+    c.insert(c.end(), body.begin(), body.end());
+    f.insert(f.begin() + std::ptrdiff_t(at), c.begin(), c.end());
+    return f;
+}
+
+// A track of one note, a quarter long, closed.
+const std::vector<uint8_t> NOTE_TRACK = {0x00, 0x90, 0x3C, 0x64, 0x60, 0x80,
+                                         0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00};
+
+// Valid files at the edges of what a song may hold; each passes the check
+// and plays (with the soundfont: sound, and no render that never returns).
+struct EdgeSong {
+    const char* what;
+    std::vector<uint8_t> bytes;
+};
+std::vector<EdgeSong> playable_edge_songs() {
+    std::vector<uint8_t> format0 = smf({NOTE_TRACK});
+    format0[9] = 0;
+    std::vector<uint8_t> format2 = smf({NOTE_TRACK, NOTE_TRACK});
+    format2[9] = 2;
+    std::vector<uint8_t> trailing = smf({NOTE_TRACK});
+    trailing.insert(trailing.end(), {0, 0, 0});
+    return {
+        {"the sample tune", midi_sample_tune()},
+        {"the first song of the sample data", databuild::music_song_drift()},
+        {"the second song of the sample data", databuild::music_song_patrol()},
+        {"format 0", format0},
+        {"format 2", format2},
+        {"a conductor track: tempo, time and key signature, SMPTE offset, texts",
+         smf({{0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20, 0x00, 0xFF, 0x58, 0x04, 4,    2,    24,
+               8,    0x00, 0xFF, 0x59, 0x02, 0,    0,    0x00, 0xFF, 0x54, 0x05, 0,    0,    0,
+               0,    0,    0x00, 0xFF, 0x03, 0x04, 's',  'o',  'n',  'g',  0x00, 0xFF, 0x01, 0x00,
+               0x00, 0xFF, 0x7F, 0x03, 0,    0,    0x41, 0x00, 0xFF, 0x2F, 0x00},
+              NOTE_TRACK})},
+        {"running status through note-ons of velocity 0",
+         smf({{0x00, 0x90, 0x3C, 0x64, 0x10, 0x3E, 0x64, 0x60, 0x3C, 0x00, 0x00, 0x3E, 0x00, 0x00,
+               0xFF, 0x2F, 0x00}})},
+        {"system exclusive messages, with and without their F7, and empty",
+         smf({{0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7, 0x00, 0xF0,
+               0x02, 0x7E, 0x7F, 0x00, 0xF0, 0x00, 0x00, 0x90, 0x3C, 0x64,
+               0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00}})},
+        {"every channel message",
+         smf({{0x00, 0xC0, 0x00, 0x00, 0xB0, 0x07, 0x64, 0x00, 0x90, 0x3C,
+               0x64, 0x10, 0xE0, 0x00, 0x40, 0x10, 0xA0, 0x3C, 0x10, 0x10,
+               0xD0, 0x20, 0x30, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00}})},
+        {"a four-byte event time", smf({{0x00, 0x90, 0x3C, 0x64, 0x81, 0x80, 0x80, 0x00, 0x80, 0x3C,
+                                         0x00, 0x00, 0xFF, 0x2F, 0x00}})},
+        {"bytes after the end-of-track inside its chunk",
+         smf({{0x00, 0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00, 0x00,
+               0x00}})},
+        {"chunks after the last track",
+         with_chunk(with_chunk(smf({NOTE_TRACK}), 34, "MTrk", {0x00, 0xFF, 0x2F, 0x00}), 34, "XFIH",
+                    {1, 2})},
+        {"bytes after the last chunk", trailing},
+        {"127 tracks", smf(std::vector<std::vector<uint8_t>>(127, NOTE_TRACK))},
+    };
+}
+
 // Songs the synthesiser would accept and then restart for ever inside one
 // render (the game froze): each is refused before anything is rendered,
 // with or without the soundfont.
@@ -193,6 +260,59 @@ TEST(MidiSongCheck, PlayableSongsPassAndEachFaultIsNamed) {
         smf({{0x00, 0x90, 0x3C, 0x64, 0x10, 0x3E, 0x64, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F,
               0x00}});
     EXPECT_EQ(midi_song_fault(running_status.data(), running_status.size()), nullptr);
+    for (const EdgeSong& e : playable_edge_songs())
+        EXPECT_EQ(midi_song_fault(e.bytes.data(), e.bytes.size()), nullptr) << e.what;
+    // What a file may hold but the synthesiser's reader cannot load (it
+    // would restart the song for ever, as the damaged ones above).
+    std::vector<uint8_t> long_header = smf({NOTE_TRACK});
+    long_header[7] = 8;
+    long_header.insert(long_header.begin() + 14, {0, 0});
+    std::vector<uint8_t> smpte = smf({NOTE_TRACK});
+    smpte[12] = 0xE7;  // 25 frames a second, 40 ticks a frame
+    smpte[13] = 0x28;
+    const std::vector<uint8_t> note_on = {0x00, 0x90, 0x3C, 0x64};
+    auto with_event = [&](std::initializer_list<uint8_t> event) {
+        std::vector<uint8_t> t = note_on;
+        t.insert(t.end(), event);
+        t.insert(t.end(), {0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x00});
+        return smf({t});
+    };
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* fault;
+    } unloadable[] = {
+        {"an eight-byte header", long_header, "a header longer than six bytes"},
+        {"SMPTE time", smpte, "a time division in frames a second"},
+        {"128 tracks", smf(std::vector<std::vector<uint8_t>>(128, NOTE_TRACK)),
+         "more tracks than the synthesiser plays"},
+        {"a chunk of another kind before the track", with_chunk(smf({NOTE_TRACK}), 14, "XFIH", {1}),
+         "a chunk that is not a track among the tracks"},
+        {"a chunk of another kind between two tracks",
+         with_chunk(smf({NOTE_TRACK, NOTE_TRACK}), 34, "MTrK", {1}),
+         "a chunk that is not a track among the tracks"},
+        {"an F7 escape", with_event({0x00, 0xF7, 0x01, 0xFE}),
+         "a system exclusive continuation or escape (F7)"},
+        {"a system exclusive message continued by F7",
+         with_event({0x00, 0xF0, 0x01, 0x7E, 0x00, 0xF7, 0x01, 0xF7}),
+         "a system exclusive continuation or escape (F7)"},
+        {"a tempo of two bytes", with_event({0x00, 0xFF, 0x51, 0x02, 0x07, 0xA1}),
+         "a meta event of the wrong length"},
+        {"an SMPTE offset of four bytes", with_event({0x00, 0xFF, 0x54, 0x04, 0, 0, 0, 0}),
+         "a meta event of the wrong length"},
+        {"a time signature of five bytes", with_event({0x00, 0xFF, 0x58, 0x05, 4, 2, 24, 8, 0}),
+         "a meta event of the wrong length"},
+        {"a key signature of one byte", with_event({0x00, 0xFF, 0x59, 0x01, 0}),
+         "a meta event of the wrong length"},
+        {"an end-of-track with data",
+         smf({{0x00, 0x90, 0x3C, 0x64, 0x60, 0x80, 0x3C, 0x00, 0x00, 0xFF, 0x2F, 0x01, 0x00}}),
+         "a meta event of the wrong length"},
+    };
+    for (const auto& u : unloadable) {
+        const char* fault = midi_song_fault(u.bytes.data(), u.bytes.size());
+        ASSERT_NE(fault, nullptr) << u.what;
+        EXPECT_STREQ(fault, u.fault) << u.what;
+    }
     const struct {
         std::vector<uint8_t> bytes;
         const char* fault;
@@ -304,6 +424,21 @@ TEST_F(AudioMidiSynth, AMixRendersWhatItIsAskedFor) {
         render(frames);
         EXPECT_EQ(midi_frames_rendered() - rendered, frames);
         rendered = midi_frames_rendered();
+    }
+}
+
+// Every edge of a valid song reaches the synthesiser and is heard; a song
+// it could not load would never return from the render.
+TEST_F(AudioMidiSynth, EdgeSongsPlay) {
+    for (const EdgeSong& e : playable_edge_songs()) {
+        std::vector<uint8_t> b = song_buffer(e.bytes);
+        int s = -1;
+        ASSERT_EQ(midi_song_init(driver, b.data(), b.size(), &s), MIDI_OK) << e.what;
+        ASSERT_EQ(midi_song_start(s), MIDI_OK) << e.what;
+        const uint64_t before = midi_frames_rendered();
+        EXPECT_GT(peak(render(AUDIO_MIX_RATE * 2)), 0) << e.what;
+        EXPECT_EQ(midi_frames_rendered() - before, uint64_t(AUDIO_MIX_RATE * 2)) << e.what;
+        ASSERT_EQ(midi_song_release(s), MIDI_OK);
     }
 }
 

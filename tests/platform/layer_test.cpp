@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -98,8 +99,16 @@ TEST_F(LayerTest, SeventyRefreshesASecond) {
     EXPECT_EQ(plat_video_refresh_count(), 70u);
 }
 
+// A pointer whose top half is black, bottom half see-through.
+void pointer_half_block(int hot_x, int hot_y) {
+    uint8_t screen[256], cursor[256];
+    for (int i = 0; i < 256; ++i) screen[i] = i < 128 ? 0 : 0xFF, cursor[i] = 0;
+    plat_mouse_pointer_bytes(screen, cursor, hot_x, hot_y);
+}
+
 // The refresh goes on 70 times a second, but a picture is presented only
-// when something it shows changed: video memory, a DAC entry, the pointer.
+// when something it shows changed: video memory, a DAC entry, the pointer,
+// the mode.
 TEST_F(LayerTest, AnUnchangedPictureIsPresentedOnce) {
     ASSERT_TRUE(plat_video_mode_set(PLAT_MODE_320x200));
     plat_mouse_show(true);
@@ -117,9 +126,20 @@ TEST_F(LayerTest, AnUnchangedPictureIsPresentedOnce) {
              plat_dac_write(200, 1, rgb);
          }},
         {"the pointer moved", [] { plat_inject_mouse(40, 50, 0); }},
+        {"the pointer's shape", [] { pointer_half_block(0, 0); }},
+        {"the pointer's hot spot", [] { pointer_half_block(3, 5); }},
         {"the pointer hidden", [] { plat_mouse_show(false); }},
+        {"the pointer shown again", [] { plat_mouse_show(true); }},
         {"a pixel", [] { plat_video_memory()[320 * 199 + 319] = 9; }},
         {"the mode set again", [] { plat_video_mode_set(PLAT_MODE_640x480); }},
+        {"a pixel through the last bank's window",
+         [] {
+             plat_video_bank_select(4);
+             plat_video_bank_window()[640 * 479 + 639 - 4 * PLAT_BANK_SIZE] = 1;
+             plat_video_bank_select(0);
+         }},
+        {"the sixteen-colour mode", [] { plat_video_mode_set(PLAT_MODE_640x480x16); }},
+        {"the pointer hidden there", [] { plat_mouse_show(false); }},
     };
     uint32_t presents = plat_video_present_count();
     for (const Change& c : changes) {
@@ -132,7 +152,7 @@ TEST_F(LayerTest, AnUnchangedPictureIsPresentedOnce) {
     plat_inject_mouse(60, 70, 0);
     for (int i = 0; i < 200; ++i) plat_poll();
     EXPECT_EQ(plat_video_present_count(), presents);
-    EXPECT_EQ(plat_video_refresh_count(), 70u + 5 * 14 + 14);
+    EXPECT_EQ(plat_video_refresh_count(), 70u + std::size(changes) * 14 + 14);
 }
 
 TEST_F(LayerTest, RetraceWaitEndsAtTheNextRefresh) {
