@@ -164,6 +164,23 @@ TEST_F(Loop, PointerTakesTheHotSpotColour) {
         EXPECT_EQ(frame[size_t(c.y + 1) * 640 + c.x + 1] & 0xF0F0F0, c.colour & 0xF0F0F0)
             << c.x << "," << c.y;
     }
+    // The pointer is defined again only when its colour changes: a square
+    // put in its place stays while the colour stays.
+    uint8_t none[256] = {}, square[256];
+    std::memset(square, 15, sizeof square);
+    gk_mouse_pointer_bytes(none, square, 1, 0);
+    struct Again {
+        int x, y;
+        bool square;
+    } again[] = {{110, 110, true}, {300, 300, false}};
+    for (const Again& c : again) {
+        plat_core_mouse_move(c.x, c.y);
+        EXPECT_EQ(cinter_run_loop(LOOP_SINGLE_PASS), -1);
+        plat_core_compose(frame.data(), true);
+        // Row 0, column 14 of the shape lies outside the arrow.
+        EXPECT_EQ((frame[size_t(c.y) * 640 + c.x + 13] & 0xF0F0F0) == 0xF0F0F0, c.square)
+            << c.x << "," << c.y;
+    }
 }
 
 // A page whose button frees the lists and registers the page again.
@@ -243,6 +260,16 @@ TEST_F(Loop, TextFieldsTakeTheirTemplateAndPassEnterOn) {
     EXPECT_EQ(cinter_state.current_text_field, second);
     cinter_hotspot_free_lists(3, 0);
     EXPECT_EQ(cinter_state.current_text_field, first);
+    // Enter in the last field hands a copy of its spot to its callback.
+    char c[3] = "";
+    HotSpot* last = cinter_text_field_add(250, 100, "99", c, 3, 42, record);
+    ASSERT_NE(last, nullptr);
+    last->flags |= HOTSPOT_ENDS_LOOP;
+    reset_records(1);
+    ASSERT_TRUE(plat_script_load_text("+10 type 5\n+10 key ENTER\n"));
+    EXPECT_EQ(cinter_event_loop(), 77);
+    EXPECT_STREQ(c, "5");
+    EXPECT_EQ(ids, std::vector<int32_t>{42});
 }
 
 TEST_F(Loop, TooltipGoesAfterNinetyUnitsAlsoWhenShownAtClockZero) {

@@ -118,21 +118,66 @@ TEST(SmkVideo, RefusedFilesPrintNothing) {
     for (int f = 0; f < 2; ++f) at += le_u32(&damaged[104 + 4 * f]) & ~3u;
     damaged[at] = 0xFF;
     SmkVideo* v = smk_open_memory(damaged.data(), damaged.size(), nullptr);
+    std::vector<uint8_t> before(96 * 44), after(96 * 44);
+    if (v) {
+        EXPECT_TRUE(smk_next_frame(v));
+        smk_decode_frame(v, before.data());
+        EXPECT_FALSE(smk_next_frame(v));
+        smk_decode_frame(v, after.data());
+        EXPECT_EQ(after, before);  // the last good picture stays
+        EXPECT_EQ(smk_frame_index(v), 1);
+        EXPECT_TRUE(smk_next_frame(v));  // and the video starts again
+        EXPECT_EQ(smk_frame_index(v), 0);
+        smk_close(v);
+    }
+    // Nothing printed, the refused frame's decoding included.
     const std::string out = testing::internal::GetCapturedStdout();
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_NE(v, nullptr);
-    std::vector<uint8_t> before(96 * 44), after(96 * 44);
-    EXPECT_TRUE(smk_next_frame(v));
-    smk_decode_frame(v, before.data());
-    EXPECT_FALSE(smk_next_frame(v));
-    smk_decode_frame(v, after.data());
-    EXPECT_EQ(after, before);  // the last good picture stays
-    EXPECT_EQ(smk_frame_index(v), 1);
-    EXPECT_TRUE(smk_next_frame(v));  // and the video starts again
-    EXPECT_EQ(smk_frame_index(v), 0);
-    smk_close(v);
     EXPECT_EQ(out, "");
     EXPECT_EQ(err, "");
+}
+
+// Every cut of a video and a fixed set of garbled copies: each is refused,
+// or opens and steps through with frame indices in range, printing nothing
+// (the sanitizer build watches the memory).
+TEST(SmkVideo, CutAndGarbledFilesAreRefusedOrPlaySafely) {
+    const std::vector<uint8_t> good = databuild::smk_build(96, 44, logo_frames(96, 44, 6), 100);
+    std::vector<uint8_t> picture;
+    int opened = 0;
+    auto play = [&](const std::vector<uint8_t>& bytes) {
+        SmkVideo* v = smk_open_memory(bytes.data(), bytes.size(), nullptr);
+        if (!v) return;
+        ++opened;
+        // A garbled header may name another size within the limits.
+        EXPECT_LE(smk_width(v), SMK_MAX_WIDTH);
+        EXPECT_LE(smk_height(v), SMK_MAX_HEIGHT);
+        picture.assign(size_t(smk_width(v)) * smk_height(v), 0);
+        for (int step = 0; step < 14; ++step) {
+            smk_decode_frame(v, picture.data());
+            smk_next_frame(v);
+            const int index = smk_frame_index(v);
+            if (index < 0 || index >= smk_frame_count(v)) {
+                ADD_FAILURE() << "frame index " << index;
+                break;
+            }
+        }
+        smk_close(v);
+    };
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    for (size_t n = 0; n < good.size(); ++n)
+        play(std::vector<uint8_t>(good.begin(), good.begin() + ptrdiff_t(n)));
+    uint32_t seed = 12345;
+    auto next = [&seed] { return (seed = seed * 1103515245u + 12345u) >> 8; };
+    for (int k = 0; k < 3000; ++k) {
+        std::vector<uint8_t> bytes = good;
+        for (int j = 0; j <= k % 4; ++j) bytes[next() % bytes.size()] ^= uint8_t(1 + next() % 255);
+        play(bytes);
+    }
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_GT(opened, 0);
 }
 
 }  // namespace
