@@ -91,8 +91,8 @@ TEST_F(Loop, SpotWithoutCallbackEndsTheLoopWithItsId) {
 }
 
 TEST_F(Loop, HitTestOrder) {
-    BitmapObject mask = picture(4, {1, 1, 1, 1,  //
-                                    1, 7, 7, 1,  //
+    BitmapObject mask = picture(4, {1, 7, 1, 1,  //
+                                    1, 1, 1, 1,  //
                                     1, 1, 1, 1});
     mask.key_colour = 7;
     HotSpot* low = cinter_hotspot_rect(0, 0, 100, 100, 3, 1, nullptr);
@@ -108,7 +108,8 @@ TEST_F(Loop, HitTestOrder) {
         HotSpot* found;
     } cases[] = {
         {10, 10, high},      {60, 60, low},      {215, 215, newer},
-        {205, 205, older},   {300, 300, masked}, {301, 301, under},  // key colour: the spot below
+        {205, 205, older},   {300, 300, masked}, {300, 301, under},  // key colour: the spot below
+        {302, 301, masked},                                          // the mask's top row is row 0
         {302, 303, masked},  {303, 304, under},                      // the extra row and column
         {400, 400, nullptr},
     };

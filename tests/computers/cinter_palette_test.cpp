@@ -31,6 +31,8 @@ TEST_F(Palette, FadesStepOneRefreshApartThenSetTheTarget) {
         EXPECT_EQ(plat_video_refresh_count(), refreshes);  // at once
     }
     gk_dac_write(1, 1, std::vector<uint8_t>{0, 0, 0}.data());
+    // Another start value beside it: each entry fades from its own.
+    gk_dac_write(0, 1, std::vector<uint8_t>{60, 60, 60}.data());
     seen.clear();
     const int hook = plat_poll_hook_add(watch_entry_1, nullptr);
     const uint32_t refreshes = plat_video_refresh_count();
