@@ -248,6 +248,8 @@ TEST_F(Loop, TextFieldsTakeTheirTemplateAndPassEnterOn) {
         EXPECT_EQ(cinter_text_field_key(&f, s.key), s.result) << std::hex << s.key;
         EXPECT_STREQ(text, s.text) << std::hex << s.key;
         EXPECT_EQ(f.position, s.position) << std::hex << s.key;
+        // The cursor stands after the characters entered ("1", "2", "3" in turn).
+        EXPECT_EQ(f.cursor_column, 100 + gk_text_width("123", s.position)) << std::hex << s.key;
     }
     char a[3] = "", b[3] = "";
     HotSpot* second = cinter_text_field_add(200, 100, "99", b, 3, 41, nullptr);
