@@ -324,6 +324,9 @@ int v3dPolyScan(const V3dPolygon* p, int fog, const V3dRenderTarget* t) {
     if (y_top == y_bottom) return 1;
 
     // The two chains from the top vertex to the bottom one, one each way round.
+    // Each edge fills its rows from its top one, the bottom vertex's row being
+    // left to the face below; a flat top's own row is filled as well, or two
+    // faces stacked on a horizontal edge would show a row of gap between them.
     for (int chain = 0; chain < 2; ++chain) {
         EdgeTable& tab = tables[chain];
         int step = chain == 0 ? 1 : n - 1;

@@ -176,6 +176,61 @@ TEST_F(V3dRaster, OneRowOrTooFewPointsDrawNothing) {
     for (uint8_t p : buffer) EXPECT_EQ(p, 0);
 }
 
+// Which rows a polygon fills: from its top row to the row above its bottom
+// one, whatever the shape of its top, so faces stacked on a shared edge meet
+// without a gap and without overlap.
+TEST_F(V3dRaster, RowsFilledFromTheTopToAboveTheBottom) {
+    struct Case {
+        const char* name;
+        std::vector<std::array<int32_t, 2>> points;
+        int32_t first, last;  // rows holding pixels
+        int32_t apex_x;       // the only pixel of the first row, or -1
+    };
+    const Case cases[] = {
+        {"pointed top", {{10, 5}, {20, 15}, {2, 15}}, 5, 14, 10},
+        {"flat top", {{2, 5}, {20, 5}, {10, 15}}, 5, 14, -1},
+        {"flat top, other way round", {{20, 5}, {2, 5}, {10, 15}}, 5, 14, -1},
+        {"flat top edge from the last point", {{10, 15}, {2, 5}, {20, 5}}, 5, 14, -1},
+        {"two rows", {{2, 5}, {20, 5}, {10, 6}}, 5, 5, -1},
+        {"rectangle", {{3, 4}, {12, 4}, {12, 9}, {3, 9}}, 4, 8, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<uint8_t> buffer(32 * 24, 0);
+        V3dRenderTarget t;
+        v3d_target_init(&t, buffer.data(), 32, 24, 32);
+        t.mode = 0;
+        screen(c.points);
+        v3dPolyScan(&poly, 0, &t);
+        for (int32_t row = 0; row < 24; ++row) {
+            int filled = 0;
+            for (int x = 0; x < 32; ++x) filled += buffer[size_t(row * 32 + x)] != 0;
+            EXPECT_EQ(filled > 0, row >= c.first && row <= c.last) << "row " << row;
+        }
+        if (c.apex_x >= 0) {
+            EXPECT_NE(buffer[size_t(c.first * 32 + c.apex_x)], 0);
+            EXPECT_EQ(buffer[size_t(c.first * 32 + c.apex_x - 1)], 0);
+            EXPECT_EQ(buffer[size_t(c.first * 32 + c.apex_x + 1)], 0);
+        }
+    }
+    // Two faces on one horizontal edge: every row of both drawn exactly once.
+    std::vector<uint8_t> buffer(32 * 24, 0);
+    V3dRenderTarget t;
+    v3d_target_init(&t, buffer.data(), 32, 24, 32);
+    t.mode = 0;
+    screen({{4, 2}, {20, 2}, {20, 10}, {4, 10}});
+    v3dPolyScan(&poly, 0, &t);
+    poly.colour = 200;
+    screen({{4, 10}, {20, 10}, {12, 18}});
+    v3dPolyScan(&poly, 0, &t);
+    const uint8_t above = buffer[size_t(2 * 32 + 12)], below = buffer[size_t(10 * 32 + 12)];
+    EXPECT_NE(above, 0);
+    EXPECT_NE(below, 0);
+    EXPECT_NE(above, below);
+    for (int32_t row = 2; row < 18; ++row)
+        EXPECT_EQ(buffer[size_t(row * 32 + 12)], row < 10 ? above : below) << "row " << row;
+}
+
 TEST_F(V3dRaster, ScanBoundsCheck) {
     std::vector<uint8_t> buffer(32 * 24, 0);
     V3dRenderTarget t;
