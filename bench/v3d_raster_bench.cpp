@@ -1,13 +1,16 @@
-// The 3D library's span fillers on a fixed, seeded set of triangles of mixed
+// The 3D library's seven span fillers on a fixed, seeded set of triangles of mixed
 // sizes in a 640 x 480 buffer, in pixels per second, beside a plain memset
 // of the whole buffer as the reference; and the scene pass over 10, 50 and
 // 200 instances of a box model, in ms per frame.
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
 #include "core/random.h"
+#include "platform/platform.h"
+#include "platform/video.h"
 #include "pte/v3d/geometry.h"
 #include "pte/v3d/object_db.h"
 #include "pte/v3d/palette.h"
@@ -132,6 +135,23 @@ void BM_fill_textured_shaded_fog(benchmark::State& state) {
     run_filler(state, V3D_RENDER_TEXTURING + V3D_RENDER_SHADING, 1);
 }
 BENCHMARK(BM_fill_textured_shaded_fog);
+
+// Flat colour straight into video memory through the 64 KB bank window.
+void BM_fill_flat_screen(benchmark::State& state) {
+    Triangles& s = triangles();
+    setenv("ORBITANE_VIDEO", "headless", 1);
+    plat_init();
+    plat_video_mode_set(PLAT_MODE_640x480);
+    V3dRenderTarget t;
+    v3d_target_init(&t, nullptr, WIDTH, HEIGHT, WIDTH);
+    t.direct = 1;
+    for (auto _ : state) {
+        for (const V3dPolygon& p : s.polygons) v3dPolyScan(&p, 0, &t);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * s.pixels);
+}
+BENCHMARK(BM_fill_flat_screen);
 
 // A box of 2.0 a side built in code, instanced on a grid in front of the camera.
 V3dObject* box_object() {
