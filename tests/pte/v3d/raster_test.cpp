@@ -143,6 +143,55 @@ TEST_F(V3dRaster, ScreenClipRejectsOrClips) {
     EXPECT_EQ(out.index[2], 2);
 }
 
+// A face whose clips would make more points than the spare entries behind
+// the object's own hold is dropped for the frame, nothing written past them.
+TEST_F(V3dRaster, ClipsNeedingMoreRoomThanTheSpareEntriesDropTheFace) {
+    struct Case {
+        int points;  // a zigzag, every edge crossing the boundary
+        bool kept;
+    };
+    for (const Case& c : {Case{12, true}, Case{18, true}, Case{20, false}}) {
+        SCOPED_TRACE(c.points);
+        V3dViewport vp{10, 49, 10, 39, 30, 25};
+        std::vector<std::array<int32_t, 2>> zigzag;
+        for (int i = 0; i < c.points; ++i) zigzag.push_back({i % 2 ? 60 : 30, 11 + i});
+        screen(zigzag);
+        V3dPolygon out;
+        v3dClipScreen(&poly, &out, &vp);
+        EXPECT_EQ(out.count > 0, c.kept);
+        for (int i = 0; i < out.count; ++i) {
+            EXPECT_LT(out.index[size_t(i)], o->point_count + V3D_PROJECTED_SPARE);
+            EXPECT_LE(o->projected[out.index[size_t(i)]][0], vp.xmax);
+        }
+    }
+    // The near plane: 32 spare camera points for a face.
+    auto* big = static_cast<V3dObject*>(v3d_alloc(sizeof(V3dObject), "test"));
+    std::snprintf(big->name, sizeof big->name, "zigzag");
+    big->point_count = 40;
+    big->face_count = 1;
+    v3dInitializeObject3D(big);
+    v3dRegisterObjects(big);
+    for (const Case& c : {Case{32, true}, Case{34, false}}) {
+        SCOPED_TRACE(c.points);
+        std::vector<int32_t> index(size_t(c.points));
+        V3dPoly face{};
+        face.owner = big;
+        face.flags = V3D_FACE_POLYGON | V3D_FACE_NO_TEXTURE;
+        face.point_count = c.points;
+        face.index = index.data();
+        for (int i = 0; i < c.points; ++i) {
+            index[size_t(i)] = i;
+            big->camera_points[i][0] = i * ONE;
+            big->camera_points[i][1] = 0;
+            big->camera_points[i][2] = i % 2 ? ONE / 2 : 2 * ONE;
+        }
+        V3dPolygon out;
+        EXPECT_EQ(v3dClipNear(&face, &out) > 0, c.kept);
+        for (int i = 0; i < out.count; ++i)
+            EXPECT_LT(out.index[size_t(i)], big->point_count + V3D_NEAR_SPARE);
+    }
+}
+
 TEST_F(V3dRaster, EdgeStepper) {
     struct Case {
         int32_t top, bottom, rows;
