@@ -129,6 +129,9 @@ TEST_F(V3dRaster, ScreenClipRejectsOrClips) {
     screen({{0, 12}, {5, 30}, {9, 20}});  // all left of xmin
     v3dClipScreen(&poly, &out, &vp);
     EXPECT_EQ(out.count, 0);
+    screen({{0, 5}, {5, 20}, {9, 45}});  // left and above, left, left and below
+    v3dClipScreen(&poly, &out, &vp);
+    EXPECT_EQ(out.count, 0);
     screen({{0, 20}, {60, 20}, {30, 35}});  // one left, one right
     v3dClipScreen(&poly, &out, &vp);
     ASSERT_GE(out.count, 4);
