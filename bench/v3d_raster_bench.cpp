@@ -1,21 +1,29 @@
 // The 3D library's seven span fillers on a fixed, seeded set of triangles of mixed
 // sizes in a 640 x 480 buffer, in pixels per second, beside a plain memset
 // of the whole buffer as the reference; and the scene pass over 10, 50 and
-// 200 instances of a box model, in ms per frame.
+// 200 instances of a box model and of the builder's BASE model, in ms per
+// frame.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "core/random.h"
 #include "platform/platform.h"
 #include "platform/video.h"
+#include "pte/pte_paths.h"
 #include "pte/v3d/geometry.h"
+#include "pte/v3d/load3d.h"
 #include "pte/v3d/object_db.h"
 #include "pte/v3d/palette.h"
 #include "pte/v3d/raster.h"
 #include "pte/v3d/scene.h"
+#include "tools/databuild/sample.h"
 
 namespace {
 
@@ -219,3 +227,59 @@ void BM_draw_scene(benchmark::State& state) {
 BENCHMARK(BM_draw_scene)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// The builder's BASE model (with its RADAR sub-object), read through the ini
+// and the memory files from a scratch copy of the data set, on a grid.
+void BM_draw_scene_base(benchmark::State& state) {
+    // The scratch directory goes when the program ends.
+    struct Scratch {
+        std::string path;
+        ~Scratch() {
+            std::error_code ec;
+            if (!path.empty()) std::filesystem::remove_all(path, ec);
+        }
+    };
+    static Scratch dir;
+    if (dir.path.empty()) {
+        setenv("ORBITANE_VIDEO", "headless", 1);
+        plat_init();
+        std::string pattern = (std::filesystem::temp_directory_path() / "orbitane-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            state.SkipWithError("no scratch directory");
+            return;
+        }
+        dir.path = pattern;
+        if (!databuild::write_sample_data(dir.path)) {
+            state.SkipWithError("no data set");
+            return;
+        }
+        std::filesystem::current_path(dir.path);
+        pteReadIni("orbitane.ini");
+    }
+    v3d_start();
+    const int count = int(state.range(0));
+    const int32_t* e = v3dGetExtent3D("BASE");
+    const int64_t spacing =
+        std::max<int64_t>({int64_t(e[6]) + e[6] / 2, int64_t(e[7]) + e[7] / 2, V3D_ONE / 4});
+    std::vector<V3dObject*> placed;
+    for (int i = 0; i < count; ++i) {
+        V3dFrame f{};
+        v3dInitializeFrame3D(&f, int32_t((i % 20 - 10) * spacing),
+                             int32_t((i / 20 % 10 - 5) * spacing), int32_t(8 * spacing));
+        placed.push_back(v3dInstanceByName3D("BASE", &f));
+    }
+    std::vector<uint8_t> buffer(WIDTH * HEIGHT, 0);
+    V3dRenderTarget target;
+    v3d_target_init(&target, buffer.data(), WIDTH, HEIGHT, WIDTH);
+    V3dFrame camera{};
+    v3dInitializeFrame3D(&camera, 0, 0, 0);
+    for (auto _ : state) {
+        v3dDrawScene(&camera, &target);
+        benchmark::ClobberMemory();
+    }
+    int64_t covered = 0;
+    for (uint8_t c : buffer) covered += c != 0;
+    state.counters["pixels"] = double(covered);
+    for (V3dObject* in : placed) v3dKillInstance(in, 1);
+}
+BENCHMARK(BM_draw_scene_base)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
