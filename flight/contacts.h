@@ -2,5 +2,15 @@
 #pragma once
 #include <cstdint>
 
+#include "core/vector.h"
+
+struct WorldObject;
+struct ModelGroup;
+
 // Number of entries of the contact list; -1 asks for a rebuild.
 extern int32_t contact_count;
+
+// Adds the object to the contact list when the commanded craft's sensors
+// admit it; the new entry's index, or -1 when it is not admitted. The frame
+// places objects that carry no world position of their own.
+int32_t contact_add(WorldObject* object, ModelGroup* group, const Matrix34& frame);

@@ -1,5 +1,16 @@
-// Not yet: the crew message queues do not exist, so there is nothing to
-// flush.
+// Not yet: the crew message queues do not exist: nothing is flushed, shown,
+// spoken or written to the player log; crew_message_post only keeps each
+// message in crew_messages_posted.
+#include "flight/crew_messages_least.h"
+
 #include "flight/crew_messages.h"
 
+std::vector<PostedCrewMessage> crew_messages_posted;
+
 void crew_message_flush() {}
+
+void crew_message_post(int32_t speaker, const char* text, const char* voice_a, const char* voice_b,
+                       int32_t duration, int32_t colour, int32_t kind) {
+    crew_messages_posted.push_back({speaker, text ? text : "", voice_a ? voice_a : "",
+                                    voice_b ? voice_b : "", duration, colour, kind});
+}

@@ -1,6 +1,10 @@
-// The region the tactical scope shows; null while the scope is not shown.
+// The region the tactical scope shows, and the object selected on it.
 #pragma once
 
 struct Region;
+struct WorldObject;
 
+// Null while the scope is not shown.
 extern Region* scope_region;
+// The object selected in the tactical scope; null for none.
+extern WorldObject* scope_object;

@@ -1,5 +1,6 @@
-// Not yet: only the variable; the tactical scope that opens and closes a
-// region on it is not built, so it stays null.
+// Not yet: only the variables; the tactical scope that opens and closes a
+// region on it and selects objects is not built, so both stay null.
 #include "flight/tacscope_region.h"
 
 Region* scope_region = nullptr;
+WorldObject* scope_object = nullptr;

@@ -20,7 +20,13 @@ constexpr ImageField power_channel_fields[] = {
 };
 IMAGE_LAYOUT(power_channel_layout, "PowerChannel", POWER_CHANNEL_IMAGE_SIZE, power_channel_fields);
 constexpr ImageField weapon_pod_fields[] = {
-    IMAGE_FIELD(WeaponPod, bytes, 0),
+    IMAGE_FIELD(WeaponPod, value0, 0),
+    IMAGE_FIELD(WeaponPod, value2, 2),
+    IMAGE_FIELD(WeaponPod, state, 4),
+    IMAGE_FIELD(WeaponPod, value5, 5),
+    IMAGE_FIELD(WeaponPod, value9, 9),
+    IMAGE_FIELD(WeaponPod, slot, 13),
+    IMAGE_FIELD(WeaponPod, object, 14),
 };
 IMAGE_LAYOUT(weapon_pod_layout, "WeaponPod", WEAPON_POD_IMAGE_SIZE, weapon_pod_fields);
 // clang-format on
@@ -263,6 +269,21 @@ void craft_table_setup() {
         r.craft_index = static_cast<int16_t>(i);
         if (i != 0) r.mode748 = r.mode749 = r.jump_setting = 1;
     }
+}
+
+CraftRecord* craft_record_of(WorldObject* object) {
+    for (CraftRecord& r : craft_table)
+        if (object == &r) return &r;
+    return nullptr;
+}
+
+const CraftRecord* craft_record_of(const WorldObject* object) {
+    return craft_record_of(const_cast<WorldObject*>(object));
+}
+
+int craft_pod_count(const CraftRecord* craft) {
+    if (!craft || !craft->pods) return 0;
+    return craft == &craft_table[CRAFT_CAPITAL_SHIP] ? CAPITAL_SHIP_POD_COUNT : 1;
 }
 
 void craft_table_free_pods() {

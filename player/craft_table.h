@@ -47,10 +47,19 @@ struct PowerChannel {
     int32_t period;      // ms, 0 none
 };
 
-// A weapon pod: its bytes belong to the in-flight weapon code.
+// A weapon pod (a fighter-bay status entry): the values at 0 to 12 belong to
+// the in-flight weapon code; the slot byte names the weapon slot the pod
+// fires from (128 or more: none) and the object is what it launched.
 struct WeaponPod {
-    uint8_t bytes[WEAPON_POD_IMAGE_SIZE];
+    int16_t value0;
+    int16_t value2;
+    uint8_t state;  // 4
+    int32_t value5;
+    int32_t value9;
+    uint8_t slot;         // 13
+    WorldObject* object;  // 14
 };
+constexpr uint8_t WEAPON_POD_NO_SLOT = 255;
 
 struct CraftRecord : DynObject {
     Vec3 control_vec601;
@@ -129,6 +138,15 @@ struct CraftRecord : DynObject {
 
 extern CraftRecord craft_table[CRAFT_COUNT];
 extern CraftRecord* commanded_craft;
+
+// The craft record the object is, decided by identity (one of the fourteen
+// entries of craft_table), or null. Other objects may carry craft indices
+// (a deployed team's persons), but only these records have the craft fields.
+CraftRecord* craft_record_of(WorldObject* object);
+const CraftRecord* craft_record_of(const WorldObject* object);
+// The number of weapon pods the record carries: nine for the capital ship,
+// one for the others, none without a pod block (shuttles).
+int craft_pod_count(const CraftRecord* craft);
 
 // Built on first use: the record extends DynObject by inheritance.
 const ImageRecord& craft_record_layout();

@@ -25,3 +25,7 @@ struct OrderSlot {
 };
 
 extern OrderSlot order_slots[ORDER_SLOT_COUNT];
+
+// Turns every order step that targets the object into a step to its last
+// position.
+void orders_forget_object(const WorldObject* object);

@@ -11,6 +11,7 @@
 #include "core/names.h"
 #include "flight/contacts.h"
 #include "flight/crew_messages.h"
+#include "player/craft_table.h"
 #include "pte/pte_game.h"
 #include "pte/surface_node.h"
 #include "world/anomalies.h"
@@ -35,7 +36,6 @@ namespace {
 
 // With the log on, a dynamic list this long is taken for a cycle.
 constexpr int32_t CYCLIC_LIST_LINKS = 1024;
-constexpr int16_t CRAFT_RECORD_COUNT = 14;
 constexpr int16_t TYPE_CLASS_REBUILT_A = 25;
 constexpr int16_t TYPE_CLASS_REBUILT_B = 26;
 
@@ -50,9 +50,10 @@ Region* region_at(int32_t index, const char* file, const char* what) {
     return &region_table[index];
 }
 
+// By identity: persons put down by a team carry craft indices too, but they
+// are ordinary records and are freed like any other object.
 bool is_craft_record(const WorldObject* object) {
-    int16_t craft = dynamic_craft_index(object);
-    return craft >= 0 && craft < CRAFT_RECORD_COUNT;
+    return craft_record_of(object) != nullptr;
 }
 
 void free_statics(Region& r) {

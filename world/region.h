@@ -78,6 +78,7 @@ struct Region {
     int16_t mission_pass;
     int32_t scratch;  // cleared whenever the dynamic list changes
     SurfaceNode* surface_nodes;
+    int16_t search_mark;  // set while a route search has the region on its path
 };
 
 struct StationRef {

@@ -37,10 +37,13 @@ class Sound : public SoundTest {
         c.boost = c.boost_bits = c.drive_running = 0;
         c.group = nullptr;
     }
-    static WorldObject at(int32_t x, int32_t y, int32_t z) {
+    // A source placed in space: an object without a region is the lost-region
+    // fault.
+    WorldObject at(int32_t x, int32_t y, int32_t z) {
         WorldObject o{};
         o.flags = OBJ_DYNAMIC;
         o.position = {x, y, z};
+        o.region = &space;
         return o;
     }
     static int effect_channels_busy() {
@@ -252,6 +255,7 @@ TEST_F(Sound, VolumeWords) {
     EXPECT_EQ(voice(h).rate, 11025u);
     // Following craft 3: its position, full volume.
     craft_table[3].position = {-20000, 0, 0};
+    craft_table[3].region = &space;
     const int32_t c = sound_play("S02.WAV", nullptr, nullptr, SOUND_VOLUME_CRAFT + 3);
     ASSERT_GE(c, 0);
     EXPECT_EQ(channel(5).source, &craft_table[3]);
