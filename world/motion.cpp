@@ -252,7 +252,8 @@ int32_t object_drive_percent(const WorldObject* object) {
     if (!object) return 0;
     if (auto_sequence != 0 && object == static_cast<const WorldObject*>(commanded_craft))
         return 100;
-    if (const CraftRecord* craft = craft_record_of(object)) {
+    const CraftRecord* craft = craft_record_of(object);
+    if (craft) {
         if (craft->drive_running == 0) return 0;
         const int index = int(craft - craft_table);
         if (index <= 12 && !gamer) return 0;
@@ -264,7 +265,7 @@ int32_t object_drive_percent(const WorldObject* object) {
         if (index < CRAFT_SPARE)
             return gamer->atvs[index - CRAFT_ATV1].components[ATV_DRIVE].integrity;
     }
-    const DynObject* o = as_dynamic(object);
+    const DynObject* o = craft ? craft : as_dynamic(object);
     if (!o || o->disabled) return 0;
     return o->system_condition[0];
 }
