@@ -6,7 +6,7 @@
 
 #include "flight/crew_messages.h"
 #include "player/craft_table.h"
-#include "shell/fatal.h"
+#include "core/fatal.h"
 #include "world/dynobject.h"
 #include "world/region.h"
 #include "world/route_course.h"

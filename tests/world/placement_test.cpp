@@ -12,7 +12,7 @@
 #include "flight/contacts_least.h"
 #include "pte/surface_node.h"
 #include "scene/visible_nodes.h"
-#include "tests/core/temp_dir.h"
+#include "tests/support/temp_dir.h"
 #include "tools/databuild/sintab.h"
 #include "world/damage_least.h"
 #include "world/dynobject.h"
