@@ -657,12 +657,7 @@ Vec3 dynamic_tow_point(const DynObject* o) {
 void craft_orders_clear(WorldObject* object) {
     const DynObject* o = as_dynamic(object);
     if (!o || o->craft_index < 1 || o->craft_index > 13) return;
-    OrderSlot& s = order_slots[o->craft_index - 1];
-    std::memset(s.kinds, 0, sizeof s.kinds);
-    std::memset(s.codes, ORDER_CODE_EMPTY, sizeof s.codes);
-    s.current_step = -1;
-    s.last_completed = -1;
-    s.next_reminder = 0;
+    orders_clear(o->craft_index - 1);
 }
 
 void tracking_type_stats(const ObjectType* t) {
