@@ -7,7 +7,6 @@
 
 #include "core/debuglog.h"
 #include "core/fatal.h"
-#include "core/keyboard.h"
 #include "core/names.h"
 #include "flight/contacts.h"
 #include "flight/crew_messages.h"
@@ -316,7 +315,7 @@ void region_add_object(Region* region, WorldObject* object, WorldObject* after) 
         for (WorldObject* o = region->objects; o; o = o->next) {
             if (++links >= CYCLIC_LIST_LINKS) {
                 log_printf(0, "Cyclic List detected\n");
-                keyboard_close();
+                // The orderly shutdown removes the keyboard handler first.
                 world_exit(1, "Cyclic List detected\n");
             }
         }

@@ -25,19 +25,6 @@ std::string read_file(const fs::path& path) {
     return s.str();
 }
 
-// What a fatal exit printed, without the lines of the memory that stays
-// locked for the whole run and is unlocked as the process ends (they come
-// after the exit and depend on which modules the program holds).
-std::string printed(const fs::path& path) {
-    std::string text = read_file(path);
-    for (size_t at; (at = text.find("Unlocking ")) != std::string::npos &&
-                    (at == 0 || text[at - 1] == '\n');) {
-        const size_t end = text.find('\n', at);
-        text.erase(at, end == std::string::npos ? std::string::npos : end - at + 1);
-    }
-    return text;
-}
-
 // Each step appends its number to a file, so that the parent of a death test
 // can see which steps the child ran.
 std::string trace_path;
@@ -145,7 +132,7 @@ TEST_F(FatalTest, FatalErrorMessagesOnStandardOutput) {
             },
             ::testing::ExitedWithCode(10), "")
             << c.format;
-        EXPECT_EQ(printed(out_path), c.printed) << c.format;
+        EXPECT_EQ(read_file(out_path), c.printed) << c.format;
         EXPECT_EQ(read_file(trace_path), emergency_steps) << c.format;
     }
 }
@@ -166,7 +153,7 @@ TEST_F(FatalTest, AllocFailedAndFrontendFatalOnTheErrorStream) {
             alloc_failed("diruruvi", 412);
         },
         ::testing::ExitedWithCode(10), "^Memory allocation failed at diruruvi, line 412\n$");
-    EXPECT_EQ(printed(out_path), "");
+    EXPECT_EQ(read_file(out_path), "");
     EXPECT_EQ(read_file(trace_path), all_steps);
 
     fs::remove(trace_path);
@@ -176,7 +163,7 @@ TEST_F(FatalTest, AllocFailedAndFrontendFatalOnTheErrorStream) {
             frontend_fatal("no screen");
         },
         ::testing::ExitedWithCode(1), "^FATAL ERROR, FRONTEND: no screen\n$");
-    EXPECT_EQ(printed(out_path), "");
+    EXPECT_EQ(read_file(out_path), "");
     EXPECT_EQ(read_file(trace_path), all_steps);
 }
 
@@ -188,7 +175,7 @@ TEST_F(FatalTest, FatalErrorDuringShutdownDoesNotShutDownAgain) {
             game_shutdown();
         },
         ::testing::ExitedWithCode(10), "");
-    EXPECT_EQ(printed(out_path), "during shutdown\n");
+    EXPECT_EQ(read_file(out_path), "during shutdown\n");
     EXPECT_EQ(read_file(trace_path), "0 1 ");  // the steps after it never ran
 }
 
