@@ -4,3 +4,5 @@
 
 Vec3 step_position{0, 0, 0};
 Vec3 steer_point{0, 0, 0};
+Vec3 aim_point{0, 0, 0};
+int32_t speed_measured = 0;
