@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "core/fatal.h"
-#include "core/record_image.h"
+#include "platform/byte_order.h"
 #include "player/save_stream.h"
 #include "world/region.h"
 
