@@ -1,5 +1,5 @@
-// What the least contact list records, for the tests of its callers. Goes
-// away with flight/contacts_least.cpp.
+// Not yet: the offered objects that the least contact list keeps, for the
+// tests of its callers. Goes away with flight/contacts_least.cpp.
 #pragma once
 #include <vector>
 

@@ -1,5 +1,5 @@
-// What the least crew message queue records, for the tests of its callers.
-// Goes away with flight/crew_messages_least.cpp.
+// Not yet: the messages that the least crew message queue keeps, for the
+// tests of its callers. Goes away with flight/crew_messages_least.cpp.
 #pragma once
 #include <cstdint>
 #include <string>

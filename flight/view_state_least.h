@@ -1,5 +1,5 @@
-// What the least view switch records, for the tests of its callers. Goes
-// away with flight/view_state_least.cpp.
+// Not yet: the calls that the least view switch counts, for the tests of
+// its callers. Goes away with flight/view_state_least.cpp.
 #pragma once
 #include <cstdint>
 

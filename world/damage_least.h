@@ -1,5 +1,5 @@
-// What the least hit code records, for the tests of its callers. Goes away
-// with world/damage_least.cpp.
+// Not yet: the hits that the least hit code keeps, for the tests of its
+// callers. Goes away with world/damage_least.cpp.
 #pragma once
 #include <cstdint>
 #include <vector>

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/fatal.h"
 #include "core/fixed.h"
 #include "player/craft_table.h"
 #include "player/player_record.h"
-#include "core/fatal.h"
 #include "world/approach.h"
 #include "world/dynobject.h"
 #include "world/objtypes.h"

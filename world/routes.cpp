@@ -4,9 +4,9 @@
 #include <new>
 #include <string>
 
+#include "core/fatal.h"
 #include "flight/crew_messages.h"
 #include "player/craft_table.h"
-#include "core/fatal.h"
 #include "world/dynobject.h"
 #include "world/region.h"
 #include "world/route_course.h"
