@@ -24,5 +24,3 @@ struct ProbeSlot {
 extern const ImageRecord probe_slot_layout;
 
 void probe_slot_clear(ProbeSlot* slot);
-// Reloads the launcher of a slot whose probe is gone.
-void probe_launcher_reload(ProbeSlot* slot);

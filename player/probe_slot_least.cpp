@@ -1,6 +1,6 @@
 // Not yet: only the slot record and its clearing; launching, reprogramming,
 // the region reports and coverage and the reset from the launchers are not
-// built; probe_launcher_reload does nothing.
+// built.
 #include <iterator>
 
 #include "player/probe_slot.h"
@@ -23,5 +23,3 @@ void probe_slot_clear(ProbeSlot* slot) {
     slot->launch_time = slot->state = slot->silenced = slot->reserved = slot->launcher = 0;
     slot->kind = PROBE_KIND_NONE;
 }
-
-void probe_launcher_reload(ProbeSlot*) {}

@@ -7,6 +7,8 @@
 #include "flight/view_state.h"
 #include "flight/weapon_lock.h"
 #include "player/craft_table.h"
+#include "player/player_record.h"
+#include "player/player_tick.h"
 #include "player/probe_slot.h"
 #include "pte/pte_game.h"
 #include "pte/surface_node.h"
@@ -114,7 +116,7 @@ void object_forget(WorldObject* object, int32_t full) {
         CraftRecord& ship = craft_table[CRAFT_CAPITAL_SHIP];
         for (ProbeSlot& slot : ship.probes) {
             if (slot.probe != object) continue;
-            probe_launcher_reload(&slot);
+            if (gamer) probe_launcher_reload(gamer, slot.launcher);
             probe_slot_clear(&slot);
         }
         for (WorldObject*& drone : ship.drones) clear_if(drone, object);
