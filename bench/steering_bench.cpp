@@ -52,7 +52,7 @@ struct Flock {
             o->system_condition[0] = 100;
             o->range = 60000;
             matrix_identity(o->orientation);
-            o->steering = orbiting ? STEER_FIXED_ORBIT : turning[i % 5];
+            o->steering = orbiting ? int(STEER_FIXED_ORBIT) : int(turning[i % 5]);
             o->orbit_object = &centre;
             o->orbit_radius = 40000 + game_rand();
             objects.push_back(o);

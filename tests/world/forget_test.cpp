@@ -172,7 +172,9 @@ TEST_F(Forget, EveryPlaceThatNamesTheObject) {
             }
             const bool forgot = mode != AS_TARGET;
             EXPECT_EQ(view_select_calls, mode == FULL ? 1 : 0);
-            if (mode == FULL) EXPECT_EQ(view_select_last, 1);
+            if (mode == FULL) {
+                EXPECT_EQ(view_select_last, 1);
+            }
             EXPECT_EQ(ship.pods[0].state, 0);
             EXPECT_EQ(ship.pods[0].slot, 3);  // the first pod keeps its slot
             EXPECT_EQ(ship.pods[5].slot, WEAPON_POD_NO_SLOT);

@@ -246,7 +246,9 @@ TEST_F(Motion, DrivePercentOfEachCraftKind) {
         EXPECT_EQ(object_drive_percent(&r), 0) << c.index;
         r.drive_running = 1;
         gamer = nullptr;
-        if (c.index != 13) EXPECT_EQ(object_drive_percent(&r), 0) << c.index;
+        if (c.index != 13) {
+            EXPECT_EQ(object_drive_percent(&r), 0) << c.index;
+        }
     }
     // An automatic sequence drives the commanded craft at full power.
     CraftRecord& ship = craft(0);

@@ -247,7 +247,9 @@ TEST_F(SegmentHit, SkipsWhatCannotBeHit) {
         WorldObject* hit = segment_hit_object(mover, {0, 0, 0}, b, margin);
         EXPECT_EQ(hit != nullptr, c.hit) << c.what;
         EXPECT_EQ(object_hits.size(), c.hit ? 1u : 0u) << c.what;
-        if (!c.hit) EXPECT_EQ(b.x, c.b.x) << c.what;
+        if (!c.hit) {
+            EXPECT_EQ(b.x, c.b.x) << c.what;
+        }
     }
 }
 

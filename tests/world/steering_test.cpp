@@ -173,7 +173,9 @@ TEST_F(Steering, LevelUpAxis) {
     for (int i = 0; i < 40; ++i) {
         level_up_axis(o);
         const double now = std::abs(double(o->orientation.m[1][2]) / o->orientation.m[2][2]);
-        if (i < 15) EXPECT_LT(now, tilt) << i;
+        if (i < 15) {
+            EXPECT_LT(now, tilt) << i;
+        }
         tilt = now;
     }
     EXPECT_LT(tilt, 0.05);
