@@ -96,8 +96,8 @@ int32_t cinter_icon_bar() {
 }
 
 int32_t cinter_slide_menu(const BitmapObject* strips, int32_t y, int32_t x, int32_t items,
-                          int32_t first_offset, int32_t pitch, int32_t area_top,
-                          int32_t area_left, int32_t area_bottom, int32_t area_right) {
+                          int32_t first_offset, int32_t pitch, int32_t area_top, int32_t area_left,
+                          int32_t area_bottom, int32_t area_right) {
     const BitmapObject& normal = strips[0];
     const BitmapObject& lit = strips[1];
     int32_t result = -1;

@@ -34,8 +34,8 @@ int32_t cinter_icon_bar();
 // (y, x) and tracks the pointer over items of `pitch` rows from row
 // first_offset; the item clicked, or -1 once the pointer leaves the area.
 int32_t cinter_slide_menu(const BitmapObject* strips, int32_t y, int32_t x, int32_t items,
-                          int32_t first_offset, int32_t pitch, int32_t area_top,
-                          int32_t area_left, int32_t area_bottom, int32_t area_right);
+                          int32_t first_offset, int32_t pitch, int32_t area_top, int32_t area_left,
+                          int32_t area_bottom, int32_t area_right);
 // The event loop's idle hook: logo, colour cycles, tooltip time-out. 0.
 int32_t interface_idle_step();
 // The row the bar would open now.

@@ -127,8 +127,7 @@ void cinter_wipe_in(const BitmapObject* picture, int32_t y, int32_t x, int32_t t
     if (!cinter_bitmap_capture(&work, y, x, picture->height, picture->width, 0)) return;
     for (int32_t i = 0; i < n; ++i) {
         for (int32_t c = 0; c + i < picture->width; c += n)
-            cinter_bitmap_copy(&work, picture, 0, c + i, picture->height, 1, 0, c + i,
-                               transparent);
+            cinter_bitmap_copy(&work, picture, 0, c + i, picture->height, 1, 0, c + i, transparent);
         cinter_bitmap_blit(&work, y, x, 0);
         if (per_tick) wait_for_clock_change();
     }

@@ -52,7 +52,7 @@ int32_t interface_wait_key(int32_t limit) {
     int32_t key = 0;
     int32_t elapsed = 0;
     for (;;) {
-        plat_poll();
+        // The sleeps below poll: keys and the mouse move there.
         if (plat_bios_key_waiting()) {
             while (plat_bios_key_waiting()) key = plat_bios_key_read();
             return key;

@@ -46,10 +46,9 @@ int32_t holder_kind = 0;
 int32_t holder_index = -1;
 
 const ScreenEntries default_screen_entries = {
-    transit_screen,  config_screen, navitron_screen, trade_screen,
-    miscon_screen,   roster_screen, restore_screen,  save_screen,
-    commlink_screen, logistix_screen, tactical_screen, ruzori_database_screen,
-    market_restock,
+    transit_screen,  config_screen,          navitron_screen, trade_screen,    miscon_screen,
+    roster_screen,   restore_screen,         save_screen,     commlink_screen, logistix_screen,
+    tactical_screen, ruzori_database_screen, market_restock,
 };
 ScreenEntries screen_entries = default_screen_entries;
 
@@ -104,10 +103,9 @@ int32_t located_screen(int32_t number, int32_t (*screen)()) {
 int32_t transit_case(int32_t number) {
     state_current = uint16_t(number);
     if (gamer && current_planet) {
-        const std::string place =
-            number == SCREEN_TRANSIT_STARBASE
-                ? field(planet_base_name(current_planet), FIELD_BASE)
-                : field(planet_station_name(current_planet), FIELD_STATION);
+        const std::string place = number == SCREEN_TRANSIT_STARBASE
+                                      ? field(planet_base_name(current_planet), FIELD_BASE)
+                                      : field(planet_station_name(current_planet), FIELD_STATION);
         player_set_text(gamer->docked_place, place.c_str());
     }
     background_number = cinter_place_kind();

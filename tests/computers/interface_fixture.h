@@ -87,6 +87,18 @@ class InterfaceTest : public CinterTest {
                         {"VEGA", "VEGA", "LONGSTATN", "", "VEGAREGI"}},
                        {"SOL", "VEGA"});
     }
+    // The library again without that entry.
+    void reopen_without(const std::string& name) {
+        std::vector<databuild::LibraryEntry> kept;
+        for (auto& e : entries)
+            if (e.name != name) kept.push_back(e);
+        entries = kept;
+        mfs_reset();
+        dir.write("TEST.RES", databuild::library_build(entries, true));
+        MfsSetLimits(512, 0);
+        lib = lib_frontend = MFS_INIT(0, "TEST.RES");
+        ASSERT_GT(lib, 0);
+    }
     PLAYER* make_player() {
         player = std::make_unique<PLAYER>();
         gamer = player.get();

@@ -38,27 +38,47 @@ int32_t transit() {
     }
     return answer(number);
 }
-int32_t config() { return leave(7); }
+int32_t config() {
+    return leave(7);
+}
 int32_t navitron() {
     const int32_t a = answer(8);
     // Alt-Q: back where it came from.
     if (a == 0) state_current = state_previous;
     return a;
 }
-int32_t trade() { return leave(9); }
-int32_t miscon() { return leave(10); }
-int32_t roster() { return leave(11); }
-int32_t restore(int32_t mode) { return answer(100 + mode); }
-int32_t save() { return answer(25); }
-int32_t commlink() { return leave(17); }
-int32_t logistix() { return leave(18); }
-int32_t tactical() { return leave(19); }
+int32_t trade() {
+    return leave(9);
+}
+int32_t miscon() {
+    return leave(10);
+}
+int32_t roster() {
+    return leave(11);
+}
+int32_t restore(int32_t mode) {
+    return answer(100 + mode);
+}
+int32_t save() {
+    return answer(25);
+}
+int32_t commlink() {
+    return leave(17);
+}
+int32_t logistix() {
+    return leave(18);
+}
+int32_t tactical() {
+    return leave(19);
+}
 int32_t database() {
     rec.database_flag = database_active;
     return answer(28);
 }
 int restocks = 0;
-void restock() { ++restocks; }
+void restock() {
+    ++restocks;
+}
 
 const ScreenEntries recorders = {transit, config,   navitron, trade,    miscon,   roster, restore,
                                  save,    commlink, logistix, tactical, database, restock};
@@ -88,8 +108,14 @@ TEST_F(DispatchTest, ScreenNumberProtocol) {
         {"a screen answering 99", 19, {99}, true, {19}, 99, 19, 0},
         {"11 without a game restores", 11, {20}, false, {101}, 20, 11, 0},
         {"11 with a game is the roster", 11, {20}, true, {11}, 20, 11, 0},
-        {"restore 10, mission control, flight, restart: transit", 27, {10, 20, 0},
-         false, {101, 10, 1}, 20, 1, 0},
+        {"restore 10, mission control, flight, restart: transit",
+         27,
+         {10, 20, 0},
+         false,
+         {101, 10, 1},
+         20,
+         1,
+         0},
         {"26 answering 26", 26, {26}, false, {100}, 26, 20, 2},
         {"27 answering 5", 27, {5}, false, {101}, 27, 20, 2},
         {"the Navitron's 0 goes back", 8, {0}, true, {8}, 20, 20, 0},
@@ -127,8 +153,9 @@ TEST_F(DispatchTest, StartZeroWaitsForAnIconBarChoice) {
     // button down: the event loop's choice is the screen number.
     make_player()->identity = 7;
     state_current = SCREEN_LOGISTIX;
-    ASSERT_TRUE(plat_script_load_text("0 mouse 600 20\n300 mouse 600 66\n400 down left\n420 up left\n"
-                                      "100000 end\n"));
+    ASSERT_TRUE(
+        plat_script_load_text("0 mouse 600 20\n300 mouse 600 66\n400 down left\n420 up left\n"
+                              "100000 end\n"));
     EXPECT_EQ(interface_dispatch(0), SCREEN_FLIGHT);
     EXPECT_TRUE(rec.ran.empty());
     EXPECT_EQ(state_current, SCREEN_FLIGHT);
@@ -295,7 +322,8 @@ TEST_F(DispatchTest, TransitCases) {
         EXPECT_EQ(state_current, SCREEN_FLIGHT);
         for (int n = 1; n <= 4; ++n)
             EXPECT_EQ(p->interceptors[n - 1].state, c.craft == n ? 10 : 6) << n;
-        for (int n = 5; n <= 8; ++n) EXPECT_EQ(p->shuttles[n - 5].state, c.craft == n ? 10 : 6) << n;
+        for (int n = 5; n <= 8; ++n)
+            EXPECT_EQ(p->shuttles[n - 5].state, c.craft == n ? 10 : 6) << n;
     }
 }
 

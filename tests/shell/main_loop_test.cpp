@@ -114,7 +114,15 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
         uint16_t current = uint16_t(s), previous = 1234;
         bool shows_page = true;
         switch (s) {
-            case 1: case 2: case 4: case 5: case 6: case 9: case 10: case 18: case 19:
+            case 1:
+            case 2:
+            case 4:
+            case 5:
+            case 6:
+            case 9:
+            case 10:
+            case 18:
+            case 19:
                 result = 0, current = 20, previous = uint16_t(s);
                 break;
             case 8:
@@ -123,13 +131,16 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
             case 17:
                 result = 0, current = 20, previous = 1234;
                 break;
-            case 11: case 26: case 28:
+            case 11:
+            case 26:
+            case 28:
                 result = 2, current = uint16_t(s), previous = uint16_t(s);
                 break;
             case 25:
                 result = 2, current = 25, previous = 20;
                 break;
-            case 7: case 99:
+            case 7:
+            case 99:
                 result = 0, current = 1234, previous = 1234;
                 break;
             case 13:

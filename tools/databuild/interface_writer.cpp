@@ -110,10 +110,18 @@ std::vector<uint8_t> arrow_pixels(int direction, int state) {
             // Pointing up, turned for the other directions.
             const int x = 8 + j, y = 3 + i;
             switch (direction) {
-                case 0: c.set(x, y, body); break;
-                case 1: c.set(x, 15 - y, body); break;
-                case 2: c.set(y, x, body); break;
-                default: c.set(15 - y, x, body); break;
+                case 0:
+                    c.set(x, y, body);
+                    break;
+                case 1:
+                    c.set(x, 15 - y, body);
+                    break;
+                case 2:
+                    c.set(y, x, body);
+                    break;
+                default:
+                    c.set(15 - y, x, body);
+                    break;
             }
         }
     c.frame(0, 0, 15, 15, state ? WHITE : uint8_t(STEEL + 10));
@@ -130,10 +138,10 @@ void add_interface(SampleData& data) {
 
 std::vector<uint8_t> interface_palette() {
     std::vector<uint8_t> p(768, 0);
-    static const uint8_t SIXTEEN[16][3] = {
-        {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-        {42, 21, 0},  {42, 42, 42}, {28, 28, 28}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-        {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+    static const uint8_t SIXTEEN[16][3] = {{0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},
+                                           {42, 0, 0},   {42, 0, 42},  {42, 21, 0},  {42, 42, 42},
+                                           {28, 28, 28}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+                                           {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
     for (int i = 0; i < 16; ++i) entry(p, i, SIXTEEN[i][0], SIXTEEN[i][1], SIXTEEN[i][2]);
     entry(p, GREY, 32, 32, 32);
     ramp(p, 17, 15, 40, 40, 44);
@@ -179,7 +187,8 @@ std::vector<uint8_t> location_background_pixels(int n) {
             for (int y = 56; y < 420; y += 38) c.fill(16, y, 623, y, uint8_t(t.ramp + 8));
             break;
         case 2:  // the docking rings of a station
-            for (int r = 40; r < 180; r += 35) c.frame(320 - r, 238 - r, 320 + r, 238 + r, uint8_t(t.ramp + 16));
+            for (int r = 40; r < 180; r += 35)
+                c.frame(320 - r, 238 - r, 320 + r, 238 + r, uint8_t(t.ramp + 16));
             break;
         case 3:  // the hangar bays of a base
             for (int x = 60; x < 600; x += 110) c.fill(x, 300, x + 80, 400, uint8_t(t.ramp + 12));
