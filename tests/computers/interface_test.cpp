@@ -328,3 +328,77 @@ TEST_F(DispatchTest, TransitCases) {
 }
 
 }  // namespace
+
+namespace {
+
+using InterfacePages = InterfaceTest;
+
+std::vector<uint8_t> rows_of(const BitmapObject& p) {
+    std::vector<uint8_t> out;
+    for (int r = 0; r < p.height; ++r)
+        for (int c = 0; c < p.width; ++c)
+            out.push_back(p.pixels[size_t(p.height - 1 - r) * p.width + c]);
+    return out;
+}
+
+TEST_F(InterfacePages, LogistixAtHeadquartersThenTradeThroughTheIconBar) {
+    install_sample_places();
+    const std::vector<uint8_t> logo = databuild::logo_video_file(false);
+    dir.write("anim/gclogo.smk", std::string(logo.begin(), logo.end()));
+    PLAYER* p = make_player();
+    p->identity = 1;
+    player_set_text(p->docked_place, "RUZORIHQ");
+    // The Logistix page, the pointer into the corner, down to the third
+    // icon (trade), a click; Escape on the trade page.
+    ASSERT_TRUE(plat_script_load_text(
+        "0 mouse 300 300\n1500 mouse 600 20\n2000 mouse 600 105\n2300 down left\n"
+        "2320 up left\n4000 key ESC\n100000 end\n"));
+    static std::vector<uint8_t> page, strip;
+    static int logo_open = 0;
+    page.clear();
+    strip.clear();
+    logo_open = 0;
+    const int hook = plat_poll_hook_add(
+        [](void*) {
+            const uint32_t t = plat_ticks_ms();
+            if (t == 1400) {
+                for (int y = 60; y < 120; ++y)
+                    for (int x = 0; x < 640; ++x) page.push_back(plat_video_memory()[y * 640 + x]);
+                logo_open = logo_video.video != nullptr;
+            }
+            if (t == 2200)
+                for (int y = 50; y < 50 + 11 + 5 * 19; ++y)
+                    for (int x = 530; x < 640; ++x)
+                        strip.push_back(plat_video_memory()[y * 640 + x]);
+        },
+        nullptr);
+    interface_enter(SCREEN_LOGISTIX);
+    plat_poll_hook_remove(hook);
+    EXPECT_EQ(state_current, SCREEN_FLIGHT);
+    EXPECT_EQ(state_previous, SCREEN_TRADE);
+    EXPECT_EQ(logo_open, 1) << "the headquarters logo";
+
+    const std::vector<uint8_t> background = databuild::location_background_pixels(1);
+    ASSERT_EQ(page.size(), size_t(60 * 640));
+    for (int y = 60; y < 120; ++y)
+        for (int x = 0; x < 520; ++x)
+            ASSERT_EQ(page[(y - 60) * 640 + x], background[y * 640 + x]) << x << "," << y;
+
+    // The docked row's open strip with the trade icon lit.
+    ASSERT_EQ(strip.size(), size_t(106 * 110));
+    int normal_height = 0;
+    const std::vector<uint8_t> normal = databuild::icon_strip_pixels(1, false, &normal_height);
+    const std::vector<uint8_t> lit = databuild::icon_strip_pixels(1, true, nullptr);
+    ASSERT_EQ(normal_height, 106);
+    for (int r = 0; r < 106; ++r) {
+        const bool band = r >= 11 + 2 * 19 && r < 11 + 3 * 19;
+        for (int c = 0; c < 110; ++c) {
+            // The pointer over the strip.
+            if (r >= 105 - 50 && r < 105 - 50 + 16 && c >= 600 - 530 && c < 600 - 530 + 16)
+                continue;
+            ASSERT_EQ(strip[r * 110 + c], (band ? lit : normal)[r * 110 + c]) << r << "," << c;
+        }
+    }
+}
+
+}  // namespace
