@@ -55,6 +55,8 @@ bool computer_page(const TestPicture& p) {
 constexpr uint32_t TITLE_CHECKSUM = 0x4c039ad6;
 // The restore page of a new game (screen 11 without a player).
 constexpr uint32_t RESTORE_PAGE_CHECKSUM = 0x0f99defd;
+// The database page with the icon bar's one-icon strip open and lit.
+constexpr uint32_t DATABASE_STRIP_CHECKSUM = 0x84e3304c;
 // The title again after the computers, whose pointer keeps their closing
 // colour 255.
 constexpr uint32_t TITLE_AFTER_COMPUTERS_CHECKSUM = 0x45ac83a1;
@@ -98,6 +100,32 @@ TEST_F(EndToEndTest, TitleNewGamePlaceholderTitleAgainQuit) {
     ASSERT_GE(log.size(), 31u);
     EXPECT_EQ(log[28], "init() completed");
     EXPECT_EQ(log[29], "Initiailising frontend with 11");
+}
+
+TEST_F(EndToEndTest, DatabasePageIconBarBackToTheTitle) {
+    // D at 0.5 s: the database page; the pointer into the corner at 1.5 s
+    // and down over the strip's one icon (flight) at 1.8 s; a click there at
+    // 2.3 s leads back to the title; Q at 3.5 s.
+    const RunResult r = run("/D2",
+                            "500 key D\n"
+                            "1500 mouse 600 20\n"
+                            "1800 mouse 600 66\n"
+                            "2300 click 600 66\n"
+                            "3500 key Q\n"
+                            "+5000 end\n",
+                            "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=35");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(computer_page(refresh(dir, 70))) << "the database page";
+    const TestPicture open = refresh(dir, 140);
+    EXPECT_EQ(picture_checksum(open), DATABASE_STRIP_CHECKSUM)
+        << "checksum " << std::hex << picture_checksum(open) << " of "
+        << (dir / "frames" / "refresh-000140.png");
+    const TestPicture again = refresh(dir, 210);
+    EXPECT_FALSE(computer_page(again)) << "the title again";
+    EXPECT_LT(black_share(again), 0.5);
+    EXPECT_FALSE(std::filesystem::exists(dir / "frames" / "refresh-000280.png"));
+    const std::string log = read_text(dir / "debug.txt");
+    EXPECT_NE(log.find("Initiailising frontend with 28"), std::string::npos) << log;
 }
 
 TEST_F(EndToEndTest, MenuBandsAnswerClicks) {
