@@ -56,6 +56,24 @@ TEST_F(Screen, RevealsDrawEveryRowAndColumn) {
     cinter_bitmap_free(&p);
 }
 
+TEST_F(Screen, PanelRedrawsItsRectangleOfTheBackground) {
+    // Small panels reveal in columns, large ones (wider than 400 or higher
+    // than 250) in rows; both end with the rectangle as the background has it.
+    screen_background = patterned(480, 640, 5);
+    struct Case {
+        int y, x, height, width;
+    } cases[] = {{450, 320, 15, 300}, {10, 20, 251, 100}, {100, 50, 40, 401}, {0, 0, 480, 640}};
+    for (const Case& c : cases) {
+        fill_screen(0, 639, 0, 479, 0);
+        cinter_panel_open(c.y, c.x, c.height, c.width);
+        BitmapObject want{};
+        ASSERT_EQ(cinter_bitmap_crop(&screen_background, &want, c.y, c.x, c.height, c.width), 1);
+        EXPECT_EQ(screen_rect(c.y, c.x, c.height, c.width), picture_rows(want)) << c.width;
+        cinter_bitmap_free(&want);
+    }
+    cinter_bitmap_free(&screen_background);
+}
+
 TEST_F(Screen, ScrollEndsOnTheSecondPicture) {
     cinter_bitmap_create(&screen_background, nullptr, 480, 640);
     for (int step : {40, -40, 0, 1000}) {
