@@ -197,6 +197,28 @@ TEST_F(IconBar, HighlightFollowsThePointer) {
     }
 }
 
+TEST_F(Screen, SlideAndSelectSoundsPlay) {
+    start_sound();
+    interface_open();
+    ASSERT_TRUE(plat_script_load_text(
+        "0 mouse 600 20\n300 mouse 600 104\n400 down left\n420 up left\n100000 end\n"));
+    static bool slide_heard, select_heard;
+    slide_heard = select_heard = false;
+    const int hook = plat_poll_hook_add(
+        [](void*) {
+            const uint32_t t = plat_ticks_ms();
+            if (t < 100 && cinter_sound_voice(&sound_slide) >= 0) slide_heard = true;
+            if (t >= 300 && t < 400 && cinter_sound_voice(&sound_select) >= 0) select_heard = true;
+        },
+        nullptr);
+    EXPECT_EQ(cinter_icon_bar(), SCREEN_TACTICAL);
+    plat_poll_hook_remove(hook);
+    EXPECT_TRUE(slide_heard);
+    EXPECT_TRUE(select_heard);
+    EXPECT_LT(cinter_sound_voice(&sound_slide), 0) << "stopped";
+    interface_close();
+}
+
 TEST_F(Screen, ConditionLine) {
     interface_open();
     PLAYER* p = make_player();
