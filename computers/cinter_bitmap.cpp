@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "core/debuglog.h"
+#include "core/fatal.h"
 #include "core/mfs.h"
 #include "platform/gkit.h"
-#include "core/fatal.h"
 
 BitmapObject screen_background{};
 BitmapObject arrow_bitmaps[4][2]{};

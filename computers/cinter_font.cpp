@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/fatal.h"
 #include "core/mfs.h"
 #include "platform/gkit.h"
-#include "core/fatal.h"
 
 FontHandle default_font{};
 

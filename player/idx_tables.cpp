@@ -316,6 +316,12 @@ const char* planet_system_name(const uint8_t* rec) {
 const char* planet_region_stem(const uint8_t* rec) {
     return text_at(rec, IMAGE_OFFSET(planet_fields, PlanetRecord, region_stem));
 }
+const char* planet_station_name(const uint8_t* rec) {
+    return text_at(rec, IMAGE_OFFSET(planet_fields, PlanetRecord, starstation));
+}
+const char* planet_base_name(const uint8_t* rec) {
+    return text_at(rec, IMAGE_OFFSET(planet_fields, PlanetRecord, starbase));
+}
 const char* star_system_name(const uint8_t* rec) {
     return text_at(rec, IMAGE_OFFSET(star_fields, StarRecord, name));
 }

@@ -172,6 +172,8 @@ const char* weapon_name(const uint8_t* rec);
 const char* planet_name(const uint8_t* rec);
 const char* planet_system_name(const uint8_t* rec);
 const char* planet_region_stem(const uint8_t* rec);
+const char* planet_station_name(const uint8_t* rec);  // 10 characters, unterminated when full
+const char* planet_base_name(const uint8_t* rec);
 const char* star_system_name(const uint8_t* rec);
 
 // Little-endian 16-bit value of any record at a byte offset.

@@ -1,6 +1,8 @@
 // The program from start to end as a person uses it: the title, a new game
-// (the screen-11 page), back to the title, quit.
+// (the restore page of the computers), back to the title, quit.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "tests/shell/shell_run.h"
 #include "tests/support/platform_png.h"
@@ -38,9 +40,26 @@ double black_share(const TestPicture& p) {
     return p.pixels.empty() ? 0 : double(black) / double(p.pixels.size());
 }
 
+// A page of the computers: 640x480 over a location background, whose logo
+// corner is plain below the logo, where the title shows its sky.
+bool computer_page(const TestPicture& p) {
+    if (p.width != 640 || p.height != 480) return false;
+    for (int y = 48; y <= 52; ++y)
+        for (int x = 520; x < 640; ++x)
+            if (p.pixels[size_t(y) * 640 + x] != 0) return false;
+    return black_share(p) < 0.5;
+}
+
 // The title picture of the sample data through DEFAULT.PAL, with the pointer
 // where the layer puts it at start.
 constexpr uint32_t TITLE_CHECKSUM = 0x4c039ad6;
+// The restore page of a new game (screen 11 without a player).
+constexpr uint32_t RESTORE_PAGE_CHECKSUM = 0x0f99defd;
+// The database page with the icon bar's one-icon strip open and lit.
+constexpr uint32_t DATABASE_STRIP_CHECKSUM = 0x84e3304c;
+// The title again after the computers, whose pointer keeps their closing
+// colour 255.
+constexpr uint32_t TITLE_AFTER_COMPUTERS_CHECKSUM = 0x45ac83a1;
 
 using EndToEndTest = ShellRunTest;
 
@@ -64,11 +83,16 @@ TEST_F(EndToEndTest, TitleNewGamePlaceholderTitleAgainQuit) {
     // Shown, not left behind the fade.
     EXPECT_LT(black_share(title), 0.5);
 
-    const TestPicture placeholder = refresh(dir, 140);
-    EXPECT_GT(black_share(placeholder), 0.95);
-    EXPECT_LT(black_share(placeholder), 1.0);
+    // The restore page over the settings room with the logo, after the
+    // reveal and the fade.
+    const TestPicture page = refresh(dir, 140);
+    EXPECT_TRUE(computer_page(page));
+    EXPECT_EQ(picture_checksum(page), RESTORE_PAGE_CHECKSUM)
+        << "checksum " << std::hex << picture_checksum(page) << " of "
+        << (dir / "frames" / "refresh-000140.png");
 
-    EXPECT_EQ(picture_checksum(refresh(dir, 280)), checksum) << "the title again";
+    EXPECT_EQ(picture_checksum(refresh(dir, 280)), TITLE_AFTER_COMPUTERS_CHECKSUM)
+        << "the title again";
     // Q ended the program, before the script did.
     EXPECT_FALSE(std::filesystem::exists(dir / "frames" / "refresh-000420.png"));
 
@@ -76,6 +100,32 @@ TEST_F(EndToEndTest, TitleNewGamePlaceholderTitleAgainQuit) {
     ASSERT_GE(log.size(), 31u);
     EXPECT_EQ(log[28], "init() completed");
     EXPECT_EQ(log[29], "Initiailising frontend with 11");
+}
+
+TEST_F(EndToEndTest, DatabasePageIconBarBackToTheTitle) {
+    // D at 0.5 s: the database page; the pointer into the corner at 1.5 s
+    // and down over the strip's one icon (flight) at 1.8 s; a click there at
+    // 2.3 s leads back to the title; Q at 3.5 s.
+    const RunResult r = run("/D2",
+                            "500 key D\n"
+                            "1500 mouse 600 20\n"
+                            "1800 mouse 600 66\n"
+                            "2300 click 600 66\n"
+                            "3500 key Q\n"
+                            "+5000 end\n",
+                            "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=35");
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_TRUE(computer_page(refresh(dir, 70))) << "the database page";
+    const TestPicture open = refresh(dir, 140);
+    EXPECT_EQ(picture_checksum(open), DATABASE_STRIP_CHECKSUM)
+        << "checksum " << std::hex << picture_checksum(open) << " of "
+        << (dir / "frames" / "refresh-000140.png");
+    const TestPicture again = refresh(dir, 210);
+    EXPECT_FALSE(computer_page(again)) << "the title again";
+    EXPECT_LT(black_share(again), 0.5);
+    EXPECT_FALSE(std::filesystem::exists(dir / "frames" / "refresh-000280.png"));
+    const std::string log = read_text(dir / "debug.txt");
+    EXPECT_NE(log.find("Initiailising frontend with 28"), std::string::npos) << log;
 }
 
 TEST_F(EndToEndTest, MenuBandsAnswerClicks) {
@@ -92,7 +142,7 @@ TEST_F(EndToEndTest, MenuBandsAnswerClicks) {
     const TestPicture title = refresh(dir, 70);
     EXPECT_LT(black_share(title), 0.5);
     EXPECT_LE(differences(refresh(dir, 140), title), 2u * 16 * 16) << "still the title";
-    EXPECT_GT(black_share(refresh(dir, 210)), 0.95) << "the screen-11 page after N";
+    EXPECT_TRUE(computer_page(refresh(dir, 210))) << "the screen-11 page after N";
     EXPECT_LE(differences(refresh(dir, 280), title), 2u * 16 * 16) << "the title again";
     EXPECT_FALSE(std::filesystem::exists(dir / "frames" / "refresh-000350.png"));
 }
@@ -109,20 +159,25 @@ TEST_F(ShellFlowTest, SkipTitleOnceThenTheTitle) {
     const RunResult r = run("/R /D2", "700 key ESC\n+1300 key Q\n+5000 end\n",
                             "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=35");
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_GT(black_share(refresh(dir, 35)), 0.95) << "the screen-11 page first";
-    EXPECT_EQ(picture_checksum(refresh(dir, 105)), TITLE_CHECKSUM) << "then the title";
+    EXPECT_TRUE(computer_page(refresh(dir, 35))) << "the screen-11 page first";
+    EXPECT_EQ(picture_checksum(refresh(dir, 105)), TITLE_AFTER_COMPUTERS_CHECKSUM)
+        << "then the title";
     EXPECT_FALSE(std::filesystem::exists(dir / "frames" / "refresh-000175.png"));
 }
 
 // Each choice of the title without a player: the screen its run opens with
 // (a fresh start is screen 11 unless the restore or database screen was
 // asked for), Escape back to the title, where Q quits before the script ends.
+// X makes a player first: its screen 11 is the roster, whose Escape flies on;
+// the run then ends with the script.
 TEST_F(ShellFlowTest, EveryTitleChoiceOpensItsScreenAndComesBack) {
     struct Case {
         const char* key;
         const char* first_screen;
+        bool flies;
     } cases[] = {
-        {"C", "11"}, {"S", "11"}, {"R", "26"}, {"L", "26"}, {"X", "11"}, {"D", "28"},
+        {"C", "11", false}, {"S", "11", false}, {"R", "26", false},
+        {"L", "26", false}, {"X", "11", true},  {"D", "28", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
@@ -135,9 +190,15 @@ TEST_F(ShellFlowTest, EveryTitleChoiceOpensItsScreenAndComesBack) {
         std::vector<std::string> entered;
         for (const std::string& line : log)
             if (line.rfind("Initiailising frontend with ", 0) == 0) entered.push_back(line);
-        ASSERT_EQ(entered.size(), 1u) << read_text(dir / "debug.txt");
+        ASSERT_GE(entered.size(), 1u) << read_text(dir / "debug.txt");
         EXPECT_EQ(entered[0], std::string("Initiailising frontend with ") + c.first_screen);
         EXPECT_EQ(std::count(log.begin(), log.end(), "-- Game shutting down --"), 1);
+        const bool flew = std::any_of(log.begin(), log.end(), [](const std::string& line) {
+            return line.rfind("Exit_option is", 0) == 0;
+        });
+        EXPECT_EQ(flew, c.flies);
+        if (c.flies) continue;
+        EXPECT_EQ(entered.size(), 1u) << read_text(dir / "debug.txt");
         // Q quit at 2.5 s (a picture every 2 s); the script would have ended
         // at 7.5 s.
         EXPECT_TRUE(std::filesystem::exists(dir / "frames" / "refresh-000140.png"));
@@ -146,7 +207,7 @@ TEST_F(ShellFlowTest, EveryTitleChoiceOpensItsScreenAndComesBack) {
 }
 
 // With the low resolution chosen in SETUP.CFG the title still comes up in
-// 640x480, and the run after it goes back to 320x200.
+// 640x480, as do the computers' pages.
 TEST_F(ShellFlowTest, LowResolutionSettingTitleInHighResolution) {
     std::string settings(66, '\0');
     settings[2 * 8] = 1;  // sounds on; word 14 (high resolution) stays 0
@@ -157,12 +218,12 @@ TEST_F(ShellFlowTest, LowResolutionSettingTitleInHighResolution) {
     struct Shown {
         int refresh, width, height;
         bool title;
-    } shown[] = {{70, 640, 480, true}, {105, 320, 200, false}, {175, 640, 480, true}};
+    } shown[] = {{70, 640, 480, true}, {105, 640, 480, false}, {175, 640, 480, true}};
     for (const Shown& s : shown) {
         const TestPicture p = refresh(dir, s.refresh);
         EXPECT_EQ(p.width, s.width) << s.refresh;
         EXPECT_EQ(p.height, s.height) << s.refresh;
-        EXPECT_EQ(black_share(p) < 0.5, s.title) << s.refresh;
+        EXPECT_EQ(computer_page(p), !s.title) << s.refresh;
     }
 }
 
@@ -177,15 +238,18 @@ TEST_F(ShellFlowTest, ConfigurationTwiceThenAClickOutsideTheBands) {
     // G opens the configuration computer (a page for screen 7 here) each
     // time; a click left of the bands then selects nothing, Q still quits.
     const RunResult r = run("/D2",
-                            "600 key G\n+600 key ESC\n+600 key G\n+600 key ESC\n"
+                            "600 key G\n+1000 key ESC\n+600 key G\n+1000 key ESC\n"
                             "+600 click 200 300\n+600 key Q\n+5000 end\n",
                             "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=35");
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_GT(black_share(refresh(dir, 70)), 0.95) << "first configuration page";
-    EXPECT_LT(black_share(refresh(dir, 105)), 0.5) << "title between";
-    EXPECT_GT(black_share(refresh(dir, 140)), 0.95) << "second configuration page";
-    EXPECT_LT(black_share(refresh(dir, 245)), 0.5) << "the title after the click";
-    EXPECT_FALSE(std::filesystem::exists(dir / "frames" / "refresh-000280.png"));
+    // The pages come up with their reveal and fade.
+    EXPECT_TRUE(computer_page(refresh(dir, 70))) << "first configuration page";
+    EXPECT_FALSE(computer_page(refresh(dir, 140))) << "title between";
+    EXPECT_LT(black_share(refresh(dir, 140)), 0.5) << "title between";
+    EXPECT_TRUE(computer_page(refresh(dir, 210))) << "second configuration page";
+    EXPECT_FALSE(computer_page(refresh(dir, 280))) << "the title after the click";
+    EXPECT_LT(black_share(refresh(dir, 280)), 0.5) << "the title after the click";
+    EXPECT_FALSE(std::filesystem::exists(dir / "frames" / "refresh-000350.png"));
     EXPECT_EQ(read_text(dir / "debug.txt").find("Initiailising frontend"), std::string::npos);
 }
 

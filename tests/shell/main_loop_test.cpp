@@ -93,25 +93,69 @@ void press_escape() {
 }
 
 TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
-    const std::set<int> dispatched = {1, 2, 4, 5, 6, 8, 9, 10, 11, 17, 18, 19, 25, 26, 28};
+    // The computers run on the sample data's interface art, without a player.
+    ASSERT_TRUE(databuild::write_sample_data(temp.path()));
+    mfs_reset();
+    MfsSetLimits(128, 0);
+    lib_frontend = lib_ids[0] = MFS_INIT(0, "ZRNLIB1A.RES");
+    ASSERT_EQ(lib_ids[0], 1);
     std::vector<int> screens;
     for (int s = 0; s <= 100; ++s) screens.push_back(s);
     screens.push_back(65535);
     for (int s : screens) {
-        // What the placeholder computers leave: back to the title (2), flight
-        // state, the screen they showed to resume.
+        // What the pages of the screens not built yet leave after Escape,
+        // with 1234 as the screen to resume: the transits, the trade,
+        // mission, Logistix and tactical pages fly on (20) from their own
+        // number; the commlink flies on from the screen it came from; the
+        // Navitron goes back to it; the restore, save and database pages
+        // go back to the title (2) keeping their number; the configuration
+        // page cancels back to the screen it came from.
         int32_t result = 1;
         uint16_t current = uint16_t(s), previous = 1234;
-        if (dispatched.count(s) || s == 13) {
-            result = 2, current = 20, previous = uint16_t(s);
-        } else if (s == 7 || s == 99) {
-            result = 2, current = 20, previous = 7;
-        } else if (s == 14) {
-            result = 0, current = 11;
-        } else if (s == 20) {
-            result = 0, current = 20;
+        bool shows_page = true;
+        switch (s) {
+            case 1:
+            case 2:
+            case 4:
+            case 5:
+            case 6:
+            case 9:
+            case 10:
+            case 18:
+            case 19:
+                result = 0, current = 20, previous = uint16_t(s);
+                break;
+            case 8:
+                result = 0, current = 1234, previous = 1234;
+                break;
+            case 17:
+                result = 0, current = 20, previous = 1234;
+                break;
+            case 11:
+            case 26:
+            case 28:
+                result = 2, current = uint16_t(s), previous = uint16_t(s);
+                break;
+            case 25:
+                result = 2, current = 25, previous = 20;
+                break;
+            case 7:
+            case 99:
+                result = 0, current = 1234, previous = 1234;
+                break;
+            case 13:
+                result = 2, current = 20, previous = 13;
+                break;
+            case 14:
+                result = 0, current = 11, shows_page = false;
+                break;
+            case 20:
+                result = 0, current = 20, shows_page = false;
+                break;
+            default:
+                shows_page = false;
+                break;
         }
-        const bool shows_page = result == 2;
         state_current = uint16_t(s);
         state_previous = 1234;
         flight_exit = 0;
@@ -132,6 +176,7 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
             EXPECT_TRUE(keyboard_installed()) << "screen " << s;
         }
     }
+    mfs_reset();
 }
 
 // A player changed in the computers: the bit is cleared and the settings

@@ -1,7 +1,6 @@
-// Not yet: no computer screen is built. Every screen is a plain page naming
-// the screen number it was asked for; Escape leaves it the way the real
-// screens lead back to the title (the flight loop's result 2, flight state
-// 20). The navigation computer never runs, so navitron_used stays 0.
+// Not yet: the headquarters engineering screen is a plain page naming its
+// screen number; Escape leaves it the way the screen leads back to the title
+// (the flight loop's result 2, flight state 20).
 #include <cstdio>
 
 #include "computers/interface.h"
@@ -35,9 +34,7 @@ void draw_placeholder(uint16_t screen) {
     palette_restore();
 }
 
-}  // namespace
-
-int32_t interface_enter(uint16_t screen) {
+void run_placeholder(uint16_t screen) {
     draw_placeholder(screen);
     for (;;) {
         const uint16_t key = plat_bios_key_read();
@@ -48,8 +45,9 @@ int32_t interface_enter(uint16_t screen) {
     state_previous = screen;
     state_current = SCREEN_FLIGHT;
     flight_exit = 2;
-    return 0;
 }
+
+}  // namespace
 
 uint16_t hq_engin_step(uint16_t action) {
     if (action == 1) {
@@ -57,7 +55,7 @@ uint16_t hq_engin_step(uint16_t action) {
         // own handler.
         const bool had_handler = keyboard_installed();
         keyboard_close();
-        interface_enter(SCREEN_HQ_ENGINEERING);
+        run_placeholder(SCREEN_HQ_ENGINEERING);
         if (had_handler) keyboard_open();
     }
     return 4;

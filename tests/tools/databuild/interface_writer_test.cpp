@@ -1,0 +1,90 @@
+// The computers' shared art in the sample data: every picture, font and
+// sound that opening the interface loads and the five backgrounds are in
+// library 1, decode, keep within the library layer's read limit and have
+// their sizes; the logos lie in the animation directory.
+#include "tools/databuild/interface_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <map>
+
+#include "core/mfs.h"
+#include "platform/byte_order.h"
+#include "platform/gkit.h"
+#include "tests/support/temp_dir.h"
+#include "tools/databuild/sample.h"
+
+namespace {
+
+TEST(InterfaceArt, EveryNameTheInterfaceLoadsDecodesWithinTheReadLimit) {
+    TempDir dir;
+    ASSERT_TRUE(databuild::write_sample_data(dir.path()));
+    mfs_reset();
+    MfsSetLimits(128, 0);
+    const int32_t lib = MFS_INIT(0, "ZRNLIB1A.RES");
+    ASSERT_EQ(lib, 1);
+    // name -> width, height (0 for a sound or font)
+    std::map<std::string, std::pair<int, int>> wanted = {{"small11.fgf", {0, 0}}};
+    char name[32];
+    for (int n = 0; n <= 4; ++n) {
+        std::snprintf(name, sizeof name, "locbak%d.pcx", n);
+        wanted[name] = {640, 480};
+    }
+    const int icons[4] = {7, 5, 4, 1};
+    for (int k = 0; k < 8; ++k) {
+        std::snprintf(name, sizeof name, "imenu%d.pcx", k);
+        wanted[name] = {110, 11 + 19 * icons[k / 2]};
+    }
+    for (int a = 0; a < 4; ++a)
+        for (int s = 0; s < 2; ++s) {
+            std::snprintf(name, sizeof name, "ar%d%d.pcx", a, s);
+            wanted[name] = {16, 16};
+        }
+    for (const char* wav :
+         {"soapfx6.wav", "s_5.wav", "s_7.wav", "clickit.wav", "scrtrans.wav", "scrtrane.wav"})
+        wanted[wav] = {0, 0};
+    for (const auto& [entry_name, size] : wanted) {
+        SCOPED_TRACE(entry_name);
+        MfsEntry* entry = MfsFindEntry(lib, entry_name.c_str());
+        ASSERT_NE(entry, nullptr);
+        EXPECT_LE(entry->size, MFS_MAX_READ);
+        const uint8_t* bytes = static_cast<const uint8_t*>(DerefLink(lib, entry));
+        ASSERT_NE(bytes, nullptr);
+        if (entry_name.ends_with(".wav")) {
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 4), "RIFF");
+            EXPECT_EQ(le_u32(bytes + 40), uint32_t(entry->size)) << "data length + 44";
+        } else if (size.first) {
+            int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+            ASSERT_EQ(gk_pcx_extents(bytes, size_t(entry->size), &x0, &x1, &y0, &y1), GK_PCX_OK);
+            EXPECT_EQ(x1 - x0 + 1, size.first);
+            EXPECT_EQ(y1 - y0 + 1, size.second);
+        }
+    }
+    mfs_reset();
+    for (const char* logo : {"anim/gclogo.smk", "anim/clogo.smk"}) {
+        std::ifstream in(dir.host(logo), std::ios::binary);
+        std::string got((std::istreambuf_iterator<char>(in)), {});
+        ASSERT_GE(got.size(), 4u) << logo;
+        EXPECT_EQ(got.substr(0, 4), "SMK2") << logo;
+    }
+}
+
+TEST(InterfaceArt, PaletteAndPlainLogoCorner) {
+    const std::vector<uint8_t> p = databuild::interface_palette();
+    ASSERT_EQ(p.size(), 768u);
+    auto rgb = [&](int n) { return std::vector<int>{p[n * 3], p[n * 3 + 1], p[n * 3 + 2]}; };
+    EXPECT_EQ(rgb(0), (std::vector<int>{0, 0, 0}));
+    EXPECT_EQ(rgb(15), (std::vector<int>{63, 63, 63}));
+    EXPECT_EQ(rgb(246), (std::vector<int>{63, 0, 0}));
+    for (int n = 0; n <= 4; ++n) {
+        const std::vector<uint8_t> b = databuild::location_background_pixels(n);
+        ASSERT_EQ(b.size(), size_t(640 * 480));
+        for (int y = 0; y <= 50; ++y)
+            for (int x = 530; x < 640; ++x) ASSERT_EQ(b[size_t(y) * 640 + x], 0) << n;
+    }
+}
+
+}  // namespace
