@@ -183,6 +183,12 @@ TEST_F(LauncherRun, PlayerFirstThenTheGameWithTheArgumentsUnchanged) {
     ASSERT_EQ(r.starts.size(), 2u);
     // The game started only once the paused player had ended.
     EXPECT_GE(std::stoll(r.starts[1]["began"]), std::stoll(r.starts[0]["ended"]));
+    // The launcher ignores Ctrl+C and Ctrl+\ while it waits; its programs
+    // get them.
+    for (auto& start : r.starts) {
+        EXPECT_EQ(start["sigint"], "default") << start["argv0"];
+        EXPECT_EQ(start["sigquit"], "default") << start["argv0"];
+    }
     EXPECT_EQ(r.starts[0]["argv0"], (data / "player.exe").string());
     EXPECT_EQ(r.starts[0]["args"], PLAYER_WORDS);
     EXPECT_EQ(r.starts[0]["DOS4G"], "-");

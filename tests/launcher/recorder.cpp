@@ -2,14 +2,16 @@
 // in the launcher's tests. When it ends it appends one line to
 // RECORDER_LOG:
 //   argv0=<argv[0]>\targs=[a][b c]\tDOS4G=<value|->\tDOS4GVM=<value|->\tdir=<names>
-//   \tbegan=<ms>\tended=<ms>
+//   \tbegan=<ms>\tended=<ms>\tsigint=<ignored|default>\tsigquit=<ignored|default>
 // (dir: the current directory's names, sorted, comma-separated; began and
-// ended: the monotonic clock in milliseconds, which all processes share),
+// ended: the monotonic clock in milliseconds, which all processes share;
+// sigint and sigquit: how it found them, as an exec keeps an ignored signal),
 // then exits with RECORDER_EXIT. With RECORDER_PAUSE_MS it pauses that long
 // first, so a start that was not waited for overlaps the next one. With
 // RECORDER_HOLD set it first creates the file "<RECORDER_HOLD>.up" and waits
 // until RECORDER_HOLD exists.
 #include <fcntl.h>
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -25,6 +27,12 @@ namespace {
 std::string env_or_dash(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "-";
+}
+
+const char* disposition(int signal_number) {
+    struct sigaction now {};
+    sigaction(signal_number, nullptr, &now);
+    return now.sa_handler == SIG_IGN ? "ignored" : "default";
 }
 
 long long monotonic_ms() {
@@ -54,7 +62,8 @@ int main(int argc, char** argv) {
     for (const auto& e : fs::directory_iterator(".", ec)) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     for (size_t i = 0; i < names.size(); ++i) line += (i ? "," : "") + names[i];
-    line += "\tbegan=" + std::to_string(began) + "\tended=" + std::to_string(monotonic_ms()) + "\n";
+    line += "\tbegan=" + std::to_string(began) + "\tended=" + std::to_string(monotonic_ms()) +
+            "\tsigint=" + disposition(SIGINT) + "\tsigquit=" + disposition(SIGQUIT) + "\n";
     if (const char* log = std::getenv("RECORDER_LOG"); log && *log) {
         const int fd = open(log, O_CREAT | O_WRONLY | O_APPEND, 0644);
         if (fd >= 0) {
