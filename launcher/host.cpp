@@ -12,8 +12,10 @@
 namespace {
 
 volatile sig_atomic_t running_child = 0;
+volatile sig_atomic_t terminate_requested = 0;
 
 void pass_on_sigterm(int) {
+    terminate_requested = 1;
     const pid_t child = running_child;
     if (child > 0) kill(child, SIGTERM);
 }
@@ -52,6 +54,10 @@ void host_setenv(const char* assignment) {
     if (!eq) return;
     const std::string name(assignment, size_t(eq - assignment));
     setenv(name.c_str(), eq + 1, 1);
+}
+
+int host_termination_code() {
+    return terminate_requested ? 128 + SIGTERM : 0;
 }
 
 const char* host_getenv(const char* name) {

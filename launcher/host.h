@@ -27,3 +27,7 @@ struct HostRun {
 // SIGTERM is passed on to it; the program itself starts with them at their
 // defaults.
 HostRun host_run(const std::string& path, const std::vector<std::string>& argv);
+
+// 0 until a SIGTERM has reached the launcher while a program ran; then the
+// code a death by it gives (128 + SIGTERM).
+int host_termination_code();

@@ -3,7 +3,7 @@
 // the settings, the command line and the display allow it, sets the
 // extender's variables, then runs the game and waits for it. Its exit code is
 // the game's: 1 after the file-handle message, 127 when the game cannot be
-// started.
+// started, 143 when a SIGTERM ended the introduction (no game then).
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -87,6 +87,12 @@ int main(int argc, char** argv) {
     }
 
     if (intro_wanted(args) && play_intro()) host_setenv(launcher_dos4g);
+    // A SIGTERM during the introduction was meant for the whole run: the
+    // player got it, and the game is not started after it.
+    if (const int code = host_termination_code()) {
+        delete_swap_files();
+        return code;
+    }
     host_setenv(launcher_dos4gvm(args).c_str());
 
     const std::string game = game_path();

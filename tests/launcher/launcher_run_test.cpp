@@ -177,9 +177,18 @@ TEST_F(LauncherRun, PlayerFirstThenTheGameWithTheArgumentsUnchanged) {
         write(data / a, "");
     env["ORBITANE_VIDEO"] = "sdl";
     env["RECORDER_EXIT"] = "3";
+    env["RECORDER_PAUSE_MS"] = "300";
     Result r = run({"/D2", "two words", ":16M", ":32M"});
     EXPECT_EQ(r.code, 3) << r.err;
     ASSERT_EQ(r.starts.size(), 2u);
+    // The game started only once the paused player had ended.
+    EXPECT_GE(std::stoll(r.starts[1]["began"]), std::stoll(r.starts[0]["ended"]));
+    // The launcher ignores Ctrl+C and Ctrl+\ while it waits; its programs
+    // get them.
+    for (auto& start : r.starts) {
+        EXPECT_EQ(start["sigint"], "default") << start["argv0"];
+        EXPECT_EQ(start["sigquit"], "default") << start["argv0"];
+    }
     EXPECT_EQ(r.starts[0]["argv0"], (data / "player.exe").string());
     EXPECT_EQ(r.starts[0]["args"], PLAYER_WORDS);
     EXPECT_EQ(r.starts[0]["DOS4G"], "-");
@@ -345,6 +354,25 @@ TEST_F(LauncherRun, SignalsWhileTheGameRuns) {
     EXPECT_EQ(r.code, 143) << r.err;
     EXPECT_TRUE(r.starts.empty());
     EXPECT_FALSE(fs::exists(data / "late.swp")) << "the clean-up ran";
+}
+
+// A SIGTERM while the introduction plays ends the player, and the game is
+// not started after it; the clean-up runs and the code is the signal's.
+TEST_F(LauncherRun, SigtermDuringTheIntroductionEndsTheRun) {
+    install_player(data / "player.exe");
+    write(data / "a.swp", "x");
+    env["ORBITANE_VIDEO"] = "sdl";
+    env["RECORDER_HOLD"] = (root / "go").string();
+    const pid_t pid = start({});
+    ASSERT_TRUE(wait_for(root / "go.up"));
+    kill(pid, SIGTERM);
+    // A game started all the same would not be held: it leaves its line.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    write(root / "go", "");
+    Result r = finish(pid);
+    EXPECT_EQ(r.code, 143) << r.err;
+    EXPECT_TRUE(r.starts.empty()) << r.starts.size() << " starts recorded";
+    EXPECT_FALSE(fs::exists(data / "a.swp")) << "the clean-up ran";
 }
 
 // The real game found beside the launcher, headless, on the sample data.

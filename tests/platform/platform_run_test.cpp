@@ -136,6 +136,8 @@ TEST_F(PlatformRunTest, BadDumpSettingsAreRefused) {
         {"ORBITANE_DUMP=a_file/frames",
          "ORBITANE_DUMP=a_file/frames: cannot create that directory"},
         {"ORBITANE_DUMP=a_file", "ORBITANE_DUMP=a_file: cannot create that directory"},
+        // A directory that takes no file, whatever the permission bits say.
+        {"ORBITANE_DUMP=/proc", "ORBITANE_DUMP=/proc: cannot write into that directory"},
         {"ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=abc",
          "ORBITANE_DUMP_EVERY=abc: not a whole number of refreshes"},
         {"ORBITANE_DUMP_EVERY=-5", "ORBITANE_DUMP_EVERY=-5: not a whole number of refreshes"},

@@ -186,12 +186,28 @@ void SampleData::write_file(const std::string& relative_path, const std::vector<
         written[name] = sum;
     }
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    // Through a temporary file and a rename: a run cut short leaves the old
+    // file or none, never a part of one that the next update would take for
+    // a person's edit and keep.
+    std::filesystem::path temp = path;
+    temp += ".mkdata-new";
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(data.data()), std::streamsize(data.size()));
     out.close();
-    if (!out) {
+    ec.clear();
+    if (out) std::filesystem::rename(temp, path, ec);
+    if (!out || ec) {
+        std::filesystem::remove(temp, ec);
         fprintf(stderr, "mkdata: cannot write %s\n", path.string().c_str());
         ok = false;
+        if (keep_changed) {  // the file is still what the last run left, or missing
+            const std::string name = host_relative(relative_path);
+            const auto before = written_before.find(name);
+            if (before != written_before.end())
+                written[name] = before->second;
+            else
+                written.erase(name);
+        }
     }
 }
 
