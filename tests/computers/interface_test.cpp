@@ -333,14 +333,6 @@ namespace {
 
 using InterfacePages = InterfaceTest;
 
-std::vector<uint8_t> rows_of(const BitmapObject& p) {
-    std::vector<uint8_t> out;
-    for (int r = 0; r < p.height; ++r)
-        for (int c = 0; c < p.width; ++c)
-            out.push_back(p.pixels[size_t(p.height - 1 - r) * p.width + c]);
-    return out;
-}
-
 TEST_F(InterfacePages, LogistixAtHeadquartersThenTradeThroughTheIconBar) {
     install_sample_places();
     const std::vector<uint8_t> logo = databuild::logo_video_file(false);
