@@ -20,6 +20,7 @@ const int16_t interceptor_loadouts[10][10] = {
 };
 
 const char* craft_status_name(int32_t state) {
+    if (state == CRAFT_AT_BASE) return "AT BASE";
     return state >= 0 && state < 15 ? craft_status_names[state] : "UNKNOWN";
 }
 

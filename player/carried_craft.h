@@ -90,7 +90,8 @@ extern const ImageRecord drone_layout;
 // The 15 craft state names (indexed by state 0..14); entries 0..5 also name
 // the component states.
 extern const char* const craft_status_names[15];
-const char* craft_status_name(int32_t state);  // "UNKNOWN" beyond the table
+// State 15 (at a base) is "AT BASE"; "UNKNOWN" beyond that.
+const char* craft_status_name(int32_t state);
 
 extern const int16_t interceptor_loadouts[10][10];
 

@@ -86,7 +86,9 @@ TEST(CarriedCraft, NamesAndStateTests) {
     EXPECT_STREQ(shuttle_mission_name(9), "UNKNOWN");
     EXPECT_STREQ(craft_status_name(13), "DESTROYED");
     EXPECT_STREQ(craft_status_name(14), "DEPLOYED");
-    EXPECT_STREQ(craft_status_name(15), "UNKNOWN");
+    EXPECT_STREQ(craft_status_name(15), "AT BASE");
+    EXPECT_STREQ(craft_status_name(16), "UNKNOWN");
+    EXPECT_STREQ(craft_status_name(-1), "UNKNOWN");
 
     struct {
         int16_t state;

@@ -292,6 +292,7 @@ TEST_F(PlayerTick, ReprimandsAndCourtMartial) {
 
 TEST_F(PlayerTick, LosingTheShip) {
     p->interceptors[2].state = 10;      // away: not lost
+    p->shuttles[2].state = 10;          // away with ATV 2 and drone 2
     p->shuttles[0].carried_atv = 99;    // ATV 0 is aboard on its own
     p->shuttles[1].carried_drone = 99;  // so is drone 1
     player_ship_lost(p);
@@ -300,10 +301,15 @@ TEST_F(PlayerTick, LosingTheShip) {
     EXPECT_EQ(p->interceptors[0].state, 3);
     EXPECT_EQ(p->interceptors[2].state, 10);
     EXPECT_EQ(p->shuttles[3].state, 3);
+    EXPECT_EQ(p->shuttles[2].state, 10);
     EXPECT_EQ(p->atvs[0].state, 3);
-    EXPECT_EQ(p->atvs[1].state, 6);  // carried by its shuttle
     EXPECT_EQ(p->drones[1].state, 3);
-    EXPECT_EQ(p->drones[0].state, 6);
+    // A lost shuttle takes what it carries along; one away keeps it.
+    EXPECT_EQ(p->atvs[1].state, 3);
+    EXPECT_EQ(p->drones[0].state, 3);
+    EXPECT_EQ(p->shuttles[1].carried_atv, 99);
+    EXPECT_EQ(p->atvs[2].state, 6);
+    EXPECT_EQ(p->drones[2].state, 6);
     for (int16_t s : p->stock) EXPECT_EQ(s, 0);
     EXPECT_EQ(player_get_text(p->docked_place), "");
     EXPECT_EQ(player_get_text(p->region_name), "");
