@@ -217,7 +217,8 @@ const char* carried_text(PLAYER* p, int16_t state, int32_t place, int32_t n, boo
             for (int32_t s = 0; s < 4; ++s) {
                 const ShuttleRecord& sh = p->shuttles[s];
                 if ((atv ? sh.carried_atv : sh.carried_drone) == n) {
-                    std::snprintf(text, sizeof text, "LOADED ON SHUTTLE %d", static_cast<int>(s + 1));
+                    std::snprintf(text, sizeof text, "LOADED ON SHUTTLE %d",
+                                  static_cast<int>(s + 1));
                     return text;
                 }
             }
@@ -459,7 +460,8 @@ void interceptor_assign_engineers(PLAYER* p, int32_t n) {
     }
     if (state != CRAFT_READYING) return;
     int32_t on = engineers_present(p, n);
-    for (int32_t place = PLACE_FIRST_FLIGHT_ENGINEER; place < PLACE_FIRST_MEDIC && on < 2; ++place) {
+    for (int32_t place = PLACE_FIRST_FLIGHT_ENGINEER; place < PLACE_FIRST_MEDIC && on < 2;
+         ++place) {
         CrewMember* m = crew_member(p, place);
         if (m && crew_is_available(m)) {
             m->set_duty(static_cast<int16_t>(314 + n));
@@ -726,9 +728,9 @@ const char* beam(PLAYER* p, int32_t place, bool deploy) {
     for (int32_t i = 0; i <= PLACE_LAST; ++i) {
         CrewMember* m = crew_member(p, i);
         if (!m) continue;
-        const bool waiting = deploy ? m->duty == 326 && m->current_location_id ==
-                                                            LOCATION_TRANSPORTER_ROOM
-                                    : m->duty == 343 && m->place_id == place;
+        const bool waiting =
+            deploy ? m->duty == 326 && m->current_location_id == LOCATION_TRANSPORTER_ROOM
+                   : m->duty == 343 && m->place_id == place;
         if (!waiting) continue;
         ++taken;
         if (!sound && random_scaled(10) == 0) {
@@ -754,7 +756,8 @@ const char* beam(PLAYER* p, int32_t place, bool deploy) {
     if (taken == 0) return "NOONE READY TO TRANSPORT";
     const int32_t moved = taken - dead;
     if (dead > 0)
-        std::snprintf(text, sizeof text, "TRANSPORTER MALFUNCTION - %d DEAD", static_cast<int>(dead));
+        std::snprintf(text, sizeof text, "TRANSPORTER MALFUNCTION - %d DEAD",
+                      static_cast<int>(dead));
     else if (moved == 1)
         std::snprintf(text, sizeof text, "1 PERSON %s", deploy ? "DEPLOYED" : "EXTRACTED");
     else
