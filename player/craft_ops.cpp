@@ -57,10 +57,6 @@ void tactical_report(PLAYER* p, int32_t message) {
         comlst_post(p, PLACE_TACTICAL_OFFICER, static_cast<int16_t>(message));
 }
 
-bool officer_active_on_station(PLAYER* p, int32_t place) {
-    return crew_on_station(p, place);
-}
-
 int32_t random_scaled(int32_t n) {
     return (game_rand() * n) / 32768;
 }
@@ -429,7 +425,7 @@ void interceptor_start_readying(PLAYER* p, int32_t n) {
     if (!craft_index(n)) return;
     InterceptorRecord& ic = p->interceptors[n];
     const int16_t minutes = static_cast<int16_t>(
-        officer_active_on_station(p, PLACE_COMBAT_OFFICER) ? 15 : 25 + random_scaled(11));
+        crew_on_station(p, PLACE_COMBAT_OFFICER) ? 15 : 25 + random_scaled(11));
     bool under_repair = false;
     for (const ComponentStatus& c : ic.components)
         under_repair |= c.status == COMPONENT_UNDER_REPAIR;
@@ -452,7 +448,7 @@ void interceptor_start_readying(PLAYER* p, int32_t n) {
 void interceptor_assign_engineers(PLAYER* p, int32_t n) {
     if (!craft_index(n)) return;
     CrewMember* combat = crew_member(p, PLACE_COMBAT_OFFICER);
-    if (!officer_active_on_station(p, PLACE_COMBAT_OFFICER) || combat->experience < 10) return;
+    if (!crew_on_station(p, PLACE_COMBAT_OFFICER) || combat->experience < 10) return;
     const int16_t state = p->interceptors[n].state;
     if (state == CRAFT_READY || state == CRAFT_ENGINEERING || state == CRAFT_OFFLINE) {
         release_engineers(p, n);
@@ -710,8 +706,7 @@ int32_t shuttle_retrieve_drone(PLAYER* p, int32_t d, int32_t s) {
 namespace {
 
 const char* transporter_refusal(PLAYER* p) {
-    if (!officer_active_on_station(p, PLACE_TACTICAL_OFFICER))
-        return "TACTICAL OFFICER NOT ON-STATION";
+    if (!crew_on_station(p, PLACE_TACTICAL_OFFICER)) return "TACTICAL OFFICER NOT ON-STATION";
     if (destroyed(p, SHIP_TRANSPORTER)) return "TRANSPORTER IS DESTROYED";
     const uint8_t* rec = power_record(POWER_TRANSPORTER);
     if (power_allocation(p, POWER_TRANSPORTER) < (rec ? power_required(rec) : 1))

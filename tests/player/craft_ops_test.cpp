@@ -31,14 +31,6 @@ class CraftOps : public NewGameTest {
         player_tick_substep = 0;
         drain();
     }
-    std::vector<int> drain() {
-        std::vector<int> posted;
-        while (comlst_count(p) > 0) {
-            posted.push_back(p->comm_log->current()->message);
-            comlst_drop_head(p);
-        }
-        return posted;
-    }
     bool linked(int a, int b) {
         Location* from = at(a);
         for (uint16_t i = 0; i < from->neighbours.count(); ++i)

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "core/random.h"
+#include "player/comm_log.h"
 #include "player/idx_tables.h"
 #include "player/location.h"
 #include "player/player_record.h"
@@ -24,5 +26,14 @@ class NewGameTest : public ::testing::Test {
         idx_tables_free();
     }
     Location* at(int id) { return player_location(p, id); }
+    // The message numbers posted since the last drain, in order.
+    std::vector<int> drain() {
+        std::vector<int> posted;
+        while (comlst_count(p) > 0) {
+            posted.push_back(p->comm_log->current()->message);
+            comlst_drop_head(p);
+        }
+        return posted;
+    }
     PLAYER* p = nullptr;
 };

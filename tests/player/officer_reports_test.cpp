@@ -26,15 +26,6 @@ class OfficerReports : public NewGameTest {
         drain();
     }
     void run() { officer_reports_update(p); }
-    // The message numbers posted since the last drain, in order.
-    std::vector<int> drain() {
-        std::vector<int> posted;
-        while (comlst_count(p) > 0) {
-            posted.push_back(p->comm_log->current()->message);
-            comlst_drop_head(p);
-        }
-        return posted;
-    }
     std::vector<int> standing(std::initializer_list<int> among) {
         std::vector<int> found;
         for (int n : among)

@@ -33,14 +33,6 @@ class Security : public NewGameTest {
         for (int place = 77; place <= 116; ++place) s += p->roster[place]->duty == 331;
         return s;
     }
-    std::vector<int> drain() {
-        std::vector<int> posted;
-        while (comlst_count(p) > 0) {
-            posted.push_back(p->comm_log->current()->message);
-            comlst_drop_head(p);
-        }
-        return posted;
-    }
     int32_t cargo_weight(int n) {
         int32_t w = 0;
         for (int k = 0; k < CRAFT_CARGO_KINDS; ++k)
