@@ -98,7 +98,6 @@ int32_t player_item_overflow(PLAYER* p, int32_t kind, int32_t count) {
         const int32_t weight = count * w;
         const int32_t room = p->storage_room[c] > 0 ? p->storage_room[c] : 0;
         if (w > 0 && weight > room) r = (weight - room) / w + 1;
-        if (r > count) r = count;
     } else if (c == 4) {
         int32_t places = 0;
         if (kind >= 351 && kind <= 353) places = 20 - active_in(p, group_of(kind));
@@ -108,6 +107,9 @@ int32_t player_item_overflow(PLAYER* p, int32_t kind, int32_t count) {
         const int32_t limit = fixed_limit(kind);
         if (stock + count > limit) r = stock + count - limit;
     }
+    // An add never takes units away, even into a store already past its
+    // capacity or its limit.
+    if (r > count) r = count;
     if (stock + (count - r) > STOCK_MAX) r = stock + count - STOCK_MAX;
     return r;
 }

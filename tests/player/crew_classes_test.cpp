@@ -48,6 +48,8 @@ TEST_F(CrewClasses, EachClassSendsEachDutyToItsPlace) {
         {0, 326, 5},
         {0, 327, 51},
         {0, 330, 54},
+        {0, 344, 55},
+        {0, 347, 58},
         {0, 331, start},
         {1, 301, 30},
         {2, 301, 3},
@@ -88,6 +90,7 @@ TEST_F(CrewClasses, EachClassSendsEachDutyToItsPlace) {
         {57, 301, 17},
         {57, DUTY_NONE, 9},
         {57, 327, 51},
+        {117, 345, 56},
         // Marines.
         {77, 301, 6},
         {77, 341, 6},

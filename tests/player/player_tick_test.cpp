@@ -157,6 +157,9 @@ TEST_F(PlayerTick, StockOverflowRules) {
     p->stock[58] = 490;
     EXPECT_EQ(player_add_items(p, 58, 20), 10);
     EXPECT_EQ(p->stock[58], 500);
+    p->stock[58] = 600;  // past the limit already (a loaded record): an add adds nothing
+    EXPECT_EQ(player_add_items(p, 58, 20), 20);
+    EXPECT_EQ(p->stock[58], 600);
     p->stock[71] = 32000;
     EXPECT_EQ(player_add_items(p, 71, 1000), 233);
     EXPECT_EQ(p->stock[71], 32767);
