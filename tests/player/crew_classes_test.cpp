@@ -48,8 +48,6 @@ TEST_F(CrewClasses, EachClassSendsEachDutyToItsPlace) {
         {0, 326, 5},
         {0, 327, 51},
         {0, 330, 54},
-        {0, 344, 55},
-        {0, 347, 58},
         {0, 331, start},
         {1, 301, 30},
         {2, 301, 3},
@@ -90,7 +88,6 @@ TEST_F(CrewClasses, EachClassSendsEachDutyToItsPlace) {
         {57, 301, 17},
         {57, DUTY_NONE, 9},
         {57, 327, 51},
-        {117, 345, 56},
         // Marines.
         {77, 301, 6},
         {77, 341, 6},
@@ -116,6 +113,22 @@ TEST_F(CrewClasses, EachClassSendsEachDutyToItsPlace) {
         crew_assign_duty(p, c.place, c.code);
         EXPECT_EQ(crew_duty(p, c.place), c.code);
         EXPECT_EQ(p->roster[c.place]->destination_id, c.destination);
+    }
+
+    // The ATVs are linked to the ship only while a shuttle carries them.
+    struct Atv {
+        int place;
+        int16_t code;
+        int shuttle, atv;
+    } atvs[] = {{0, 344, 51, 55}, {117, 345, 52, 56}, {17, 347, 54, 58}};
+    for (const Atv& a : atvs) {
+        SCOPED_TRACE(testing::Message() << "place " << a.place << " code " << a.code);
+        location_link(at(a.shuttle), at(a.atv));
+        location_link(at(a.atv), at(a.shuttle));
+        crew_place_at(p, a.place, a.shuttle);
+        crew_assign_duty(p, a.place, a.code);
+        EXPECT_EQ(crew_duty(p, a.place), a.code);
+        EXPECT_EQ(p->roster[a.place]->destination_id, a.atv);
     }
 }
 
