@@ -754,6 +754,7 @@ const char* crew_display_name(PLAYER* player, int32_t index) {
 }
 
 const char* crew_status_text(PLAYER* player, int32_t index) {
+    if (!crew_member(player, index)) return "";
     const uint16_t f = crew_flags(player, index);
     const bool inf = f & CREW_INFECTED, rad = f & CREW_RADIATED, rdy = f & CREW_READY;
     if (inf && rad && rdy) return "RA/IN/RD";

@@ -69,6 +69,7 @@ TEST_F(Roster, GroupBoundaries) {
     EXPECT_EQ(crew_group_start(255), 255);
     EXPECT_STREQ(crew_display_name(p, 255), "");
     EXPECT_STREQ(crew_duty_text(p, 255), "");
+    EXPECT_STREQ(crew_status_text(p, 255), "");
     crew_update(p, 255);
     crew_stand_down(p, 255);
     crew_heal(p, 255);

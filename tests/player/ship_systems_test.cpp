@@ -398,13 +398,22 @@ TEST_F(ShipSystems, Radiation) {
     // A medical officer of experience reports the decks.
     clear_radiation();
     drain();
-    p->roster[PLACE_MEDICAL_OFFICER]->experience = 65;
+    p->roster[PLACE_MEDICAL_OFFICER]->experience = 64;
     deck_contaminate(p, 3);
     officer_reports_update(p);
     std::vector<int> numbers;
     for (const auto& [n, text] : drain()) numbers.push_back(n);
+    EXPECT_EQ(std::find(numbers.begin(), numbers.end(), 409), numbers.end());
+    p->roster[PLACE_MEDICAL_OFFICER]->experience = 65;
+    officer_reports_update(p);
+    numbers.clear();
+    for (const auto& [n, text] : drain()) numbers.push_back(n);
     EXPECT_NE(std::find(numbers.begin(), numbers.end(), 409), numbers.end());
     EXPECT_EQ(std::find(numbers.begin(), numbers.end(), 406), numbers.end());
+    // Cleaned, the report is withdrawn, to be made again at the next leak.
+    clear_radiation();
+    officer_reports_update(p);
+    EXPECT_FALSE(chklst_has(p, 409));
 }
 
 }  // namespace
