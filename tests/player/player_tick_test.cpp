@@ -123,6 +123,51 @@ TEST_F(PlayerTick, MoreMarinesReadyAreReported) {
     EXPECT_EQ(p->comm_log->current()->message, 402);
 }
 
+TEST_F(PlayerTick, KindThreeThirtyNineNowAndThenMakesAWornSystemAsNew) {
+    p->game_mode = 0;
+    auto substep4 = [this] {
+        player_tick_substep = 4;
+        player_tick(p);
+    };
+    // Without the kind nothing is drawn and nothing repaired.
+    p->stock[339] = 0;
+    p->components[7].integrity = 50;
+    game_srand(3);
+    const uint32_t state = game_rand_state();
+    for (int i = 0; i < 200; ++i) substep4();
+    EXPECT_EQ(game_rand_state(), state);
+    EXPECT_EQ(p->components[7].integrity, 50);
+
+    // With every system whole there is nothing to pick: one draw a minute,
+    // never an index.
+    p->components[7].integrity = 100;
+    p->stock[339] = 1;
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE(seed);
+        game_srand(seed);
+        game_rand();
+        const uint32_t one_draw = game_rand_state();
+        game_srand(seed);
+        substep4();
+        EXPECT_EQ(game_rand_state(), one_draw);
+    }
+
+    // A worn system is made as new in its room, in a tenth of the minutes.
+    Location* room = p->components[7].location;
+    p->components[7].integrity = 50;
+    game_srand(11);
+    int minutes = 0;
+    while (minutes < 1000 && p->components[7].integrity != 100) {
+        substep4();
+        ++minutes;
+    }
+    EXPECT_EQ(p->components[7].integrity, 100);
+    EXPECT_GT(minutes, 0);
+    EXPECT_LT(minutes, 1000);
+    EXPECT_EQ(p->components[7].location, room);
+    EXPECT_EQ(p->stock[339], 1);  // the kind is not used up
+}
+
 // --- Stocks ---------------------------------------------------------------------------
 
 TEST_F(PlayerTick, StockOverflowRules) {
