@@ -4,9 +4,10 @@
 
 namespace {
 
+// The pilot slot (0..7) whose duty it is.
 int32_t pilot_on_duty(PLAYER* p, int32_t duty) {
     for (int32_t place = PLACE_FIRST_PILOT; place < PLACE_FIRST_SYSTEM_ENGINEER; ++place)
-        if (crew_member(p, place) && crew_duty(p, place) == duty) return place;
+        if (crew_member(p, place) && crew_duty(p, place) == duty) return place - PLACE_FIRST_PILOT;
     return ROSTER_NOBODY;
 }
 
@@ -39,7 +40,15 @@ int32_t nth_on_duty(PLAYER* p, int32_t first, int32_t last, int32_t i, int32_t d
 
 int32_t flight_engineer_find(PLAYER* p, int32_t n, int32_t i) {
     if (n < 0 || n > 3) return ROSTER_NOBODY;
-    return nth_on_duty(p, PLACE_FIRST_FLIGHT_ENGINEER, PLACE_FIRST_MEDIC - 1, i, 314 + n, 314 + n);
+    const int32_t place =
+        nth_on_duty(p, PLACE_FIRST_FLIGHT_ENGINEER, PLACE_FIRST_MEDIC - 1, i, 314 + n, 314 + n);
+    return place == ROSTER_NOBODY ? ROSTER_NOBODY : place - PLACE_FIRST_FLIGHT_ENGINEER;
+}
+
+int32_t pilot_place(int32_t slot) {
+    return slot >= 0 && slot < PLACE_FIRST_SYSTEM_ENGINEER - PLACE_FIRST_PILOT
+               ? PLACE_FIRST_PILOT + slot
+               : ROSTER_NOBODY;
 }
 
 int32_t crew_find_on_shuttle(PLAYER* p, int32_t n, int32_t i) {

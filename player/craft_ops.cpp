@@ -269,7 +269,8 @@ void interceptor_damage_system(PLAYER* p, int32_t n, int32_t k, int32_t amount) 
     component_damage(&p->interceptors[n].components[k], amount);
     if (k != 15) return;
     // The cockpit: only a filled seat is hurt.
-    for (int32_t place : {pilot_find_for_interceptor(p, n), copilot_find_for_interceptor(p, n)})
+    for (int32_t place : {pilot_place(pilot_find_for_interceptor(p, n)),
+                          pilot_place(copilot_find_for_interceptor(p, n))})
         if (CrewMember* m = crew_member(p, place)) m->injure(1 + random_scaled(amount));
 }
 
@@ -390,8 +391,8 @@ const char* interceptor_launch(PLAYER* p, int32_t n) {
     release_engineers(p, n);
     leave_bays(p, n);
     ic.state = CRAFT_DEPLOYED;
-    add_sortie(p, pilot);
-    add_sortie(p, copilot);
+    add_sortie(p, pilot_place(pilot));
+    add_sortie(p, pilot_place(copilot));
     tactical_report(p, 211 + n);
     return nullptr;
 }
@@ -583,8 +584,8 @@ void interceptor_rearm(PLAYER* p, int32_t n) {
 
 void interceptor_evacuate(PLAYER* p, int32_t n) {
     if (!craft_index(n)) return;
-    const int32_t pilot = pilot_find_for_interceptor(p, n);
-    const int32_t copilot = copilot_find_for_interceptor(p, n);
+    const int32_t pilot = pilot_place(pilot_find_for_interceptor(p, n));
+    const int32_t copilot = pilot_place(copilot_find_for_interceptor(p, n));
     p->interceptors[n].state = CRAFT_POD;
     set_pilot_duty(p, pilot, static_cast<int16_t>(310 + n));
     set_pilot_duty(p, copilot, static_cast<int16_t>(310 + n));

@@ -11,10 +11,13 @@
 struct PLAYER;
 
 // The pilot (duty 302 + n) and the co-pilot (306 + n) of interceptor n
-// (0..3), searched among the pilot places 9..16.
+// (0..3): a pilot slot 0..7 (roster place 9 + slot), 255 for nobody.
 int32_t pilot_find_for_interceptor(PLAYER* player, int32_t n);
 int32_t copilot_find_for_interceptor(PLAYER* player, int32_t n);
-// The i-th (from 0) flight engineer (places 37..56) readying interceptor n.
+// The roster place of pilot slot s (9 + s); 255 for 255 or a slot outside 0..7.
+int32_t pilot_place(int32_t slot);
+// The i-th (from 0) flight engineer readying interceptor n: an engineer slot
+// 0..19 (roster place 37 + slot), 255 for nobody.
 int32_t flight_engineer_find(PLAYER* player, int32_t n, int32_t i);
 // The i-th place (from 0) aboard shuttle n: duty 327 + n, or 336 + n while
 // hijacked.

@@ -50,8 +50,10 @@ std::string text_of(const char* t) {
 
 TEST_F(CraftOps, ANewGameSeatsTheCrewAndDocksEveryCraft) {
     for (int n = 0; n < 4; ++n) {
-        EXPECT_EQ(pilot_find_for_interceptor(p, n), pilot_of(n));
-        EXPECT_EQ(copilot_find_for_interceptor(p, n), copilot_of(n));
+        // The lookups answer pilot slots; the slot's place is 9 + slot.
+        EXPECT_EQ(pilot_find_for_interceptor(p, n), pilot_of(n) - 9);
+        EXPECT_EQ(copilot_find_for_interceptor(p, n), copilot_of(n) - 9);
+        EXPECT_EQ(pilot_place(pilot_find_for_interceptor(p, n)), pilot_of(n));
         EXPECT_EQ(p->interceptor_bays[n], n);
         EXPECT_TRUE(linked(LOCATION_INTERCEPTOR_BAY_1 + n, LOCATION_INTERCEPTOR_1 + n));
         EXPECT_TRUE(linked(LOCATION_SHUTTLE_1 + n, LOCATION_SHUTTLE_LAUNCH_BAY));
@@ -59,6 +61,8 @@ TEST_F(CraftOps, ANewGameSeatsTheCrewAndDocksEveryCraft) {
     EXPECT_EQ(flight_engineer_find(p, 0, 0), ROSTER_NOBODY);
     EXPECT_EQ(crew_find_on_atv(p, 0, 0), ROSTER_NOBODY);
     EXPECT_EQ(pilot_find_for_interceptor(p, 4), ROSTER_NOBODY);
+    EXPECT_EQ(pilot_place(ROSTER_NOBODY), ROSTER_NOBODY);
+    EXPECT_EQ(pilot_place(8), ROSTER_NOBODY);
 }
 
 // Every refusal of a launch or a dock, each from a new game with one change.
@@ -235,8 +239,8 @@ TEST_F(CraftOps, ReadyingWithTwoEngineersEndsAtTheEighthTick) {
     ASSERT_EQ(interceptor_dock(p, 0), nullptr);
     EXPECT_EQ(p->interceptors[0].state, CRAFT_READYING);
     EXPECT_EQ(p->interceptors[0].readying_minutes, 15);
-    EXPECT_EQ(flight_engineer_find(p, 0, 0), 37);
-    EXPECT_EQ(flight_engineer_find(p, 0, 1), 38);
+    EXPECT_EQ(flight_engineer_find(p, 0, 0), 0);  // engineer slots: places 37 and 38
+    EXPECT_EQ(flight_engineer_find(p, 0, 1), 1);
     EXPECT_EQ(flight_engineer_find(p, 0, 2), ROSTER_NOBODY);
     EXPECT_EQ(interceptor_ready_time(p, 0), p->clock + 7);
     player_tick_substep = 1;
