@@ -79,6 +79,7 @@ int32_t split_at_banks(const OverlayRun* runs, int32_t count) {
     for (int32_t i = 0; i < count && !out.full; ++i) {
         uint32_t source = runs[i].source;
         uint32_t length = runs[i].length;
+        if (length == 0) continue;  // would become a bank record
         if (source / BANK != bank) {
             bank = source / BANK;
             if (!out.add(bank, 0, 0)) break;
@@ -245,6 +246,9 @@ void gl_load_overlay_data(const uint8_t* data, size_t size) {
     while (p < total && rle_next_packet(src, end, &packet)) {
         uint32_t n = uint32_t(packet.count);
         if (n > total - p) n = total - p;
+        // A packet of no pixels changes nothing; above all it must not add a
+        // record of length 0, which the list reads as a bank switch.
+        if (n == 0) continue;
         if (packet.run) {
             std::memset(back_buffer + p, packet.colour, n);
             if (packet.colour == 0)
