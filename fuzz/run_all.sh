@@ -8,10 +8,12 @@
 seconds=${1:-300}
 jobs=${2:-4}
 build=${3:-build-fuzz}
+[ -d "$build/corpus" ] || fuzz/make_seeds.sh "$build" "$build/corpus" >/dev/null
+# Absolute paths: the harnesses work in a scratch directory of their own.
+build=$(cd "$build" && pwd)
 corpus=$build/corpus
 logs=$build/fuzz-logs
 findings=$build/fuzz-findings
-[ -d "$corpus" ] || fuzz/make_seeds.sh "$build" "$corpus" >/dev/null
 mkdir -p "$logs"
 # Leaks are not findings: a refused file ends the game, which frees nothing.
 export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
