@@ -124,8 +124,9 @@ void fill_edge(int side_base, uint32_t want, const int32_t* s, const int32_t* e,
         }
         int64_t negate = d < 0 ? -1 : 0;  // q ^ negate - negate: q or -q
         uint64_t numerator = twice * uint64_t(first - ys) + uint64_t(steps);
+        uint64_t reciprocal = small_reciprocals[size_t(2 * steps)];
         for (int32_t row = first; row <= last; ++row) {
-            auto q = int64_t(div_small_unsigned(numerator, int32_t(2 * steps)));
+            auto q = int64_t(times_reciprocal(numerator, reciprocal));
             table[row] = int32_t(s[k] + ((q ^ negate) - negate));
             numerator += twice;
         }

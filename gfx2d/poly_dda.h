@@ -15,9 +15,14 @@ constexpr int32_t SMALL_DIVISOR_MAX = 8192;
 // x < 2^48 the high 64 bits of x times it are exactly floor(x / n).
 extern const std::array<uint64_t, SMALL_DIVISOR_MAX + 1> small_reciprocals;
 
+// The high 64 bits of x times a reciprocal of the table: floor(x / n).
+inline uint64_t times_reciprocal(uint64_t x, uint64_t reciprocal) {
+    return uint64_t((static_cast<unsigned __int128>(x) * reciprocal) >> 64);
+}
+
 // floor(x / n) for 0 <= x < 2^48 and 2 <= n <= SMALL_DIVISOR_MAX.
 inline uint64_t div_small_unsigned(uint64_t x, int32_t n) {
-    return uint64_t((static_cast<unsigned __int128>(x) * small_reciprocals[size_t(n)]) >> 64);
+    return times_reciprocal(x, small_reciprocals[size_t(n)]);
 }
 
 inline int64_t div_small(int64_t x, int32_t n) {

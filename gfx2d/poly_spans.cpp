@@ -237,6 +237,23 @@ void fill_edge_spans(int32_t top, int32_t bottom, const uint8_t* column_base) {
             std::memset(dst + first, column_base[sl * 256], size_t(final - first + 1));
             continue;
         }
+        int32_t steps = n - 1;
+        if (steps >= 1 && 2 * steps <= SMALL_DIVISOR_MAX) {
+            // The stepper's shades in closed form, sl + round(i (sr - sl) /
+            // (n - 1)), each pixel alone, so none waits on the carry of the
+            // one before.
+            int32_t d = sr - sl;
+            uint64_t twice = uint64_t(d < 0 ? -d : d) * 2;
+            int32_t negate = d < 0 ? -1 : 0;
+            uint64_t numerator = twice * uint64_t(first - l) + uint64_t(steps);
+            uint64_t reciprocal = small_reciprocals[size_t(2 * steps)];
+            for (int32_t x = first; x <= final; ++x) {
+                auto q = int32_t(times_reciprocal(numerator, reciprocal));
+                dst[x] = column_base[(sl + ((q ^ negate) - negate)) * 256];
+                numerator += twice;
+            }
+            continue;
+        }
         ShortLineStepper shade;  // shades 0..63 over at most 4096 pixels
         shade.start(sl, sr, n, first - l);
         for (int32_t x = first; x <= final; ++x) {
@@ -262,13 +279,17 @@ void fade_spans(int32_t top, int32_t bottom, int32_t ramp, int32_t mask, int32_t
         int32_t b = std::clamp((sr & 0xFF) / 2 - level, -128, 127);
         ramp_bytes(fade_run, uint8_t(a + 128), uint8_t(b + 128), n);
         uint8_t* dst = row_table[y];
+        // The position in a local: the pixel stores could otherwise alias it
+        // and force it through memory at every pixel.
+        int32_t at = noise;
         for (int32_t i = 0; i < n; ++i) {
-            noise = noise == 0 ? 96 : noise - 1;
-            int32_t sum = int32_t(fade_run[i]) - 128 + ((noise_table[noise] & 0xFF) & mask);
+            at = at == 0 ? 96 : at - 1;
+            int32_t sum = int32_t(fade_run[i]) - 128 + ((noise_table[at] & 0xFF) & mask);
             int32_t x = l + i;
             if (sum < 0 || x < 0 || x >= width) continue;
             dst[x] = colours[std::min(sum, RAMP_LENGTH - 1)];
         }
+        noise = at;
     }
 }
 
