@@ -6,11 +6,10 @@
 #include <fstream>
 
 #include "core/debuglog.h"
+#include "core/fatal.h"
 #include "core/mfs.h"
 #include "platform/platform.h"
 #include "platform/testsupport.h"
-#include "shell/fatal.h"
-#include "shell/shell_globals.h"
 #include "tools/databuild/library_writer.h"
 
 int fuzz_last_exit = -1;
@@ -72,6 +71,7 @@ void fuzz_guard(const std::function<void()>& read, const std::function<void()>& 
 }
 
 void fuzz_write_file(const std::string& name, const uint8_t* data, size_t size) {
+    fuzz_setup();  // into the scratch directory before the first file
     std::filesystem::path p(name);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
     std::ofstream out(p, std::ios::binary | std::ios::trunc);
