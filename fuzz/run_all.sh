@@ -1,9 +1,13 @@
 #!/bin/sh
 # Runs every fuzz harness for the given number of seconds, at most jobs of
-# them at a time, on the seeds of make_seeds.sh, and prints the executions
-# and the findings (crash, leak, timeout and out-of-memory files) of each.
+# them at a time, on the seeds of make_seeds.sh, and prints per harness the
+# inputs executed and the findings: crashes (sanitizer reports, aborts),
+# inputs that ran out of memory and inputs that took too long.
 #   fuzz/run_all.sh [seconds] [jobs] [build-dir]
-# Findings are kept in <build-dir>/fuzz-findings/<harness>/, the logs in
+# Each harness fuzzes in a child process that is started afresh every few
+# seconds: a refused file ends the game, which frees nothing, so memory left
+# by refused inputs would otherwise pile up into a false out-of-memory.
+# Crash inputs are kept in <build-dir>/fuzz-findings/<harness>/, the logs in
 # <build-dir>/fuzz-logs/.
 seconds=${1:-300}
 jobs=${2:-4}
@@ -23,8 +27,9 @@ run_one() {
     h=$1
     name=$(basename "$h" _fuzz)
     mkdir -p "$corpus/$name" "$findings/$name"
-    "$h" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-        -artifact_prefix="$findings/$name/" "$corpus/$name" >"$logs/$name.log" 2>&1
+    "$h" -fork=1 -ignore_ooms=1 -ignore_timeouts=1 -max_total_time="$seconds" -timeout=10 \
+        -rss_limit_mb=2048 -artifact_prefix="$findings/$name/" "$corpus/$name" \
+        >"$logs/$name.log" 2>&1
 }
 
 running=0
@@ -39,12 +44,19 @@ done
 wait
 
 total=0
-printf '%-12s %14s %9s\n' harness executions findings
+printf '%-10s %12s %8s %6s %9s\n' harness executions crashes ooms timeouts
 for h in "$build"/fuzz/*_fuzz; do
     name=$(basename "$h" _fuzz)
-    execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$logs/$name.log" | grep -o '[0-9]*$' | tail -1)
-    found=$(find "$findings/$name" -type f | wc -l)
-    total=$((total + found))
-    printf '%-12s %14s %9s\n' "$name" "${execs:-?}" "$found"
+    # The last progress line: "#<executions>: ... oom/timeout/crash: a/b/c ..."
+    last=$(grep -E '^#[0-9]+: ' "$logs/$name.log" | tail -1)
+    execs=$(echo "$last" | sed -n 's/^#\([0-9]*\):.*/\1/p')
+    counts=$(echo "$last" | sed -n 's|.*oom/timeout/crash: \([0-9]*\)/\([0-9]*\)/\([0-9]*\).*|\1 \2 \3|p')
+    set -- ${counts:-? ? ?}
+    crashes=$(find "$findings/$name" -type f -name 'crash-*' | wc -l)
+    [ "$3" != "?" ] && [ "$3" -gt "$crashes" ] && crashes=$3
+    printf '%-10s %12s %8s %6s %9s\n' "$name" "${execs:-?}" "$crashes" "$1" "$2"
+    for n in "$crashes" "$1" "$2"; do
+        [ "$n" = "?" ] || total=$((total + n))
+    done
 done
 [ "$total" -eq 0 ]
