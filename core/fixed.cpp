@@ -1,7 +1,7 @@
 #include "core/fixed.h"
 
-#include "core/satdiv.h"
 #include "core/fatal.h"
+#include "core/satdiv.h"
 #include "platform/byte_order.h"
 
 int32_t sintab[SINTAB_ENTRIES];
