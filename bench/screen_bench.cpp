@@ -1,10 +1,11 @@
 // The per-frame cost of getting a frame to the screen and of the hot 2D
 // routines under it: the whole-frame copy, the see-through-run copies of a
 // cockpit overlay (full and changed-only), decoding a full-screen run-length
-// picture and a large scaled blit. The changed-only copy pays a compare for
-// every group to save writes to video memory, which were dear on the old
-// cards and are cheap here. Everything must stay far below a frame's budget
-// at 640x480.
+// picture and a large scaled blit. The changed-only copy compares the frame
+// with its kept copy to save writes to video memory, which were dear on the
+// old cards and are cheap here, so the compare must cost about what a plain
+// copy of the whole frame does (its figure beside present_whole_frame/1).
+// Everything must stay far below a frame's budget at 640x480.
 #include <benchmark/benchmark.h>
 
 #include <cstring>

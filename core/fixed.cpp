@@ -1,5 +1,6 @@
 #include "core/fixed.h"
 
+#include "core/fatal.h"
 #include "core/satdiv.h"
 #include "platform/byte_order.h"
 
@@ -104,9 +105,29 @@ uint64_t distance_squared(const Vec3& a, const Vec3& b) {
 
 bool sintab_load(const uint8_t* bytes, size_t size) {
     if (!bytes || size < SINTAB_BYTES) return false;
+    int32_t loaded[SINTAB_ENTRIES];
     for (int i = 0; i < SINTAB_ENTRIES; ++i) {
-        sintab[i] = le_s32(bytes + 4 * i);
+        loaded[i] = le_s32(bytes + 4 * i);
     }
+    // The sine code negates entries and the arc sine interpolates across the
+    // gap below the entry it finds: only a strictly rising table from 0 to
+    // 1.0 whose interpolation stays inside a quarter turn keeps that
+    // arithmetic inside 32 bits.
+    if (loaded[0] != 0 || loaded[SINTAB_ENTRIES - 1] != 0x7FFFFFFF)
+        fatal_error("sintab: the table does not run from 0 to 0x7FFFFFFF");
+    for (int i = 1; i < SINTAB_ENTRIES; ++i) {
+        if (loaded[i] <= loaded[i - 1])
+            fatal_error("sintab: entry %d does not rise above the one before", i);
+    }
+    for (int i = 1; i < SINTAB_ENTRIES - 1; ++i) {
+        // The largest magnitude the search can hand to this interval.
+        uint64_t top = i == SINTAB_ENTRIES - 2 ? 0x80000000u : uint64_t(loaded[i + 1]);
+        uint64_t span = uint64_t(loaded[i] - loaded[i - 1]);
+        uint64_t reach = uint64_t(i - 1) * 32 + (top - uint64_t(loaded[i - 1])) * 32 / span;
+        if (reach > 0x4000)
+            fatal_error("sintab: entry %d rises too steeply after the one before", i + 1);
+    }
+    sintab_set(loaded);
     return true;
 }
 

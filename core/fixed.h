@@ -30,7 +30,10 @@ inline constexpr int SINTAB_ENTRIES = 513;
 inline constexpr size_t SINTAB_BYTES = SINTAB_ENTRIES * 4;  // 2052
 extern int32_t sintab[SINTAB_ENTRIES];
 // Copies 513 little-endian int32 values from the entry's bytes into sintab.
-// False (the table unchanged) when fewer than SINTAB_BYTES are given.
+// False (the table unchanged) when fewer than SINTAB_BYTES are given. A table
+// that is not strictly rising from 0 to 0x7FFFFFFF, or whose arc sine
+// interpolation would reach past a quarter turn, ends through fatal_error
+// naming sintab.
 bool sintab_load(const uint8_t* bytes, size_t size);
 void sintab_set(const int32_t values[SINTAB_ENTRIES]);
 

@@ -17,12 +17,23 @@ bool is_blank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// Every position behind an edit at `at` moves by delta.
-void shift_positions(ProfFile* pf, int32_t at, int32_t delta) {
+// Lines end at CR LF, LF or CR: files edited on other systems keep working.
+bool is_line_end(char c) {
+    return c == '\r' || c == '\n';
+}
+
+// After an edit that replaced [start, end) by n bytes, positions behind the
+// old text move by the size change, and positions inside it move to the
+// start of the new text, so none is left pointing into what was removed or
+// outside the buffer.
+void shift_positions(ProfFile* pf, int32_t start, int32_t end, int32_t n) {
+    int32_t delta = n - (end - start);
     int32_t* positions[] = {&pf->scan_start, &pf->section,     &pf->key,
                             &pf->value,      &pf->list_cursor, &pf->line_cursor};
-    for (int32_t* p : positions)
-        if (*p != PROF_NONE && *p > at) *p += delta;
+    for (int32_t* p : positions) {
+        if (*p == PROF_NONE || *p <= start) continue;
+        *p = *p >= end ? *p + delta : start;
+    }
 }
 
 // Replaces [start, end) of the buffer with text; false when it does not fit.
@@ -32,7 +43,7 @@ bool replace_range(ProfFile* pf, int32_t start, int32_t end, const char* text, i
     std::memmove(pf->buffer + start + n, pf->buffer + end, static_cast<size_t>(pf->length - end));
     if (n) std::memcpy(pf->buffer + start, text, static_cast<size_t>(n));
     pf->length += delta;
-    shift_positions(pf, start, delta);
+    shift_positions(pf, start, end, n);
     pf->flags |= PROF_MODIFIED;
     return true;
 }
@@ -50,13 +61,35 @@ int32_t section_at(const ProfFile* pf, const char* name) {
 }
 
 int32_t line_end(const ProfFile* pf, int32_t p) {
-    while (p < pf->length && pf->buffer[p] != '\r') ++p;
+    while (p < pf->length && !is_line_end(pf->buffer[p])) ++p;
     return p;
 }
 
-int32_t after_line_feed(const ProfFile* pf, int32_t p) {
-    while (p < pf->length && pf->buffer[p] != '\n') ++p;
-    return p < pf->length ? p + 1 : pf->length;
+// Past the line end at p (CR LF, LF or CR).
+int32_t past_line_end(const ProfFile* pf, int32_t p) {
+    if (p < pf->length && pf->buffer[p] == '\r') ++p;
+    if (p < pf->length && pf->buffer[p] == '\n') ++p;
+    return p;
+}
+
+// The start of the line after the one holding p.
+int32_t next_line_start(const ProfFile* pf, int32_t p) {
+    return past_line_end(pf, line_end(pf, p));
+}
+
+// A key is a name at the start of its line, after optional blanks.
+bool at_line_start(const ProfFile* pf, int32_t p) {
+    while (p > 0 && is_blank(pf->buffer[p - 1])) --p;
+    return p == 0 || is_line_end(pf->buffer[p - 1]);
+}
+
+// The line end the file was written with (its first one; CR LF for a file
+// without any), so that added lines match the rest.
+std::string line_break(const ProfFile* pf) {
+    int32_t p = line_end(pf, 0);
+    if (p >= pf->length) return "\r\n";
+    if (pf->buffer[p] == '\n') return "\n";
+    return p + 1 < pf->length && pf->buffer[p + 1] == '\n' ? "\r\n" : "\r";
 }
 
 // The next item of the found value. Items of numbers end at a blank too;
@@ -65,12 +98,12 @@ bool next_item(ProfFile* pf, bool numeric, char* out, int32_t size) {
     int32_t p = pf->list_cursor != PROF_NONE ? pf->list_cursor : pf->value;
     if (p == PROF_NONE || size <= 0) return false;
     while (p < pf->length && is_blank(pf->buffer[p])) ++p;
-    if (p >= pf->length || pf->buffer[p] == '\r') return false;
+    if (p >= pf->length || is_line_end(pf->buffer[p])) return false;
     int32_t start = p;
     int32_t copied = 0;
     while (p < pf->length) {
         char c = pf->buffer[p];
-        if (c == '\r' || c == ',' || (numeric && is_blank(c))) break;
+        if (is_line_end(c) || c == ',' || (numeric && is_blank(c))) break;
         if (copied < size - 1) out[copied++] = c;
         ++p;
     }
@@ -88,7 +121,7 @@ int hex_digit(char c) {
     return 0;
 }
 
-// The old value text: from its first non-blank character to the CR.
+// The old value text: from its first non-blank character to the line end.
 bool old_value(const ProfFile* pf, int32_t* start, int32_t* end) {
     if (pf->value == PROF_NONE) return false;
     int32_t p = pf->value;
@@ -116,7 +149,7 @@ std::string hex_text(uint32_t value) {
 bool insert_key_line(ProfFile* pf, const char* key, const std::string& value, int32_t width) {
     std::string line = key;
     while (static_cast<int32_t>(line.size()) < width) line += ' ';
-    line += "= " + value + "\r\n";
+    line += "= " + value + line_break(pf);
     int32_t at = pf->scan_start != PROF_NONE ? pf->scan_start : 0;
     return replace_range(pf, at, at, line.data(), static_cast<int32_t>(line.size()));
 }
@@ -169,7 +202,7 @@ int32_t prof_find_section(ProfFile* pf, const char* name) {
     int32_t at = section_at(pf, name);
     if (at == PROF_NONE) return 0;
     pf->section = at;
-    pf->scan_start = pf->line_cursor = after_line_feed(pf, at);
+    pf->scan_start = pf->line_cursor = next_line_start(pf, at);
     return 1;
 }
 
@@ -178,10 +211,11 @@ int32_t prof_find_key(ProfFile* pf, const char* key) {
     int32_t n = static_cast<int32_t>(std::strlen(key));
     int32_t p = pf->scan_start != PROF_NONE ? pf->scan_start : 0;
     for (; p < pf->length && pf->buffer[p] != '['; ++p) {
-        if (p + n > pf->length || std::memcmp(pf->buffer + p, key, static_cast<size_t>(n)) != 0)
+        if (p + n > pf->length || std::memcmp(pf->buffer + p, key, static_cast<size_t>(n)) != 0 ||
+            !at_line_start(pf, p))
             continue;
         int32_t q = p + n;
-        while (q < pf->length && pf->buffer[q] != '=' && pf->buffer[q] != '\r') ++q;
+        while (q < pf->length && pf->buffer[q] != '=' && !is_line_end(pf->buffer[q])) ++q;
         pf->key = p;
         pf->value = q < pf->length && pf->buffer[q] == '=' ? q + 1 : PROF_NONE;
         pf->list_cursor = PROF_NONE;
@@ -212,15 +246,16 @@ int32_t prof_get_string(ProfFile* pf, char* out, int32_t size) {
 int32_t prof_next_line(ProfFile* pf, char* out, int32_t size) {
     if (!pf || !pf->buffer || !out || size <= 0 || pf->line_cursor == PROF_NONE) return 0;
     int32_t p = pf->line_cursor;
-    if (p >= pf->length || pf->buffer[p] == '[' || pf->buffer[p] == '\r') return 0;
+    if (p >= pf->length || pf->buffer[p] == '[' || is_line_end(pf->buffer[p])) return 0;
     while (p < pf->length && is_blank(pf->buffer[p])) ++p;
     int32_t copied = 0;
-    while (p < pf->length && pf->buffer[p] != '\r') {
+    while (p < pf->length && !is_line_end(pf->buffer[p])) {
         if (copied < size - 1) out[copied++] = pf->buffer[p];
         ++p;
     }
     out[copied] = 0;
-    pf->line_cursor = p + 2 < pf->length ? p + 2 : PROF_NONE;
+    p = past_line_end(pf, p);
+    pf->line_cursor = p < pf->length ? p : PROF_NONE;
     return 1;
 }
 
@@ -268,9 +303,7 @@ int32_t prof_write_yesno(ProfFile* pf, const char* key, int32_t flag) {
 int32_t prof_delete_key(ProfFile* pf, const char* key) {
     if (!prof_find_key(pf, key)) return 0;
     int32_t start = pf->key;
-    int32_t end = after_line_feed(pf, start);
-    if (pf->line_cursor != PROF_NONE && pf->line_cursor > start && pf->line_cursor < end)
-        pf->line_cursor = start;
+    int32_t end = next_line_start(pf, start);
     pf->key = pf->value = pf->list_cursor = PROF_NONE;
     replace_range(pf, start, end, nullptr, 0);
     return 1;
@@ -290,12 +323,11 @@ int32_t prof_delete_section(ProfFile* pf, const char* name) {
 int32_t prof_add_section(ProfFile* pf, const char* name) {
     if (!pf || !pf->buffer || !name) return 0;
     if (section_at(pf, name) != PROF_NONE) return 0;
-    int32_t n = static_cast<int32_t>(std::strlen(name));
-    if (pf->length + n + 6 > pf->capacity) return 0;
-    std::string text = std::string("\r\n[") + name + "]\r\n";
+    std::string br = line_break(pf);
+    std::string text = br + "[" + name + "]" + br;
     int32_t at = pf->length;
-    replace_range(pf, at, at, text.data(), static_cast<int32_t>(text.size()));
-    pf->section = at + 2;
+    if (!replace_range(pf, at, at, text.data(), static_cast<int32_t>(text.size()))) return 0;
+    pf->section = at + static_cast<int32_t>(br.size());
     pf->scan_start = pf->line_cursor = pf->length;
     pf->key = pf->value = pf->list_cursor = PROF_NONE;
     return 1;

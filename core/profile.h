@@ -1,11 +1,18 @@
-// Profiles: INI-style text files ("[SECTION]", "Key = value", lines ending
-// in CR LF) read and edited wholly in memory and written back on close when
-// they changed. The sound drivers read hmiset.cfg through this.
+// Profiles: INI-style text files ("[SECTION]", "Key = value") read and
+// edited wholly in memory and written back on close when they changed. The
+// sound drivers read hmiset.cfg through this.
+//
+// Lines end at CR LF, LF or CR; a value ends at its line end. Lines added by
+// an edit end the way the file's first line does (CR LF in a file without
+// any), so a file written back keeps its line ends.
 //
 // All operations return 1 on success and 0 on failure, unless stated; a
 // failure changes nothing. Section and key names are matched exactly (case
-// matters); a key is found wherever its characters stand in the current
-// section, so "Device" finds the line of "DeviceID".
+// matters); a key is found at the start of a line of the current section
+// (blanks before it allowed), never inside a value, and the line may go on
+// with more characters, so "Device" finds the line of "DeviceID". After an
+// edit every position still lies in the buffer: one inside the replaced text
+// moves to the start of the new text.
 #pragma once
 #include <cstdint>
 

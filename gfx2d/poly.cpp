@@ -103,15 +103,32 @@ void fill_edge(int side_base, uint32_t want, const int32_t* s, const int32_t* e,
     for (int k = 0; k < EDGE_VALUES; ++k) {
         if (!(want & (1u << k))) continue;
         int32_t* table = edge_tables[side_base + k];
-        if (s[k] == e[k]) {
+        if (s[k] == e[k] || n == 1) {  // one row holds the first value
             std::fill(table + first, table + last + 1, s[k]);
             continue;
         }
-        LineStepper line;
-        line.start(s[k], e[k], n, first - ys);
+        // The stepper's values in closed form, a + round(i (b - a) / (n - 1)):
+        // each row alone through the reciprocal of 2 (n - 1), so no row waits
+        // on the carry of the one before.
+        int64_t d = int64_t(e[k]) - s[k];
+        uint64_t twice = uint64_t(d < 0 ? -d : d) * 2;
+        int64_t steps = n - 1;
+        if (2 * steps > SMALL_DIVISOR_MAX) {
+            LineStepper line;
+            line.start(s[k], e[k], n, first - ys);
+            for (int32_t row = first; row <= last; ++row) {
+                table[row] = line.get();
+                line.step();
+            }
+            continue;
+        }
+        int64_t negate = d < 0 ? -1 : 0;  // q ^ negate - negate: q or -q
+        uint64_t numerator = twice * uint64_t(first - ys) + uint64_t(steps);
+        uint64_t reciprocal = small_reciprocals[size_t(2 * steps)];
         for (int32_t row = first; row <= last; ++row) {
-            table[row] = line.get();
-            line.step();
+            auto q = int64_t(times_reciprocal(numerator, reciprocal));
+            table[row] = int32_t(s[k] + ((q ^ negate) - negate));
+            numerator += twice;
         }
     }
 }

@@ -3,7 +3,34 @@
 // one add and one compare per step, and able to start at any index, so a
 // run cut by the screen edge keeps the values of the whole run.
 #pragma once
+#include <array>
 #include <cstdint>
+
+// Exact division by the small positive divisors of the span drawers (span,
+// piece and edge lengths) through a table of reciprocals: a multiply in
+// place of a divide, with the divide's quotient, truncated toward zero, for
+// every |x| < 2^48 and 1 <= n <= SMALL_DIVISOR_MAX. Anything else is divided.
+constexpr int32_t SMALL_DIVISOR_MAX = 8192;
+// Entry n >= 2: ceil(2^64 / n). It exceeds 2^64 / n by less than 1, so for
+// x < 2^48 the high 64 bits of x times it are exactly floor(x / n).
+extern const std::array<uint64_t, SMALL_DIVISOR_MAX + 1> small_reciprocals;
+
+// The high 64 bits of x times a reciprocal of the table: floor(x / n).
+inline uint64_t times_reciprocal(uint64_t x, uint64_t reciprocal) {
+    return uint64_t((static_cast<unsigned __int128>(x) * reciprocal) >> 64);
+}
+
+// floor(x / n) for 0 <= x < 2^48 and 2 <= n <= SMALL_DIVISOR_MAX.
+inline uint64_t div_small_unsigned(uint64_t x, int32_t n) {
+    return times_reciprocal(x, small_reciprocals[size_t(n)]);
+}
+
+inline int64_t div_small(int64_t x, int32_t n) {
+    constexpr int64_t LIMIT = int64_t{1} << 48;
+    if (n < 2 || n > SMALL_DIVISOR_MAX || x <= -LIMIT || x >= LIMIT) return n == 1 ? x : x / n;
+    auto q = int64_t(div_small_unsigned(uint64_t(x < 0 ? -x : x), n));
+    return x < 0 ? -q : q;
+}
 
 // Int is int64_t for any 32-bit ends; int32_t serves short runs of small
 // values (|b - a| x n below 2^29), such as the shades across one span.
@@ -29,12 +56,25 @@ struct LineStepperOf {
         }
         Int steps = n - 1;
         denominator = 2 * steps;
-        quotient = sign * ((2 * m) / denominator);
-        remainder = (2 * m) % denominator;
         // Offset of index i: floor((2 m i + steps) / (2 steps)).
         Int numerator = 2 * m * first + steps;
-        error = numerator % denominator;
-        value = Int(a) + sign * (numerator / denominator);
+        Int whole, offset;
+        if (uint64_t(2 * m) <= UINT32_MAX && uint64_t(numerator) <= UINT32_MAX) {
+            // Every term is non-negative: the same quotients from the much
+            // cheaper 32-bit divide (most edges are short and narrow).
+            uint32_t d = uint32_t(denominator);
+            whole = Int(uint32_t(2 * m) / d);
+            remainder = Int(uint32_t(2 * m) % d);
+            offset = Int(uint32_t(numerator) / d);
+            error = Int(uint32_t(numerator) % d);
+        } else {
+            whole = (2 * m) / denominator;
+            remainder = (2 * m) % denominator;
+            offset = numerator / denominator;
+            error = numerator % denominator;
+        }
+        quotient = sign * whole;
+        value = Int(a) + sign * offset;
     }
     // Without a branch: the carry comes as often as not, and a branch
     // would mispredict on a good share of the pixels.

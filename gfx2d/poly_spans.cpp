@@ -2,6 +2,7 @@
 // edge tables. Each orders its two ends itself, and writes only the columns
 // and rows of the screen.
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "core/profiler.h"
@@ -11,6 +12,20 @@
 #include "gfx2d/ramp.h"
 #include "gfx2d/screen.h"
 #include "scene/texture.h"
+
+namespace {
+
+constexpr std::array<uint64_t, SMALL_DIVISOR_MAX + 1> make_small_reciprocals() {
+    std::array<uint64_t, SMALL_DIVISOR_MAX + 1> table{};
+    // ceil(2^64 / n) = floor((2^64 - 1) / n) + 1 for every n >= 2.
+    for (uint64_t n = 2; n <= uint64_t(SMALL_DIVISOR_MAX); ++n) table[n] = UINT64_MAX / n + 1;
+    return table;
+}
+
+}  // namespace
+
+constinit const std::array<uint64_t, SMALL_DIVISOR_MAX + 1> small_reciprocals =
+    make_small_reciprocals();
 
 namespace {
 
@@ -74,7 +89,8 @@ bool tex_span(int32_t y, TexSpan& span) {
     if (span.left.x >= screen_width || span.right.x < 0) return false;
     span.length = span.right.x - span.left.x + 1;
     span.brightness = span.left.brightness * 128;
-    span.brightness_step = (span.right.brightness - span.left.brightness) * 128 / span.length;
+    span.brightness_step =
+        int32_t(div_small((span.right.brightness - span.left.brightness) * 128, span.length));
     return true;
 }
 
@@ -88,16 +104,24 @@ TexRun tex_run(uint32_t u0, uint32_t v0, uint32_t u1, uint32_t v1, int32_t n) {
     TexRun r;
     r.u = int64_t(u0) << 16;
     r.v = int64_t(v0) << 16;
-    r.du = (int64_t(u1) - int64_t(u0)) * 65536 / n;
-    r.dv = (int64_t(v1) - int64_t(v0)) * 65536 / n;
+    r.du = div_small((int64_t(u1) - int64_t(u0)) * 65536, n);
+    r.dv = div_small((int64_t(v1) - int64_t(v0)) * 65536, n);
     return r;
 }
 
 // n pixels from column x of row dst; skip leading pixels left of the screen
 // and stop at its right edge. brightness is 8.8 (high byte the shade row).
-template <bool Opaque>
-void draw_texels(uint8_t* dst, int32_t x, int32_t n, TexRun run, int32_t& brightness,
-                 int32_t brightness_step, const uint8_t* texels, uint64_t mask, int32_t shift) {
+// The 64 x 64 tile has its mask and shift built in.
+template <bool Opaque, bool Tile64 = false>
+inline __attribute__((always_inline)) void draw_texels(uint8_t* dst, int32_t x, int32_t n,
+                                                       TexRun run, int32_t& brightness,
+                                                       int32_t brightness_step,
+                                                       const uint8_t* texels, uint64_t mask,
+                                                       int32_t shift) {
+    if constexpr (Tile64) {
+        mask = 4095;
+        shift = 6;
+    }
     int32_t width = screen_width;
     int32_t skip = x < 0 ? std::min(-x, n) : 0;
     int32_t end = std::min(n, width - x);  // pixels before the right edge
@@ -123,30 +147,62 @@ struct PieceEnd {
     int64_t inv_depth, u_over_depth, v_over_depth;
 };
 
+// A piece end with its texel position, worked out once and shared by the two
+// pieces that meet there.
+struct PieceTexel {
+    PieceEnd end;
+    bool known;
+    uint32_t u, v;
+
+    void need() {
+        if (known) return;
+        u = div_u32(uint32_t(end.u_over_depth), uint32_t(end.inv_depth));
+        v = div_u32(uint32_t(end.v_over_depth), uint32_t(end.inv_depth));
+        known = true;
+    }
+};
+
+// The span from a to b is halved at the mean of its ends until each piece is
+// shorter than 64 pixels (2048 where the depth does not change), and each
+// piece is drawn linearly between its exact ends: the halving in the same
+// order as a recursion would, left half first, on an explicit stack.
 void draw_pieces(uint8_t* dst, const PieceEnd& a, const PieceEnd& b, int32_t& brightness,
                  int32_t brightness_step, const uint8_t* texels) {
-    int32_t n = b.x - a.x;
-    if (n <= 0) return;
-    int32_t limit = a.inv_depth == b.inv_depth ? 2048 : 64;
-    if (n >= limit) {
-        PieceEnd m;
-        m.x = (a.x + b.x) >> 1;
-        m.inv_depth = (a.inv_depth + b.inv_depth) / 2;
-        m.u_over_depth = (a.u_over_depth + b.u_over_depth) / 2;
-        m.v_over_depth = (a.v_over_depth + b.v_over_depth) / 2;
-        draw_pieces(dst, a, m, brightness, brightness_step, texels);
-        draw_pieces(dst, m, b, brightness, brightness_step, texels);
-        return;
+    PieceTexel stack[40];  // each level halves a span of at most 2^16 pixels
+    int depth = 0;
+    stack[depth++] = PieceTexel{b, false, 0, 0};
+    PieceTexel left{a, false, 0, 0};
+    int32_t width = screen_width;
+    while (depth > 0) {
+        PieceTexel& right = stack[depth - 1];
+        int32_t n = right.end.x - left.end.x;
+        if (n <= 0) {
+            left = right;
+            --depth;
+            continue;
+        }
+        int32_t limit = left.end.inv_depth == right.end.inv_depth ? 2048 : 64;
+        if (n >= limit && depth < 40) {
+            PieceTexel m{{}, false, 0, 0};
+            m.end.x = (left.end.x + right.end.x) >> 1;
+            m.end.inv_depth = (left.end.inv_depth + right.end.inv_depth) / 2;
+            m.end.u_over_depth = (left.end.u_over_depth + right.end.u_over_depth) / 2;
+            m.end.v_over_depth = (left.end.v_over_depth + right.end.v_over_depth) / 2;
+            stack[depth++] = m;
+            continue;
+        }
+        if (left.end.x >= width || right.end.x <= 0) {
+            brightness += brightness_step * n;
+        } else {
+            left.need();
+            right.need();
+            TexRun run = tex_run(left.u, left.v, right.u, right.v, n);
+            draw_texels<true, true>(dst, left.end.x, n, run, brightness, brightness_step, texels,
+                                    4095, 6);
+        }
+        left = right;
+        --depth;
     }
-    if (a.x >= screen_width || b.x <= 0) {
-        brightness += brightness_step * n;
-        return;
-    }
-    TexRun run = tex_run(div_u32(uint32_t(a.u_over_depth), uint32_t(a.inv_depth)),
-                         div_u32(uint32_t(a.v_over_depth), uint32_t(a.inv_depth)),
-                         div_u32(uint32_t(b.u_over_depth), uint32_t(b.inv_depth)),
-                         div_u32(uint32_t(b.v_over_depth), uint32_t(b.inv_depth)), n);
-    draw_texels<true>(dst, a.x, n, run, brightness, brightness_step, texels, 4095, 6);
 }
 
 // A run of per-pixel values between the two ends of a fade span.
@@ -181,6 +237,23 @@ void fill_edge_spans(int32_t top, int32_t bottom, const uint8_t* column_base) {
             std::memset(dst + first, column_base[sl * 256], size_t(final - first + 1));
             continue;
         }
+        int32_t steps = n - 1;
+        if (steps >= 1 && 2 * steps <= SMALL_DIVISOR_MAX) {
+            // The stepper's shades in closed form, sl + round(i (sr - sl) /
+            // (n - 1)), each pixel alone, so none waits on the carry of the
+            // one before.
+            int32_t d = sr - sl;
+            uint64_t twice = uint64_t(d < 0 ? -d : d) * 2;
+            int32_t negate = d < 0 ? -1 : 0;
+            uint64_t numerator = twice * uint64_t(first - l) + uint64_t(steps);
+            uint64_t reciprocal = small_reciprocals[size_t(2 * steps)];
+            for (int32_t x = first; x <= final; ++x) {
+                auto q = int32_t(times_reciprocal(numerator, reciprocal));
+                dst[x] = column_base[(sl + ((q ^ negate) - negate)) * 256];
+                numerator += twice;
+            }
+            continue;
+        }
         ShortLineStepper shade;  // shades 0..63 over at most 4096 pixels
         shade.start(sl, sr, n, first - l);
         for (int32_t x = first; x <= final; ++x) {
@@ -206,13 +279,17 @@ void fade_spans(int32_t top, int32_t bottom, int32_t ramp, int32_t mask, int32_t
         int32_t b = std::clamp((sr & 0xFF) / 2 - level, -128, 127);
         ramp_bytes(fade_run, uint8_t(a + 128), uint8_t(b + 128), n);
         uint8_t* dst = row_table[y];
+        // The position in a local: the pixel stores could otherwise alias it
+        // and force it through memory at every pixel.
+        int32_t at = noise;
         for (int32_t i = 0; i < n; ++i) {
-            noise = noise == 0 ? 96 : noise - 1;
-            int32_t sum = int32_t(fade_run[i]) - 128 + ((noise_table[noise] & 0xFF) & mask);
+            at = at == 0 ? 96 : at - 1;
+            int32_t sum = int32_t(fade_run[i]) - 128 + ((noise_table[at] & 0xFF) & mask);
             int32_t x = l + i;
             if (sum < 0 || x < 0 || x >= width) continue;
             dst[x] = colours[std::min(sum, RAMP_LENGTH - 1)];
         }
+        noise = at;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "gfx2d/ramp.h"
 
 #include "core/profiler.h"
+#include "gfx2d/poly_dda.h"
 
 namespace {
 
@@ -60,6 +61,23 @@ void ramp_bytes(uint8_t* out, uint8_t a, uint8_t b, int32_t n) {
         // ramp symmetric, so a ramp and its reverse are mirror images.
         int32_t steps = n - 1;
         int32_t i = 0, j = n - 1;
+        if (2 * steps <= SMALL_DIVISOR_MAX) {
+            // The same rounded quotients, floor((2 D i + S) / 2 S), through
+            // the reciprocal of 2 S instead of a divide per entry.
+            uint64_t reciprocal = small_reciprocals[size_t(2 * steps)];
+            uint64_t numerator = uint64_t(steps);
+            for (; i < j; ++i, --j) {
+                auto offset = int32_t(times_reciprocal(numerator, reciprocal));
+                out[i] = uint8_t(int32_t(a) + sign * offset);
+                out[j] = uint8_t(int32_t(b) - sign * offset);
+                numerator += uint64_t(2 * magnitude);
+            }
+            if (i == j)
+                out[i] =
+                    uint8_t(int32_t(a) + sign * int32_t(times_reciprocal(numerator, reciprocal)));
+            render_stage = saved_stage;
+            return;
+        }
         for (; i < j; ++i, --j) {
             int32_t offset = int32_t(rounded_quotient(int64_t(magnitude) * i, steps));
             out[i] = uint8_t(int32_t(a) + sign * offset);

@@ -79,6 +79,7 @@ int32_t split_at_banks(const OverlayRun* runs, int32_t count) {
     for (int32_t i = 0; i < count && !out.full; ++i) {
         uint32_t source = runs[i].source;
         uint32_t length = runs[i].length;
+        if (length == 0) continue;  // would become a bank record
         if (source / BANK != bank) {
             bank = source / BANK;
             if (!out.add(bank, 0, 0)) break;
@@ -143,6 +144,57 @@ void copy_bytes(uint8_t* dst, const uint8_t* src, uint32_t length) {
         return;
     }
     std::memcpy(dst, src, length);
+}
+
+// One 4-byte group to the destination and the kept copy when it changed.
+void copy_group_if_changed(uint8_t* dst, uint8_t* src) {
+    uint32_t now, before;
+    std::memcpy(&now, src, 4);
+    uint8_t* kept = src + BACKGROUND_OFFSET;
+    std::memcpy(&before, kept, 4);
+    if (now != before) {
+        std::memcpy(dst, &now, 4);
+        std::memcpy(kept, &now, 4);
+    }
+}
+
+// Groups 4-byte groups at once. Most blocks of a still view are unchanged:
+// an OR of differences, in 16-byte vectors with two accumulators so that the
+// ORs do not wait on one another, says so at the least cost. A block whose
+// groups all changed is copied at once; one where only some did is gone
+// through in quarters down to single groups. Either way exactly the groups
+// that differ are written.
+template <uint32_t Groups>
+void copy_block_if_changed(uint8_t* dst, uint8_t* src) {
+    static_assert(Groups >= 4 && Groups % 4 == 0);
+    uint8_t* kept = src + BACKGROUND_OFFSET;
+    typedef uint64_t Wide __attribute__((vector_size(16)));
+    Wide diff[4] = {};
+#pragma GCC unroll 32
+    for (uint32_t i = 0; i < 4 * Groups; i += 16) {
+        Wide now, before;
+        std::memcpy(&now, src + i, 16);
+        std::memcpy(&before, kept + i, 16);
+        diff[(i / 16) % 4] |= now ^ before;
+    }
+    Wide any = (diff[0] | diff[1]) | (diff[2] | diff[3]);
+    if ((any[0] | any[1]) == 0) return;
+    uint32_t changed = 0;
+#pragma GCC unroll 32
+    for (uint32_t g = 0; g < Groups; ++g) {
+        uint32_t now, before;
+        std::memcpy(&now, src + 4 * g, 4);
+        std::memcpy(&before, kept + 4 * g, 4);
+        changed += now != before;
+    }
+    if (changed == Groups) {
+        std::memcpy(dst, src, 4 * Groups);
+        std::memcpy(kept, src, 4 * Groups);
+    } else if constexpr (Groups > 4) {
+        for (uint32_t q = 0; q < 4 * Groups; q += 16) copy_block_if_changed<4>(dst + q, src + q);
+    } else {
+        for (uint32_t g = 0; g < Groups; ++g) copy_group_if_changed(dst + 4 * g, src + 4 * g);
+    }
 }
 
 }  // namespace
@@ -245,6 +297,9 @@ void gl_load_overlay_data(const uint8_t* data, size_t size) {
     while (p < total && rle_next_packet(src, end, &packet)) {
         uint32_t n = uint32_t(packet.count);
         if (n > total - p) n = total - p;
+        // A packet of no pixels changes nothing; above all it must not add a
+        // record of length 0, which the list reads as a bank switch.
+        if (n == 0) continue;
         if (packet.run) {
             std::memset(back_buffer + p, packet.colour, n);
             if (packet.colour == 0)
@@ -321,16 +376,19 @@ void copy_span_list_changed(int32_t count, const OverlayRun* runs, uint8_t* dest
         uint32_t head = uint32_t((4 - reinterpret_cast<uintptr_t>(src) % 4) % 4);
         copy_bytes(dst, src, head);
         uint32_t i_byte = head;
-        for (; i_byte + 4 <= length; i_byte += 4) {
-            uint32_t now, before;
-            std::memcpy(&now, src + i_byte, 4);
-            uint8_t* kept = src + i_byte + BACKGROUND_OFFSET;
-            std::memcpy(&before, kept, 4);
-            if (now != before) {
-                std::memcpy(dst + i_byte, &now, 4);
-                std::memcpy(kept, &now, 4);
-            }
-        }
+        // The groups of a run that did not change at all are passed over by
+        // one library compare, the fastest the host has; the rest in wide
+        // blocks first, then narrower ones.
+        uint32_t groups_end = head + (length - head) / 4 * 4;
+        if (std::memcmp(src + head, src + head + BACKGROUND_OFFSET, groups_end - head) == 0)
+            i_byte = groups_end;
+        for (; i_byte + 128 <= length; i_byte += 128)
+            copy_block_if_changed<32>(dst + i_byte, src + i_byte);
+        for (; i_byte + 64 <= length; i_byte += 64)
+            copy_block_if_changed<16>(dst + i_byte, src + i_byte);
+        for (; i_byte + 16 <= length; i_byte += 16)
+            copy_block_if_changed<4>(dst + i_byte, src + i_byte);
+        for (; i_byte + 4 <= length; i_byte += 4) copy_group_if_changed(dst + i_byte, src + i_byte);
         copy_bytes(dst + i_byte, src + i_byte, length - i_byte);
     }
 }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 
 #include "platform/platform.h"
+#include "platform/testsupport.h"
 
 namespace {
 
@@ -105,7 +106,16 @@ void plat_fatal_signals_remove() {
     fatal_handler = nullptr;
 }
 
+namespace {
+void (*exit_hook)(int code) = nullptr;
+}  // namespace
+
+void plat_set_exit_hook(void (*hook)(int code)) {
+    exit_hook = hook;
+}
+
 void plat_exit(int code) {
+    if (exit_hook) exit_hook(code);
     plat_shutdown();
     std::fflush(nullptr);
     std::exit(code);

@@ -25,3 +25,7 @@ uint32_t plat_video_present_count();
 void plat_advance_ms(uint32_t ms);
 // Puts the headless layer back to its start state (clock, timers, video, input).
 void plat_reset_for_tests();
+// Fuzz harnesses: plat_exit calls the hook first with the exit code; a hook
+// that throws ends the exit there, with the layer still up, so a refused
+// input ends that input and not the run. Null restores the plain exit.
+void plat_set_exit_hook(void (*hook)(int code));

@@ -3,6 +3,7 @@
 #include "core/fixed.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <numbers>
@@ -355,6 +356,48 @@ TEST_F(Fixed, ArcSineAndArcCosineMatchTheirDefinition) {
     // Roughly the inverse of the sine: sin 30 degrees gives about 0x1555.
     EXPECT_NEAR(fix_asin(0x40000000), 0x1555, 40);
     EXPECT_NEAR(fix_acos(0x40000000), 0x2AAB, 40);
+}
+
+// A loaded table must keep the sine and arc sine arithmetic inside 32 bits;
+// one that cannot ends through the data-error exit, naming sintab. The real
+// table loads unchanged.
+TEST_F(Fixed, DamagedSineTablesAreRefused) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const std::vector<int32_t> good = databuild::sintab_values();
+    auto bytes_of = [](const std::vector<int32_t>& t) {
+        std::vector<uint8_t> b;
+        for (int32_t v : t)
+            for (int k = 0; k < 4; ++k) b.push_back(uint8_t(uint32_t(v) >> (8 * k)));
+        return b;
+    };
+    struct Case {
+        const char* what;
+        int index;
+        int32_t value;
+    } cases[] = {
+        {"an entry of 0x80000000", 300, INT32_MIN},
+        {"two entries 1 apart below a large jump", 100, good[99] + 1},
+        {"a first entry above 0", 0, 5},
+        {"a last entry below 1.0", 512, 0x7FFFFFFE},
+        {"two equal entries", 200, good[199]},
+        {"a falling entry", 400, good[398]},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<int32_t> bad = good;
+        bad[size_t(c.index)] = c.value;
+        std::vector<uint8_t> b = bytes_of(bad);
+        // The message goes to standard output: sent where the check reads it.
+        EXPECT_EXIT(
+            {
+                dup2(2, 1);
+                sintab_load(b.data(), b.size());
+            },
+            testing::ExitedWithCode(10), "sintab: ");
+    }
+    std::vector<uint8_t> b = bytes_of(good);
+    ASSERT_TRUE(sintab_load(b.data(), b.size()));
+    EXPECT_EQ(std::vector<int32_t>(sintab, sintab + SINTAB_ENTRIES), good);
 }
 
 // ---------------------------------------------------------------- vectors

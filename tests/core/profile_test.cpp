@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "tests/support/temp_dir.h"
 #include "tools/databuild/ini_writer.h"
@@ -150,6 +151,131 @@ TEST_F(Profile, BufferWithoutFinalCarriageReturn) {
     EXPECT_EQ(prof_find_key(&pf, "Ke"), 1);
     EXPECT_EQ(prof_get_int(&pf, &v), 0);
     EXPECT_EQ(prof_find_section(&pf, "A]\r\nKe"), 0);
+}
+
+// The sound settings as a CR LF file, and the same text with other line ends.
+std::string settings(const std::string& line_end) {
+    std::string crlf =
+        databuild::profile_text({{"DIGITAL",
+                                  {{"DeviceID", "0xE100"},
+                                   {"DevicePort", "0x220"},
+                                   {"DeviceDMA", "1"},
+                                   {"DeviceIRQ", "7"}}},
+                                 {"MIDI", {{"DeviceID", "0xE101"}, {"DevicePort", "0x330"}}}});
+    std::string out;
+    for (size_t i = 0; i < crlf.size(); ++i) {
+        if (crlf.compare(i, 2, "\r\n") == 0) {
+            out += line_end;
+            ++i;
+        } else {
+            out += crlf[i];
+        }
+    }
+    return out;
+}
+
+bool cursors_inside(const ProfFile& pf) {
+    for (int32_t p : {pf.scan_start, pf.section, pf.key, pf.value, pf.list_cursor, pf.line_cursor})
+        if (p != PROF_NONE && (p < 0 || p > pf.length)) return false;
+    return true;
+}
+
+TEST_F(Profile, EveryLineEndReadsTheSameValues) {
+    for (const char* line_end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(line_end));
+        open(settings(line_end));
+        int32_t v[6] = {};
+        ASSERT_EQ(prof_find_section(&pf, "DIGITAL"), 1);
+        EXPECT_EQ(prof_read_int(&pf, "DeviceID", &v[0]), 1);
+        EXPECT_EQ(prof_read_int(&pf, "DevicePort", &v[1]), 1);
+        EXPECT_EQ(prof_read_int(&pf, "DeviceDMA", &v[2]), 1);
+        EXPECT_EQ(prof_read_int(&pf, "DeviceIRQ", &v[3]), 1);
+        ASSERT_EQ(prof_find_section(&pf, "MIDI"), 1);
+        EXPECT_EQ(prof_read_int(&pf, "DeviceID", &v[4]), 1);
+        EXPECT_EQ(prof_read_int(&pf, "DevicePort", &v[5]), 1);
+        EXPECT_EQ(std::vector<int32_t>(v, v + 6),
+                  (std::vector<int32_t>{0xE100, 0x220, 1, 7, 0xE101, 0x330}));
+        char s[32];
+        ASSERT_EQ(prof_find_section(&pf, "MIDI"), 1);
+        EXPECT_EQ(prof_next_line(&pf, s, sizeof s), 1);
+        EXPECT_STREQ(s, "DeviceID=0xE101");
+        EXPECT_EQ(prof_next_line(&pf, s, sizeof s), 1);
+        EXPECT_STREQ(s, "DevicePort=0x330");
+        EXPECT_EQ(prof_next_line(&pf, s, sizeof s), 0);
+        prof_close(&pf);
+    }
+}
+
+// Edits keep every section, every cursor inside the buffer and the file's
+// own line ends when it is written back.
+TEST_F(Profile, EditsKeepSectionsCursorsAndLineEnds) {
+    for (const char* line_end : {"\r\n", "\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(line_end));
+        std::string br = line_end;
+        auto lines = [&](std::string text) {
+            for (size_t at; (at = text.find('|')) != std::string::npos;) text.replace(at, 1, br);
+            return text;
+        };
+
+        // The value of the found key, set: only that value changes.
+        open(settings(br));
+        ASSERT_EQ(prof_find_section(&pf, "DIGITAL"), 1);
+        ASSERT_EQ(prof_find_key(&pf, "DeviceID"), 1);
+        EXPECT_EQ(prof_set_string(&pf, "x"), 1);
+        EXPECT_TRUE(cursors_inside(pf));
+        ASSERT_EQ(prof_close(&pf), 1);
+        std::string want = settings(br);
+        want.replace(want.find("0xE100"), 6, "x");
+        EXPECT_EQ(dir.read("hmiset.cfg"), want);
+
+        // The value found in one section, set after moving to the next: the
+        // next section's cursors follow, and a key added there lands there.
+        open(settings(br));
+        ASSERT_EQ(prof_find_section(&pf, "DIGITAL"), 1);
+        ASSERT_EQ(prof_find_key(&pf, "DeviceID"), 1);
+        ASSERT_EQ(prof_find_section(&pf, "MIDI"), 1);
+        EXPECT_EQ(prof_set_string(&pf, "x"), 1);
+        EXPECT_TRUE(cursors_inside(pf));
+        EXPECT_EQ(prof_add_string(&pf, "Volume", "9", 0), 1);
+        EXPECT_TRUE(cursors_inside(pf));
+        EXPECT_EQ(prof_add_section(&pf, "NEW"), 1);
+        EXPECT_EQ(prof_add_int(&pf, "Id", 255, 0, 16), 1);
+        EXPECT_TRUE(cursors_inside(pf));
+        ASSERT_EQ(prof_close(&pf), 1);
+        EXPECT_EQ(dir.read("hmiset.cfg"),
+                  lines("[DIGITAL]|DeviceID=x|DevicePort=0x220|DeviceDMA=1|DeviceIRQ=7||"
+                        "[MIDI]|Volume= 9|DeviceID=0xE101|DevicePort=0x330||[NEW]|Id= 0xFF|"));
+
+        // A key name is never matched inside a value: deleting "x" finds
+        // nothing in "0xE100" and changes nothing.
+        open(settings(br));
+        ASSERT_EQ(prof_find_section(&pf, "DIGITAL"), 1);
+        EXPECT_EQ(prof_delete_key(&pf, "x"), 0);
+        EXPECT_EQ(prof_delete_key(&pf, "E100"), 0);
+        EXPECT_EQ(prof_delete_key(&pf, "DeviceDMA"), 1);
+        EXPECT_TRUE(cursors_inside(pf));
+        EXPECT_EQ(text(), lines("[DIGITAL]|DeviceID=0xE100|DevicePort=0x220|DeviceIRQ=7||"
+                                "[MIDI]|DeviceID=0xE101|DevicePort=0x330|"));
+        prof_close(&pf);
+    }
+}
+
+// A cursor inside text that an edit replaces moves to the start of the new
+// text; none is left behind the end of the buffer.
+TEST_F(Profile, CursorsInsideReplacedTextMoveToItsStart) {
+    open("[A]\r\nk = 12345\r\n");
+    ASSERT_EQ(prof_find_section(&pf, "A"), 1);
+    ASSERT_EQ(prof_find_key(&pf, "k"), 1);
+    char item[2];
+    ASSERT_EQ(prof_get_string(&pf, item, sizeof item), 1);  // "1", the rest skipped
+    int32_t value_start = pf.value + 1;
+    EXPECT_EQ(pf.list_cursor, pf.length - 2);  // at the CR, inside the old value's line
+    pf.line_cursor = pf.length - 4;            // inside "12345"
+    // The list cursor is cleared by the set; the line cursor moves back.
+    EXPECT_EQ(prof_set_int(&pf, 7), 1);
+    EXPECT_EQ(text(), "[A]\r\nk = 7\r\n");
+    EXPECT_EQ(pf.line_cursor, value_start);
+    EXPECT_TRUE(cursors_inside(pf));
 }
 
 TEST_F(Profile, UnchangedFileIsNotRewritten) {

@@ -203,6 +203,42 @@ TEST_F(Screen, TruncatedOverlayStopsAtTheEndOfItsData) {
     EXPECT_EQ(back_buffer[5000], 1);  // never reached by the picture
 }
 
+// Damaged overlays with runs of no pixels: such a run adds no record, so the
+// lists select no bank they were not split at and copy only the picture's
+// see-through pixels, into a linear frame and onto the screen alike.
+TEST_F(Screen, RunsOfNoPixelsAddNoRecord) {
+    struct Case {
+        std::vector<uint8_t> packets;
+        Runs runs;
+    } cases[] = {
+        // 256 pixels of colour 7, a run of 0 see-through pixels, one opaque
+        // and one see-through pixel.
+        {{0x81, 0x00, 0x07, 0x80, 0x00, 0x00, 0x01, 0x07, 0x01, 0x00}, {bank(0), {257, 1, 257}}},
+        // The empty run at pixel 1, then 256 see-through pixels.
+        {{0x01, 0x05, 0x80, 0x00, 0x00, 0x81, 0x00, 0x00}, {bank(0), {1, 256, 1}}},
+        // Empty literals and runs of either kind around one see-through pixel.
+        {{0x00, 0x80, 0x00, 0x03, 0x01, 0x00, 0x80, 0x00, 0x00, 0x00}, {bank(0), {0, 1, 0}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> file = {0x40, 0x01, 0xC8, 0x00};
+        file.insert(file.end(), c.packets.begin(), c.packets.end());
+        gl_load_overlay_data(file.data(), file.size());
+        EXPECT_EQ(current_runs(), c.runs);
+
+        std::memset(back_buffer, 200, BACK_BUFFER_SIZE);
+        std::vector<uint8_t> frame(BACK_BUFFER_SIZE, 0xEE);
+        uint8_t* video = plat_video_memory();
+        std::memset(video, 0xEE, BACK_BUFFER_SIZE);
+        copy_span_list(overlay_run_count, overlay_runs, frame.data(), back_buffer);
+        copy_span_list(overlay_run_count, overlay_runs, screen_memory, back_buffer);
+        std::vector<uint8_t> want(BACK_BUFFER_SIZE, 0xEE);
+        for (const OverlayRun& r : c.runs)
+            if (r.length) std::memset(want.data() + r.source, 200, r.length);
+        EXPECT_EQ(frame, want);
+        EXPECT_EQ(std::memcmp(video, want.data(), BACK_BUFFER_SIZE), 0);
+    }
+}
+
 TEST_F(Screen, PresentAndSpanCopiesGoThroughTheBankWindow) {
     palette_load(nullptr, 0);  // no files here: the palette stays black
     for (int c = 0; c < 256; ++c) palette[c][0] = palette[c][1] = palette[c][2] = uint8_t(c / 4);

@@ -1,0 +1,138 @@
+// Writes the seed inputs of every harness from the data builder's own
+// files: fuzz_seeds <dir> fills <dir>/<harness>/ (see make_seeds.sh).
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/reslib.h"
+#include "player/setup_file.h"
+#include "tools/databuild/overlay_writer.h"
+#include "tools/databuild/sample.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path out_dir;
+
+std::vector<uint8_t> read_file(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void seed(const std::string& harness, const std::string& name, const std::vector<uint8_t>& bytes) {
+    fs::create_directories(out_dir / harness);
+    std::ofstream out(out_dir / harness / name, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::string lower(std::string s) {
+    for (char& c : s) c = char(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// The harness that reads a library record of this name, or "".
+std::string harness_of_record(const std::string& name) {
+    static const std::map<std::string, std::string> by_name = {{"sintab", "sintab"},
+                                                               {"objclass.dat", "objclass"},
+                                                               {"objects.dat", "objects"},
+                                                               {"connect.dat", "connect"},
+                                                               {"stations.dat", "stations"}};
+    std::string n = lower(name);
+    if (auto it = by_name.find(n); it != by_name.end()) return it->second;
+    std::string ext = n.size() > 4 ? n.substr(n.size() - 4) : "";
+    if (ext == ".3dc") return "model";
+    if (ext == ".fgf") return "font";
+    if (ext == ".pcx") return "pcx";
+    if (ext == ".wav") return "wav";
+    if (ext == ".mid") return "midi";
+    if (ext == ".idx") return "idx";
+    return "";
+}
+
+// The index harness takes the table number first.
+int idx_table_of(const std::string& name) {
+    static const char* order[] = {"systems", "power", "items",   "weapons",
+                                  "planet",  "star",  "navdata", "message"};
+    for (int i = 0; i < 8; ++i)
+        if (lower(name).rfind(order[i], 0) == 0) return i;
+    return 0;
+}
+
+void library_records(const fs::path& file) {
+    seed("reslib", file.filename().string(), read_file(file));
+    seed("mfs", file.filename().string(), read_file(file));
+    Library lib{};
+    Load_Library(&lib, file.string().c_str());
+    if (lib.handle <= 0) return;
+    std::vector<uint8_t> all = read_file(file);
+    for (uint32_t i = 0; i < lib.count; ++i) {
+        LibraryDirEntry e = library_dir_entry(&lib, i);
+        std::string name = e.name;
+        if (e.extension[0]) name += std::string(".") + e.extension;
+        int32_t size = library_record_size(&lib, i);
+        if (size < 0 || e.offset + uint64_t(size) > all.size()) continue;
+        std::vector<uint8_t> bytes(all.begin() + e.offset, all.begin() + e.offset + size);
+        std::string harness = harness_of_record(name);
+        if (harness.empty()) continue;
+        if (harness == "idx") bytes.insert(bytes.begin(), uint8_t(idx_table_of(name)));
+        seed(harness, name, bytes);
+        if (harness == "sintab") {
+            // A record for the scrambler: its length, then the bytes.
+            std::vector<uint8_t> record = {64, 0};
+            record.insert(record.end(), bytes.begin(), bytes.begin() + 72);
+            seed("scramble", "sintab-start", record);
+        }
+    }
+    Close_Library(&lib);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: fuzz_seeds <directory>\n");
+        return 2;
+    }
+    out_dir = fs::absolute(argv[1]);
+    fs::path data = out_dir / "sample-data";
+    fs::remove_all(data);
+    if (!databuild::write_sample_data(data.string())) return 1;
+    for (const auto& e : fs::recursive_directory_iterator(data)) {
+        if (!e.is_regular_file()) continue;
+        std::string name = lower(e.path().filename().string());
+        std::string ext = name.size() > 4 ? name.substr(name.size() - 4) : "";
+        if (ext == ".res" || ext == ".zid") library_records(e.path());
+        if (name == "hmiset.cfg") {
+            seed("hmiset", name, read_file(e.path()));
+            seed("profile", name, read_file(e.path()));
+        }
+        if (name == "orbitane.ini") seed("ini", name, read_file(e.path()));
+        if (ext == ".pal") seed("palette", name, read_file(e.path()));
+    }
+    // Files the builder makes in memory only.
+    std::vector<uint8_t> pixels(320 * 200, 20);
+    for (int y = 20; y < 120; ++y)
+        for (int x = 30; x < 290; ++x) pixels[size_t(y) * 320 + size_t(x)] = 0;
+    std::vector<uint8_t> overlay = databuild::overlay_build(320, 200, pixels);
+    seed("overlay", "window.caf", overlay);
+    std::vector<uint8_t> rle = {160, 100};
+    rle.insert(rle.end(), overlay.begin() + 4, overlay.end());
+    seed("rle", "window", rle);
+    std::vector<uint8_t> setup;
+    for (int16_t w : setup_default_options) {
+        setup.push_back(uint8_t(w));
+        setup.push_back(uint8_t(uint16_t(w) >> 8));
+    }
+    seed("setup", "SETUP.CFG", setup);
+    const std::string script =
+        "# open the menu and look around\n500 key ESC\n+200 type Orion 7\n"
+        "+100 key ENTER\n+500 click 320 240\n+1000 end\n";
+    seed("script", "example.txt", std::vector<uint8_t>(script.begin(), script.end()));
+    fs::remove_all(data);
+    return 0;
+}
