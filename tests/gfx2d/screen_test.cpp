@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include <cstring>
 #include <vector>
 
@@ -220,8 +223,11 @@ TEST_F(Screen, RunsOfNoPixelsAddNoRecord) {
         {{0x00, 0x80, 0x00, 0x03, 0x01, 0x00, 0x80, 0x00, 0x00, 0x00}, {bank(0), {0, 1, 0}}},
     };
     for (const Case& c : cases) {
-        std::vector<uint8_t> file = {0x40, 0x01, 0xC8, 0x00};
-        file.insert(file.end(), c.packets.begin(), c.packets.end());
+        // A 320x200 picture's header, then the packets.
+        const uint8_t header[4] = {0x40, 0x01, 0xC8, 0x00};
+        std::vector<uint8_t> file(sizeof header + c.packets.size());
+        std::copy(std::begin(header), std::end(header), file.begin());
+        std::copy(c.packets.begin(), c.packets.end(), file.begin() + sizeof header);
         gl_load_overlay_data(file.data(), file.size());
         EXPECT_EQ(current_runs(), c.runs);
 
