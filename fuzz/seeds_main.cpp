@@ -111,7 +111,10 @@ int main(int argc, char** argv) {
             seed("hmiset", name, read_file(e.path()));
             seed("profile", name, read_file(e.path()));
         }
-        if (name == "orbitane.ini") seed("ini", name, read_file(e.path()));
+        if (name == "orbitane.ini") {
+            seed("ini", name, read_file(e.path()));
+            seed("launcher_ini", name, read_file(e.path()));
+        }
         if (ext == ".pal") seed("palette", name, read_file(e.path()));
     }
     // Files the builder makes in memory only.
@@ -129,6 +132,7 @@ int main(int argc, char** argv) {
         setup.push_back(uint8_t(uint16_t(w) >> 8));
     }
     seed("setup", "SETUP.CFG", setup);
+    seed("launcher_setup", "SETUP.CFG", setup);
     const std::string script =
         "# open the menu and look around\n500 key ESC\n+200 type Orion 7\n"
         "+100 key ENTER\n+500 click 320 240\n+1000 end\n";
