@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/host.h"
+#include "platform/host_run.h"
 #include "launcher/launcher.h"
 #include "platform/files.h"
 

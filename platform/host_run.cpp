@@ -1,4 +1,4 @@
-#include "launcher/host.h"
+#include "platform/host_run.h"
 
 #include <fcntl.h>
 #include <signal.h>

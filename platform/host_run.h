@@ -1,7 +1,6 @@
 // What the launcher asks of the host beyond files: the null device, the
 // environment, its own directory, and starting a program and waiting for it.
-// The game's own code gets these through platform/; the launcher is a
-// separate small program that links the platform only for its files.
+// The game itself uses none of these.
 #pragma once
 #include <string>
 #include <vector>
