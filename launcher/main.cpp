@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/host_run.h"
 #include "launcher/launcher.h"
 #include "platform/files.h"
+#include "platform/host_run.h"
 
 namespace {
 

@@ -94,7 +94,9 @@ void sound_tick() {
     sound_tick_count = int32_t(uint32_t(sound_tick_count) + 1);
 }
 
-bool sound_tick_registered() { return tick_event != -1; }
+bool sound_tick_registered() {
+    return tick_event != -1;
+}
 
 void sound_init() {
     if (initialised) return;

@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <iterator>
-
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "core/debuglog.h"

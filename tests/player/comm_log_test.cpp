@@ -13,9 +13,9 @@
 #include "player/player_log.h"
 #include "player/player_record.h"
 #include "player/setup_file.h"
-#include "tests/support/temp_dir.h"
 #include "tests/player/idx_fixture.h"
 #include "tests/player/new_game_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 

@@ -122,10 +122,10 @@ TEST_F(Security, EvacuationSeatsPilotsFirstAndEverybodyElseInShuttles) {
     crew_assign_duty(p, 12, DUTY_NONE);  // was co-pilot of IC2
     crew_kill(p->roster[20]);
     evacuation_assign_craft(p);
-    EXPECT_EQ(p->roster[9]->duty, 302);  // back in the free seat of IC1
+    EXPECT_EQ(p->roster[9]->duty, 302);              // back in the free seat of IC1
     EXPECT_EQ(pilot_find_for_interceptor(p, 0), 0);  // pilot slot 0: place 9
-    EXPECT_EQ(p->roster[12]->duty, 327);  // IC2 is away: a shuttle seat
-    EXPECT_EQ(p->roster[10]->duty, 306);  // kept its seat
+    EXPECT_EQ(p->roster[12]->duty, 327);             // IC2 is away: a shuttle seat
+    EXPECT_EQ(p->roster[10]->duty, 306);             // kept its seat
     EXPECT_FALSE(p->roster[10]->flags & CREW_EVACUEE);
     EXPECT_TRUE(p->roster[9]->flags & CREW_EVACUEE);
     EXPECT_EQ(p->roster[20]->duty, DUTY_NONE);  // the dead get no seat
