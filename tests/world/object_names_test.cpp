@@ -49,7 +49,9 @@ TEST(Speakers, NamesFacesAndVoices) {
             EXPECT_EQ(got, outside_characters[-s].name) << s;
         else
             EXPECT_EQ(got, "External") << s;
-        if (s >= -19 && s <= 16) EXPECT_NE(got, "External") << s;
+        if (s >= -19 && s <= 16) {
+            EXPECT_NE(got, "External") << s;
+        }
     }
     EXPECT_STREQ(speaker_name(-1), "Headquarters");
     EXPECT_STREQ(speaker_name(-2), "GAMMULA");
@@ -110,7 +112,9 @@ TEST(Weapons, SlotsAndNamesOverTheList) {
         const std::string want =
             c.name ? c.name : weapon_name(weapon_record(c.kind - WEAPON_CODE_FIRST));
         EXPECT_EQ(weapon_kind_name(c.kind), want) << c.kind;
-        if (!c.name) EXPECT_NE(want, "NONE");
+        if (!c.name) {
+            EXPECT_NE(want, "NONE");
+        }
     }
     // Every weapon code has its record's name.
     for (int32_t r = 0; r < WEAPONS_RECORDS; ++r)
