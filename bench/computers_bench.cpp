@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "computers/cinter_bitmap.h"
 #include "computers/cinter_font.h"
 #include "computers/cinter_hotspot.h"
@@ -21,24 +22,13 @@
 
 namespace {
 
-void screen_up() {
-    setenv("ORBITANE_VIDEO", "headless", 1);
-    plat_init();
-    gk_mode_set(25);
-}
-
 void reference_frame_copy(benchmark::State& state) {
-    std::vector<uint8_t> from(640 * 480, 7), to(640 * 480);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), to.size());
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
+    bench_frame_copy(state);
 }
 BENCHMARK(reference_frame_copy);
 
 void hit_test_eight_lists(benchmark::State& state) {
-    screen_up();
+    bench_screen_up();
     std::vector<BitmapObject> masks(8 * 40);
     for (BitmapObject& m : masks) {
         cinter_bitmap_create(&m, nullptr, 20, 30);
@@ -56,7 +46,7 @@ void hit_test_eight_lists(benchmark::State& state) {
 BENCHMARK(hit_test_eight_lists);
 
 void overlay_video_step(benchmark::State& state) {
-    screen_up();
+    bench_screen_up();
     const int w = int(state.range(0)), h = int(state.range(1));
     std::vector<databuild::SmkFrame> frames(8);
     for (int f = 0; f < 8; ++f) {
@@ -81,7 +71,7 @@ void overlay_video_step(benchmark::State& state) {
 BENCHMARK(overlay_video_step)->Args({96, 44})->Args({640, 480});
 
 void blit_part_300x200(benchmark::State& state) {
-    screen_up();
+    bench_screen_up();
     BitmapObject pic{};
     cinter_bitmap_create(&pic, nullptr, 480, 640);
     for (int i = 0; i < 640 * 480; ++i) pic.pixels[i] = uint8_t(i % 3 ? i : 0);
@@ -91,7 +81,7 @@ void blit_part_300x200(benchmark::State& state) {
 BENCHMARK(blit_part_300x200);
 
 void text_line(benchmark::State& state) {
-    screen_up();
+    bench_screen_up();
     static const std::vector<uint8_t> image = databuild::fgf_small11();
     const int slot = gk_font_register(image.data(), image.size());
     gk_font_select(slot);

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "computers/cinter_bitmap.h"
 #include "computers/cinter_iconbar.h"
 #include "computers/cinter_palette.h"
@@ -23,24 +24,13 @@
 
 namespace {
 
-void screen_up() {
-    setenv("ORBITANE_VIDEO", "headless", 1);
-    plat_init();
-    gk_mode_set(25);
-}
-
 void reference_frame_copy(benchmark::State& state) {
-    std::vector<uint8_t> from(640 * 480, 7), to(640 * 480);
-    for (auto _ : state) {
-        std::memcpy(to.data(), from.data(), to.size());
-        benchmark::DoNotOptimize(to.data());
-        benchmark::ClobberMemory();
-    }
+    bench_frame_copy(state);
 }
 BENCHMARK(reference_frame_copy);
 
 void idle_step(benchmark::State& state) {
-    screen_up();
+    bench_screen_up();
     const std::vector<uint8_t> file = databuild::logo_video_file(false);
     const char* path = "interface_bench_logo.smk";
     FILE* f = std::fopen(path, "wb");
@@ -72,7 +62,7 @@ BitmapObject picture_of(const std::vector<uint8_t>& top_first, int width, int he
 }
 
 void reveal_pass(benchmark::State& state) {
-    screen_up();
+    bench_screen_up();
     BitmapObject p = picture_of(databuild::location_background_pixels(1), 640, 480);
     // Step -4 draws its four passes; a quarter of it is one pass.
     for (auto _ : state) cinter_wipe_in(&p, 0, 0, 0, -4, 0);
@@ -82,7 +72,7 @@ void reveal_pass(benchmark::State& state) {
 BENCHMARK(reveal_pass);
 
 void slide_step(benchmark::State& state) {
-    screen_up();
+    bench_screen_up();
     int height = 0;
     const std::vector<uint8_t> pixels = databuild::icon_strip_pixels(0, false, &height);
     BitmapObject strip = picture_of(pixels, 110, height);

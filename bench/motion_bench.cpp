@@ -7,6 +7,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "core/fixed.h"
 #include "core/random.h"
 #include "world/dynobject.h"
@@ -20,20 +21,12 @@ namespace {
 
 constexpr int OBJECT_COUNT = 300;
 
-void fill_sine_table() {
-    int32_t values[SINTAB_ENTRIES];
-    for (int i = 0; i < SINTAB_ENTRIES; ++i)
-        values[i] = static_cast<int32_t>(
-            std::min(std::sin(i * M_PI / 2 / 512) * 2147483648.0, 2147483647.0));
-    sintab_set(values);
-}
-
 struct Fleet {
     ObjectType type{};
     Region space{}, surface{};
     std::vector<DynObject*> objects;
     explicit Fleet(bool on_surface) {
-        fill_sine_table();
+        bench_sine_table();
         game_srand(1234);
         type.vmax = 1000;
         type.acc = 100;

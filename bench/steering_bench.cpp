@@ -6,6 +6,7 @@
 #include <cmath>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "core/fixed.h"
 #include "core/random.h"
 #include "world/dynobject.h"
@@ -18,14 +19,6 @@ namespace {
 
 constexpr int OBJECT_COUNT = 300;
 
-void fill_sine_table() {
-    int32_t values[SINTAB_ENTRIES];
-    for (int i = 0; i < SINTAB_ENTRIES; ++i)
-        values[i] = static_cast<int32_t>(
-            std::min(std::sin(i * M_PI / 2 / 512) * 2147483648.0, 2147483647.0));
-    sintab_set(values);
-}
-
 struct Flock {
     ObjectType type{};
     Region space{};
@@ -33,7 +26,7 @@ struct Flock {
     std::vector<DynObject*> objects;
     std::vector<Vec3> positions, points;
     explicit Flock(bool orbiting) {
-        fill_sine_table();
+        bench_sine_table();
         game_srand(4321);
         type.rates[0] = 10;
         type.rates[1] = 8;

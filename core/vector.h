@@ -19,6 +19,18 @@ struct Matrix34 {
 // top bit.
 inline constexpr int32_t MATRIX_ONE = 0x3FFFFFFF;
 
+// Sums and differences that wrap in 32 bits, as positions far apart do.
+inline Vec3 vec3_plus(const Vec3& a, const Vec3& b) {
+    return {static_cast<int32_t>(uint32_t(a.x) + uint32_t(b.x)),
+            static_cast<int32_t>(uint32_t(a.y) + uint32_t(b.y)),
+            static_cast<int32_t>(uint32_t(a.z) + uint32_t(b.z))};
+}
+inline Vec3 vec3_minus(const Vec3& a, const Vec3& b) {
+    return {static_cast<int32_t>(uint32_t(a.x) - uint32_t(b.x)),
+            static_cast<int32_t>(uint32_t(a.y) - uint32_t(b.y)),
+            static_cast<int32_t>(uint32_t(a.z) - uint32_t(b.z))};
+}
+
 void vec3_init(Vec3& v);                                   // (0, 0, 0)
 void vec3_copy_init(Vec3& v, const Vec3& other);           // a copy of other
 void vec3_destroy(Vec3& v);                                // nothing to free

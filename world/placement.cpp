@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/fixed.h"
+#include "core/vector.h"
 #include "flight/contact_list.h"
 #include "flight/contacts.h"
 #include "scene/visible_nodes.h"
@@ -42,18 +43,6 @@ Box box_of(const Vec3& a, const Vec3& b, int64_t grow) {
     return box;
 }
 
-Vec3 minus(const Vec3& a, const Vec3& b) {
-    return {static_cast<int32_t>(uint32_t(a.x) - uint32_t(b.x)),
-            static_cast<int32_t>(uint32_t(a.y) - uint32_t(b.y)),
-            static_cast<int32_t>(uint32_t(a.z) - uint32_t(b.z))};
-}
-
-Vec3 plus(const Vec3& a, const Vec3& b) {
-    return {static_cast<int32_t>(uint32_t(a.x) + uint32_t(b.x)),
-            static_cast<int32_t>(uint32_t(a.y) + uint32_t(b.y)),
-            static_cast<int32_t>(uint32_t(a.z) + uint32_t(b.z))};
-}
-
 Vec3 normalised(const Vec3& v) {
     Vec3 out;
     vec_normalize30(out, v.x, v.y, v.z);
@@ -69,7 +58,7 @@ Vec3 cross(const Vec3& a, const Vec3& b) {
 }  // namespace
 
 void object_place_facing(WorldObject* object, const Vec3& a, const Vec3& b) {
-    const Vec3 f = normalised(minus(b, a));
+    const Vec3 f = normalised(vec3_minus(b, a));
     Matrix34& m = object->orientation;
     if (f.x == 0 && f.y == 0 && f.z == 0) {
         // Nothing to face: an all-zero frame could never turn again.
@@ -105,20 +94,20 @@ WorldObject* segment_hit_object(WorldObject* mover, const Vec3& a, Vec3& b, int3
             Vec3 turned;
             mat_mul_vec(turned, part->position.x, part->position.y, part->position.z,
                         object->orientation);
-            const Vec3 p = plus(drawn.position, {turned.x >> 5, turned.y >> 5, turned.z >> 5});
+            const Vec3 p = vec3_plus(drawn.position, {turned.x >> 5, turned.y >> 5, turned.z >> 5});
             if (!box.holds(p, part->radius)) continue;
             if (!have_direction) {
-                const Vec3 d = minus(b, a);
+                const Vec3 d = vec3_minus(b, a);
                 length = vec_length(d.x, d.y, d.z);
                 u = normalised(d);
                 have_direction = true;
             }
-            const Vec3 r = minus(p, a);
+            const Vec3 r = vec3_minus(p, a);
             const int32_t h = vec_dot30(r.x, r.y, r.z, u.x, u.y, u.z);
             if (h < 0 || h > length) continue;
             Vec3 along;
             vec_scale30(along, u.x, u.y, u.z, h >> 5);
-            b = plus(a, along);
+            b = vec3_plus(a, along);
             const Projectile* m = as_moving(mover);
             object_hit(object, m ? m->energy : 0, m ? m->launcher : nullptr);
             return object;

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/fixed.h"
+#include "core/vector.h"
 #include "world/dynobject.h"
 #include "world/motion.h"
 #include "world/object_names.h"
@@ -35,18 +36,6 @@ Vec3 cross(const Vec3& a, const Vec3& b) {
     Vec3 out;
     vec_cross30(out, a.x, a.y, a.z, b.x, b.y, b.z);
     return out;
-}
-
-Vec3 minus(const Vec3& a, const Vec3& b) {
-    return {static_cast<int32_t>(uint32_t(a.x) - uint32_t(b.x)),
-            static_cast<int32_t>(uint32_t(a.y) - uint32_t(b.y)),
-            static_cast<int32_t>(uint32_t(a.z) - uint32_t(b.z))};
-}
-
-Vec3 plus(const Vec3& a, const Vec3& b) {
-    return {static_cast<int32_t>(uint32_t(a.x) + uint32_t(b.x)),
-            static_cast<int32_t>(uint32_t(a.y) + uint32_t(b.y)),
-            static_cast<int32_t>(uint32_t(a.z) + uint32_t(b.z))};
 }
 
 bool behind(const Vec3& dir, const Vec3& x) {
@@ -102,7 +91,7 @@ void fixed_orbit(DynObject* o) {
     const int32_t radius = o->orbit_radius;
     // Without a centre or a radius there is no circle to keep to.
     if (!centre || radius <= 0) return;
-    const Vec3 radial = unit(minus(centre->position, step_position));
+    const Vec3 radial = unit(vec3_minus(centre->position, step_position));
     const Vec3 x = unit(cross({0, 0, UP}, radial));
     mat_set_column(o->orientation, 0, x.x, x.y, x.z);
     mat_set_column(o->orientation, 1, 0, 0, UP);
@@ -112,12 +101,12 @@ void fixed_orbit(DynObject* o) {
     o->speed_setting = static_cast<int32_t>(k / (isqrt32(uint32_t(radius)) * 10));
     Vec3 velocity;
     vec_scale30(velocity, x.x, x.y, x.z, o->speed_setting);
-    const Vec3 out = unit(minus(plus(step_position, velocity), centre->position));
+    const Vec3 out = unit(vec3_minus(vec3_plus(step_position, velocity), centre->position));
     Vec3 offset;
     vec_scale30(offset, out.x, out.y, out.z, radius);
     const Vec3 old = step_position;
-    step_position = plus(centre->position, offset);
-    const Vec3 moved = minus(step_position, old);
+    step_position = vec3_plus(centre->position, offset);
+    const Vec3 moved = vec3_minus(step_position, old);
     o->velocity = {static_cast<int32_t>(uint32_t(moved.x) << 5),
                    static_cast<int32_t>(uint32_t(moved.y) << 5),
                    static_cast<int32_t>(uint32_t(moved.z) << 5)};
@@ -175,7 +164,7 @@ void flight_substeps(DynObject* object, int32_t dt) {
 }
 
 void steering_step(DynObject* o, int32_t s) {
-    const Vec3 dir = unit(minus(steer_point, step_position));
+    const Vec3 dir = unit(vec3_minus(steer_point, step_position));
     const Vec3 x = column(o, 0), y = column(o, 1), z = column(o, 2);
     int32_t side = 0;
     const int32_t am = vec_turn_amount(side, x, dir, z);

@@ -1,0 +1,34 @@
+// What several benchmarks share: the headless screen in 640x480, the frame
+// copy they are measured against, and the game's sine table.
+#pragma once
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "core/fixed.h"
+#include "platform/gkit.h"
+#include "platform/platform.h"
+#include "tools/databuild/sintab.h"
+
+inline void bench_screen_up() {
+    setenv("ORBITANE_VIDEO", "headless", 1);
+    plat_init();
+    gk_mode_set(25);
+}
+
+// One 640x480 frame copied: the reference the screens' figures are given in.
+inline void bench_frame_copy(benchmark::State& state) {
+    std::vector<uint8_t> from(640 * 480, 7), to(640 * 480);
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), to.size());
+        benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+inline void bench_sine_table() {
+    sintab_set(databuild::sintab_values().data());
+}
