@@ -90,6 +90,17 @@ int32_t vec_length(int32_t x, int32_t y, int32_t z);
 // A 2.30 vector just under unit length: each component v * 2^29 / d with
 // d = (length + 4) >> 1. The zero vector gives (0, 0, 0).
 void vec_normalize30(Vec3& out, int32_t x, int32_t y, int32_t z);
+// The same two as values.
+inline Vec3 vec3_unit30(const Vec3& v) {
+    Vec3 out;
+    vec_normalize30(out, v.x, v.y, v.z);
+    return out;
+}
+inline Vec3 vec3_cross30(const Vec3& a, const Vec3& b) {
+    Vec3 out;
+    vec_cross30(out, a.x, a.y, a.z, b.x, b.y, b.z);
+    return out;
+}
 // isqrt64 of the sum of squared differences (differences taken in 32 bits).
 int32_t vec_distance(const Vec3& a, const Vec3& b);
 // The same two through the root table (about 8 significant bits).

@@ -43,33 +43,21 @@ Box box_of(const Vec3& a, const Vec3& b, int64_t grow) {
     return box;
 }
 
-Vec3 normalised(const Vec3& v) {
-    Vec3 out;
-    vec_normalize30(out, v.x, v.y, v.z);
-    return out;
-}
-
-Vec3 cross(const Vec3& a, const Vec3& b) {
-    Vec3 out;
-    vec_cross30(out, a.x, a.y, a.z, b.x, b.y, b.z);
-    return out;
-}
-
 }  // namespace
 
 void object_place_facing(WorldObject* object, const Vec3& a, const Vec3& b) {
-    const Vec3 f = normalised(vec3_minus(b, a));
+    const Vec3 f = vec3_unit30(vec3_minus(b, a));
     Matrix34& m = object->orientation;
     if (f.x == 0 && f.y == 0 && f.z == 0) {
         // Nothing to face: an all-zero frame could never turn again.
         matrix_identity(m);
     } else {
-        Vec3 side = cross({0, 0, UP}, f);
+        Vec3 side = vec3_cross30({0, 0, UP}, f);
         if (std::abs(side.x) < VERTICAL_LIMIT && std::abs(side.y) < VERTICAL_LIMIT &&
             std::abs(side.z) < VERTICAL_LIMIT)
-            side = cross({100, 100, 0}, f);
-        const Vec3 s = normalised(side);
-        const Vec3 t = normalised(cross(f, s));
+            side = vec3_cross30({100, 100, 0}, f);
+        const Vec3 s = vec3_unit30(side);
+        const Vec3 t = vec3_unit30(vec3_cross30(f, s));
         mat_set_column(m, 0, f.x, f.y, f.z);
         mat_set_column(m, 1, s.x, s.y, s.z);
         mat_set_column(m, 2, t.x, t.y, t.z);
@@ -99,7 +87,7 @@ WorldObject* segment_hit_object(WorldObject* mover, const Vec3& a, Vec3& b, int3
             if (!have_direction) {
                 const Vec3 d = vec3_minus(b, a);
                 length = vec_length(d.x, d.y, d.z);
-                u = normalised(d);
+                u = vec3_unit30(d);
                 have_direction = true;
             }
             const Vec3 r = vec3_minus(p, a);

@@ -26,18 +26,6 @@ Vec3 column(const DynObject* o, int i) {
     return v;
 }
 
-Vec3 unit(const Vec3& v) {
-    Vec3 out;
-    vec_normalize30(out, v.x, v.y, v.z);
-    return out;
-}
-
-Vec3 cross(const Vec3& a, const Vec3& b) {
-    Vec3 out;
-    vec_cross30(out, a.x, a.y, a.z, b.x, b.y, b.z);
-    return out;
-}
-
 bool behind(const Vec3& dir, const Vec3& x) {
     return vec_dot30_negative(dir.x, dir.y, dir.z, x.x, x.y, x.z) != 0;
 }
@@ -91,8 +79,8 @@ void fixed_orbit(DynObject* o) {
     const int32_t radius = o->orbit_radius;
     // Without a centre or a radius there is no circle to keep to.
     if (!centre || radius <= 0) return;
-    const Vec3 radial = unit(vec3_minus(centre->position, step_position));
-    const Vec3 x = unit(cross({0, 0, UP}, radial));
+    const Vec3 radial = vec3_unit30(vec3_minus(centre->position, step_position));
+    const Vec3 x = vec3_unit30(vec3_cross30({0, 0, UP}, radial));
     mat_set_column(o->orientation, 0, x.x, x.y, x.z);
     mat_set_column(o->orientation, 1, 0, 0, UP);
     mat_set_column(o->orientation, 2, radial.x, radial.y, radial.z);
@@ -101,7 +89,7 @@ void fixed_orbit(DynObject* o) {
     o->speed_setting = static_cast<int32_t>(k / (isqrt32(uint32_t(radius)) * 10));
     Vec3 velocity;
     vec_scale30(velocity, x.x, x.y, x.z, o->speed_setting);
-    const Vec3 out = unit(vec3_minus(vec3_plus(step_position, velocity), centre->position));
+    const Vec3 out = vec3_unit30(vec3_minus(vec3_plus(step_position, velocity), centre->position));
     Vec3 offset;
     vec_scale30(offset, out.x, out.y, out.z, radius);
     const Vec3 old = step_position;
@@ -132,14 +120,14 @@ Vec3 level_reference(DynObject* o, const Vec3& x) {
     if (o->leader) {
         Vec3 z;
         mat_get_column(z, o->leader->orientation, 2);
-        return unit(cross(z, x));
+        return vec3_unit30(vec3_cross30(z, x));
     }
-    if (o->region && o->region->surface != 0) return unit(cross({0, 0, UP}, x));
+    if (o->region && o->region->surface != 0) return vec3_unit30(vec3_cross30({0, 0, UP}, x));
     if (o->target) {
         const WorldObject* t = dynamic_effective_target(o);
         Vec3 z;
         mat_get_column(z, t->orientation, 2);
-        return unit(cross(z, x));
+        return vec3_unit30(vec3_cross30(z, x));
     }
     return {0, 0, 0};
 }
@@ -164,7 +152,7 @@ void flight_substeps(DynObject* object, int32_t dt) {
 }
 
 void steering_step(DynObject* o, int32_t s) {
-    const Vec3 dir = unit(vec3_minus(steer_point, step_position));
+    const Vec3 dir = vec3_unit30(vec3_minus(steer_point, step_position));
     const Vec3 x = column(o, 0), y = column(o, 1), z = column(o, 2);
     int32_t side = 0;
     const int32_t am = vec_turn_amount(side, x, dir, z);
@@ -187,7 +175,7 @@ void steering_step(DynObject* o, int32_t s) {
             // The axis dir x X already points the way; a signed turn would
             // carry the nose away on one side.
             turn_step(o, rate_of(o, 0), am, 1024, s, 200);
-            const Vec3 axis = cross(dir, x);
+            const Vec3 axis = vec3_cross30(dir, x);
             Matrix34 r;
             mat_rotation_axis(r, axis.x, axis.y, axis.z, o->turn);
             turn_axes(o, r);
@@ -195,7 +183,7 @@ void steering_step(DynObject* o, int32_t s) {
             return;
         }
         case STEER_ROLL_ALIGN: {
-            const Vec3 n = unit(cross(x, dir));
+            const Vec3 n = vec3_unit30(vec3_cross30(x, dir));
             int32_t sign = 0;
             const int32_t d = vec_turn_amount(sign, y, n, x);
             if (d > 8) {
@@ -239,7 +227,7 @@ void steering_step(DynObject* o, int32_t s) {
             return;
         }
         case STEER_YAW_ALIGN: {
-            const Vec3 n = unit(cross(z, dir));
+            const Vec3 n = vec3_unit30(vec3_cross30(z, dir));
             int32_t sign = 0;
             const int32_t d = vec_turn_amount(sign, y, n, z);
             if (d > 8) {
@@ -267,7 +255,7 @@ uint32_t steer_axis_toward(DynObject* o, int32_t kind, const Vec3& desired, cons
         const int32_t c = kind == 1 ? local.x : kind == 2 ? local.y : local.z;
         sign = c >= 0 ? 1 : -1;
     }
-    const Vec3 c = cross(desired, axis);
+    const Vec3 c = vec3_cross30(desired, axis);
     const int32_t length = vec_length(c.x, c.y, c.z);
     int32_t angle = length == 0 || divisor == 0 ? 16 : length / divisor;
     if (!forced && sign == -1) {
@@ -275,7 +263,7 @@ uint32_t steer_axis_toward(DynObject* o, int32_t kind, const Vec3& desired, cons
         if (angle < 0) angle = 16;
     }
     angle = std::min(angle, maximum);
-    const Vec3 u = unit(c);
+    const Vec3 u = vec3_unit30(c);
     Matrix34 r;
     mat_rotation_axis(r, u.x, u.y, u.z, sign * angle);
     if (vector) {
