@@ -322,7 +322,9 @@ void projectiles_step(Region* region, int32_t dt) {
                            object_display_name(p->launcher ? p->launcher : p));
             }
         }
-        if (p->lifetime > 0) {
+        // Only a shot whose time ran out waits for the purge; one without a
+        // time limit (0) flies on.
+        if (p->lifetime >= 0) {
             step_position = p->position;
             if (outside_world_cube(p->position) && p->destruction == DESTRUCTION_INTACT)
                 dynamic_destroy(p, nullptr, 0);

@@ -42,8 +42,11 @@ TEST_F(RegionStep, AProjectileThatRunsOutIsPurgedAndLogged) {
     shot->lifetime = 100;
     Projectile* own = w.add_projectile(nullptr);
     own->lifetime = 50;
+    Projectile* unlimited = w.add_projectile(raider);
     region_update_objects(DT, &w.region);
-    EXPECT_EQ(w.region.projectiles, nullptr);
+    EXPECT_EQ(w.region.projectiles, unlimited);
+    EXPECT_EQ(unlimited->next, nullptr);
+    EXPECT_GT(unlimited->position.x, 0);  // a shot without a time limit flies on
     EXPECT_EQ(w.log_text(), "LASER missed target\nRAIDER missed target\n");
 }
 
