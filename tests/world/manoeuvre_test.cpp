@@ -26,11 +26,22 @@ class Manoeuvre : public ::testing::Test {
         w.region.statics = nullptr;
         w.region.static_count = 0;
     }
+    // A planet node: the region's first static instance.
+    WorldObject& add_planet() {
+        planet_static.kind = STATIC_PLANET;
+        w.region.statics = &planet_static;
+        w.region.static_count = 1;
+        planet.region = &w.region;
+        planet.destruction = DESTRUCTION_INTACT;
+        return planet;
+    }
     void step(DynObject* d) {
         step_position = d->position;
         manoeuvre_step(d, DT);
     }
     StepWorld w;
+    StaticInstance planet_static{};
+    WorldObject planet{};
     ObjectType inert{};
     DynObject* target = nullptr;
     DynObject* o = nullptr;
@@ -78,13 +89,7 @@ TEST_F(Manoeuvre, AccelerateNearTheTargetDeceleratesOrCruisesWhenFast) {
 }
 
 TEST_F(Manoeuvre, DecelerateEndsInPursuitOrInOrbitAtAPlanet) {
-    StaticInstance planet_static{};
-    planet_static.kind = STATIC_PLANET;
-    w.region.statics = &planet_static;
-    w.region.static_count = 1;
-    WorldObject planet{};
-    planet.region = &w.region;
-    planet.destruction = DESTRUCTION_INTACT;
+    WorldObject& planet = add_planet();
     planet.position = {50000000, 0, 0};
     target->type_index = 1;  // not a static instance of the region
     struct Case {
@@ -330,13 +335,7 @@ TEST_F(Manoeuvre, BrakingSkipsAndItsThrust) {
 }
 
 TEST_F(Manoeuvre, NavdelayToOrbitAtAPlanet) {
-    StaticInstance planet_static{};
-    planet_static.kind = STATIC_PLANET;
-    w.region.statics = &planet_static;
-    w.region.static_count = 1;
-    WorldObject planet{};
-    planet.region = &w.region;
-    planet.destruction = DESTRUCTION_INTACT;
+    WorldObject& planet = add_planet();
     planet.position = {5000000, 8000000, 0};
     w.ship.arrival_distance = 4950000;
     o->target = &planet;

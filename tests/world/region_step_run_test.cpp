@@ -12,7 +12,6 @@
 
 #include "tests/world/step_world.h"
 #include "tests/world/world_files.h"
-#include "tools/databuild/model_writer.h"
 #include "world/manoeuvre.h"
 #include "world/objclass.h"
 
@@ -22,14 +21,7 @@ using namespace databuild;
 
 std::vector<LibraryEntry> world_with_models() {
     std::vector<LibraryEntry> e = sample_world_entries();
-    int32_t size = 3200;
-    for (const TypeSpec& t : sample_types()) {
-        if (t.model_name == "STATION.3DC") continue;
-        GroupSpec g;
-        g.size_value = size;
-        size += 3200;
-        e.push_back({t.model_name, model_build(g)});
-    }
+    add_type_models(e, sample_types());
     return e;
 }
 
