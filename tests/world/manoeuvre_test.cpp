@@ -189,6 +189,21 @@ TEST_F(Manoeuvre, OverridesLeaveTheStoredManoeuvre) {
     EXPECT_EQ(o->manoeuvre, MANOEUVRE_ACCELERATE);
     target->region = &w.region;
     o->gateway = nullptr;
+
+    // An interceptor on a surface with its engines off falls whatever its
+    // stored manoeuvre.
+    w.region.surface = 1;
+    CraftRecord* ic = w.add_craft(CRAFT_IC1);
+    ic->manoeuvre = MANOEUVRE_PURE_PURSUE;
+    ic->drive_running = 0;
+    pursuit_steps_run = 0;
+    step(ic);
+    EXPECT_EQ(pursuit_steps_run, 0);
+    EXPECT_EQ(ic->manoeuvre, MANOEUVRE_PURE_PURSUE);
+    EXPECT_LT(step_position.z, 0);  // the speed step's gravity
+    ic->drive_running = 1;
+    step(ic);
+    EXPECT_EQ(pursuit_steps_run, 1);
 }
 
 TEST_F(Manoeuvre, FallDecelerateStopsAtHeightZero) {

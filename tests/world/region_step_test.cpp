@@ -504,4 +504,67 @@ TEST_F(RegionStep, VanishingMarksTheObjectForThePurge) {
     EXPECT_EQ(w.region.objects, nullptr);
 }
 
+TEST_F(RegionStep, TheCommandedCraftIsFlownByItsControlBits) {
+    CraftRecord* ship = w.add_craft(CRAFT_CAPITAL_SHIP);
+    commanded_craft = ship;
+    ship->type = &still;
+    ship->manoeuvre = MANOEUVRE_PURE_PURSUE;
+    int retargets = 0;
+    ai_retarget_observer = [&](DynObject*, Region*) { ++retargets; };
+    struct Case {
+        uint8_t bits;
+        int retargets, pursuits;
+    } cases[] = {{0, 0, 0}, {1, 0, 1}, {2, 1, 1}, {3, 1, 1}};
+    for (const Case& c : cases) {
+        ship->control_bits = c.bits;
+        ship->retarget_timer = 0;
+        retargets = pursuit_steps_run = 0;
+        region_update_objects(DT, &w.region);
+        EXPECT_EQ(retargets, c.retargets) << int(c.bits);
+        EXPECT_EQ(pursuit_steps_run, c.pursuits) << int(c.bits);
+    }
+    // In planetfall only the speed step runs; the range is to the end point.
+    ship->control_bits = 3;
+    ship->planetfall = 1;
+    ship->end_point = {0, 3000, 4000};
+    retargets = pursuit_steps_run = 0;
+    region_update_objects(DT, &w.region);
+    EXPECT_EQ(retargets + pursuit_steps_run, 0);
+    EXPECT_EQ(ship->range, 5000);
+    ship->planetfall = 0;
+}
+
+TEST_F(RegionStep, TurretsFireForTheCommandedCraftOnlyWithItsSwitches) {
+    still.turret_count = 1;
+    CraftRecord* ship = w.add_craft(CRAFT_CAPITAL_SHIP);
+    ship->type = &still;
+    ship->manoeuvre = MANOEUVRE_DRIFT;
+    DynObject* other = add_still();
+    int ship_fired = 0, other_fired = 0;
+    turrets_fire_observer = [&](DynObject* d) { (d == ship ? ship_fired : other_fired)++; };
+    struct Case {
+        const char* what;
+        uint8_t pta, setting, camera, armed;
+        bool fires;
+    } cases[] = {
+        {"all set", 1, 5, 0, 1, true},
+        {"P.T.A. off", 0, 5, 0, 1, false},
+        {"turret setting 0", 1, 0, 0, 1, false},
+        {"external camera", 1, 5, 1, 1, false},
+        {"weapons not armed", 1, 5, 0, 0, false},
+    };
+    commanded_craft = ship;
+    for (const Case& c : cases) {
+        ship->pta = c.pta;
+        ship->weapon_setting = c.setting;
+        ship->camera_view = c.camera;
+        ship->weapons_armed = c.armed;
+        ship_fired = other_fired = 0;
+        region_update_objects(DT, &w.region);
+        EXPECT_EQ(ship_fired, c.fires ? 1 : 0) << c.what;
+        EXPECT_EQ(other_fired, 1) << c.what;
+    }
+    still.turret_count = 0;
+}
+
 }  // namespace
