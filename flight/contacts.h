@@ -14,3 +14,5 @@ extern int32_t contact_count;
 // admit it; the new entry's index, or -1 when it is not admitted. The frame
 // places objects that carry no world position of their own.
 int32_t contact_add(WorldObject* object, ModelGroup* group, const Matrix34& frame);
+// Finds the object in the contact list and recomputes its IFF colour.
+void contact_refresh_iff(WorldObject* object);

@@ -12,3 +12,8 @@ void crew_message_flush();
 // other kinds are questions).
 void crew_message_post(int32_t speaker, const char* text, const char* voice_a, const char* voice_b,
                        int32_t duration, int32_t colour, int32_t kind);
+
+struct WorldObject;
+// An interceptor's pilot or co-pilot says one of n lines (chosen at random)
+// with the voice clip; other objects say nothing.
+void pilot_chatter(WorldObject* craft, int32_t n, const char* const* texts, int32_t clip);

@@ -11,3 +11,11 @@ struct PostedCrewMessage {
     int32_t duration, colour, kind;
 };
 extern std::vector<PostedCrewMessage> crew_messages_posted;
+
+struct WorldObject;
+struct RecordedChatter {
+    WorldObject* craft;
+    std::vector<std::string> lines;
+    int32_t clip;
+};
+extern std::vector<RecordedChatter> pilot_chatter_recorded;

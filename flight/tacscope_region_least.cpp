@@ -4,3 +4,4 @@
 
 Region* scope_region = nullptr;
 WorldObject* scope_object = nullptr;
+Vec3 scope_centre{0, 0, 0};

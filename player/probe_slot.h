@@ -7,6 +7,7 @@
 #include "core/record_image.h"
 
 struct WorldObject;
+struct Region;
 
 constexpr int PROBE_SLOT_COUNT = 10;
 constexpr size_t PROBE_SLOT_IMAGE_SIZE = 28;
@@ -24,3 +25,11 @@ struct ProbeSlot {
 extern const ImageRecord probe_slot_layout;
 
 void probe_slot_clear(ProbeSlot* slot);
+
+// The shared report text: what a probe watching a region reports. Its
+// writers format into it with snprintf and REPORT_TEXT_SIZE.
+constexpr size_t REPORT_TEXT_SIZE = 256;
+extern char report_text[REPORT_TEXT_SIZE];
+// Lets a probe watching the region report the shared report text; the kind
+// (1 destroyed, 2 under attack, 4 left, ...) does not change what happens.
+void probe_region_report(int32_t kind, Region* region);

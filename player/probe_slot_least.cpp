@@ -1,6 +1,9 @@
 // Not yet: only the slot record and its clearing; launching, reprogramming,
 // the region reports and coverage and the reset from the launchers are not
-// built.
+// built: probe_region_report posts nothing and only keeps its call (with
+// the report text of the moment) in probe_reports_recorded.
+#include "player/probe_slot_least.h"
+
 #include <iterator>
 
 #include "player/probe_slot.h"
@@ -22,4 +25,11 @@ void probe_slot_clear(ProbeSlot* slot) {
     slot->probe = nullptr;
     slot->launch_time = slot->state = slot->silenced = slot->reserved = slot->launcher = 0;
     slot->kind = PROBE_KIND_NONE;
+}
+
+char report_text[REPORT_TEXT_SIZE] = {};
+std::vector<RecordedProbeReport> probe_reports_recorded;
+
+void probe_region_report(int32_t kind, Region* region) {
+    probe_reports_recorded.push_back({kind, region, report_text});
 }

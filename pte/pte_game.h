@@ -1,6 +1,9 @@
 // What the game asks of the terrain engine as a whole.
 #pragma once
+#include <cstdint>
+
 #include "core/list.h"
+#include "core/vector.h"
 
 struct WorldObject;
 
@@ -11,3 +14,9 @@ void pteForgetTerrain();
 // The terrain engine's surface objects (it does not own them through this
 // list); an object that goes away is unlinked from it.
 extern List<WorldObject> surface_objects;
+
+// The terrain height under a world position on the current planet surface
+// (0 where there is no terrain); leaves the cell's surface normal in
+// ground_normal.
+int32_t pteGroundHeight(const Vec3& position);
+extern Vec3 ground_normal;

@@ -9,3 +9,5 @@ void mission_load_region(Region* region);
 void mission_object_start(Region* region, WorldObject* object);
 // Frees the scenario message table and clears the message driver.
 void acm_messages_free();
+// Steps the object's movement program.
+void script_next_move(WorldObject* object);

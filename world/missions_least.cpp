@@ -1,7 +1,18 @@
 // Not yet: no mission file is read, so regions get no mission objects and
-// there is no scenario message table to free.
+// there is no scenario message table to free; no movement program runs:
+// script_next_move only keeps its call in script_moves_recorded and calls
+// script_next_move_observer when one is set.
+#include "world/missions_least.h"
+
 #include "world/missions.h"
+
+std::vector<WorldObject*> script_moves_recorded;
+std::function<void(WorldObject*)> script_next_move_observer;
 
 void mission_load_region(Region*) {}
 void mission_object_start(Region*, WorldObject*) {}
 void acm_messages_free() {}
+void script_next_move(WorldObject* object) {
+    script_moves_recorded.push_back(object);
+    if (script_next_move_observer) script_next_move_observer(object);
+}

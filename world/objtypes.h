@@ -24,22 +24,27 @@ struct ObjectType {
     int32_t lifetime;  // ms, 0 unlimited
     int16_t shield_max;
     int16_t hull_max;
-    int16_t flags;       // 0x800 tested by the region update
+    int16_t flags;       // 0x20 moved by the integrator, 0x800 projectile, 0x4000 guided,
+                         // 0x8000 keeps its velocity off the nose
     int16_t type_class;  // CLASS
     uint16_t value;
     int32_t rebuild_delay;  // game minutes (classes 25 and 26)
-    uint8_t gap_32[20];
+    uint8_t gap_32[4];
+    int32_t clearance;  // height above the ground, 1/32 world units
+    uint8_t gap_40[8];
+    int32_t arrival_distance;
     int32_t acc, dec, vmax;
     int32_t vcrs, vmin;
-    uint8_t gap_72[8];
+    int32_t jump_duration;
+    int32_t jump_cooldown;  // base of the cooldown after a jump, ms
     int16_t spin[3];
     int16_t rates[3];
-    uint8_t gap_92[4];
+    int32_t refit_time;
     int32_t grange, tgcharge;
     int32_t tmreload, tmacq;
     uint8_t gap_112[4];
     int32_t min_r, max_r;
-    uint8_t gap_124[1];
+    uint8_t weapon_kind;
     int16_t turret_count;
     MountPoint* turrets;
     int16_t gun_count;

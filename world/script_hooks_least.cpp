@@ -1,4 +1,31 @@
-// Not yet: no detection block runs, so there is never an owner.
+// Not yet: no detection block runs, so there is never an owner; no trigger
+// block runs: each hook only keeps its call in script_hooks_recorded, and
+// script_object_number knows no place (-1).
+#include "world/script_hooks_least.h"
+
 #include "world/script_hooks.h"
 
 WorldObject* detect_owner = nullptr;
+std::vector<RecordedScriptHook> script_hooks_recorded;
+
+int32_t script_object_number(Region*, WorldObject*) {
+    return -1;
+}
+void script_on_start(WorldObject* object) {
+    script_hooks_recorded.push_back({"start", object, 0, 0});
+}
+void script_on_sighted(WorldObject* object) {
+    script_hooks_recorded.push_back({"sighted", object, 0, 0});
+}
+void script_on_attacked_by(WorldObject* attacked) {
+    script_hooks_recorded.push_back({"attacked_by", attacked, 0, 0});
+}
+void script_on_damage_band(WorldObject* object, int32_t old_condition, int32_t new_condition) {
+    script_hooks_recorded.push_back({"damage_band", object, old_condition, new_condition});
+}
+void script_on_disabled(WorldObject* object) {
+    script_hooks_recorded.push_back({"disabled", object, 0, 0});
+}
+void script_on_recovered(WorldObject* object, int32_t number) {
+    script_hooks_recorded.push_back({"recovered", object, number, 0});
+}

@@ -143,14 +143,7 @@ std::vector<LibraryEntry> entries(const std::vector<ClassSpec>& classes,
         if (x.name == "objclass.dat") x.data = objclass_build(classes);
         if (x.name == "objects.dat") x.data = objects_build(types, SAMPLE_LASER, SAMPLE_LASER);
     }
-    int32_t size = 3200;
-    for (const TypeSpec& t : types) {
-        if (t.model_name == "STATION.3DC") continue;
-        GroupSpec g;
-        g.size_value = size;
-        size += 3200;
-        e.push_back({t.model_name, model_build(g)});
-    }
+    add_type_models(e, types);
     return e;
 }
 

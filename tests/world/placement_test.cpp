@@ -14,7 +14,6 @@
 #include "scene/visible_nodes.h"
 #include "tests/support/temp_dir.h"
 #include "tools/databuild/sintab.h"
-#include "world/damage_least.h"
 #include "world/dynobject.h"
 #include "world/model_group.h"
 #include "world/region.h"
@@ -167,7 +166,6 @@ class SegmentHit : public ::testing::Test {
    protected:
     void SetUp() override {
         sintab_set(databuild::sintab_values().data());
-        object_hits.clear();
         visible_nodes.clear();
         mover = projectile_alloc();
         mover->flags = OBJ_PROJECTILE;
@@ -176,6 +174,7 @@ class SegmentHit : public ::testing::Test {
         target.flags = MARKED;
         target.destruction = DESTRUCTION_INTACT;
         target.radius = 100;
+        target.hit_points = 200;
         target.group = &model;
         matrix_identity(target.orientation);
         part.position = {320, 0, 0};  // 10 world units ahead of the centre
@@ -185,7 +184,6 @@ class SegmentHit : public ::testing::Test {
     void TearDown() override {
         projectile_delete(mover);
         visible_nodes.clear();
-        object_hits.clear();
     }
     Projectile* mover = nullptr;
     WorldObject launcher{}, target{}, part{};
@@ -199,10 +197,8 @@ TEST_F(SegmentHit, StopsAThirtySecondOfTheWayToTheHit) {
     // h is about 1010: b goes to a + u x (h >> 5).
     EXPECT_NEAR(b.x, 1010 >> 5, 1);
     EXPECT_EQ(b.y, 0);
-    ASSERT_EQ(object_hits.size(), 1u);
-    EXPECT_EQ(object_hits[0].object, &target);
-    EXPECT_EQ(object_hits[0].energy, 77);
-    EXPECT_EQ(object_hits[0].launcher, &launcher);
+    // The target took the mover's energy as a hit.
+    EXPECT_EQ(target.hit_points, 200 - 77);
 }
 
 TEST_F(SegmentHit, SkipsWhatCannotBeHit) {
@@ -241,12 +237,12 @@ TEST_F(SegmentHit, SkipsWhatCannotBeHit) {
         target.flags = c.flags;
         target.destruction = c.destruction;
         part.flags = c.part_flags;
-        object_hits.clear();
+        target.hit_points = 200;
         Vec3 b = c.b;
         const int32_t margin = c.b.x == 900 ? 200 : 10;
         WorldObject* hit = segment_hit_object(mover, {0, 0, 0}, b, margin);
         EXPECT_EQ(hit != nullptr, c.hit) << c.what;
-        EXPECT_EQ(object_hits.size(), c.hit ? 1u : 0u) << c.what;
+        EXPECT_EQ(target.hit_points, c.hit ? 200 - 77 : 200) << c.what;
         if (!c.hit) {
             EXPECT_EQ(b.x, c.b.x) << c.what;
         }

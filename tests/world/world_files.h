@@ -10,6 +10,7 @@
 #include "core/paths.h"
 #include "tests/support/temp_dir.h"
 #include "tools/databuild/library_writer.h"
+#include "tools/databuild/model_writer.h"
 #include "tools/databuild/sample.h"
 #include "tools/databuild/world_writer.h"
 #include "world/model_group.h"
@@ -53,4 +54,18 @@ inline std::vector<databuild::LibraryEntry> sample_world_entries() {
     databuild::SampleData data;
     databuild::add_world_tables(data);
     return data.libraries[3];
+}
+
+// An empty model for each type but the station (which the region model
+// holds), of growing sizes from 3200, so that objects of every type load.
+inline void add_type_models(std::vector<databuild::LibraryEntry>& entries,
+                            const std::vector<databuild::TypeSpec>& types) {
+    int32_t size = 3200;
+    for (const databuild::TypeSpec& t : types) {
+        if (t.model_name == "STATION.3DC") continue;
+        databuild::GroupSpec g;
+        g.size_value = size;
+        size += 3200;
+        entries.push_back({t.model_name, databuild::model_build(g)});
+    }
 }

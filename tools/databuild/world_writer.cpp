@@ -275,6 +275,15 @@ std::vector<TypeSpec> sample_types() {
     t[SAMPLE_LASER].record.flags = 0x800;
     t[SAMPLE_MISSILE] = type("MISSILE.3DC", "MISSILE", 10, 5, 150000);
     t[SAMPLE_MISSILE].record.lifetime = 20000;
+    t[SAMPLE_MISSILE].record.flags = 0x4000;  // guided
+    // The computer-flown types are moved by the integrator and arrive within
+    // a distance; the station turns slowly about its vertical axis.
+    for (int i : {SAMPLE_CAPITAL_SHIP, SAMPLE_INTERCEPTOR, SAMPLE_SHUTTLE, SAMPLE_ATV,
+                  SAMPLE_SBOPEN, SAMPLE_RAIDER, SAMPLE_ZODIAC, SAMPLE_MISSILE}) {
+        t[i].record.flags = static_cast<int16_t>(t[i].record.flags | 0x20);
+        t[i].record.arrival_distance = 2000000;
+    }
+    t[SAMPLE_STATION].record.spin[2] = 40;
     return t;
 }
 

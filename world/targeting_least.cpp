@@ -1,0 +1,15 @@
+// Not yet: no target is chosen and no turret fires; ai_retarget and
+// turrets_fire only call their observers when set.
+#include "world/targeting_least.h"
+
+#include "world/targeting.h"
+
+std::function<void(DynObject*, Region*)> ai_retarget_observer;
+std::function<void(DynObject*)> turrets_fire_observer;
+
+void ai_retarget(DynObject* object, Region* region) {
+    if (ai_retarget_observer) ai_retarget_observer(object, region);
+}
+void turrets_fire(DynObject* object) {
+    if (turrets_fire_observer) turrets_fire_observer(object);
+}
