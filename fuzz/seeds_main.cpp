@@ -46,6 +46,7 @@ std::string harness_of_record(const std::string& name) {
     if (auto it = by_name.find(n); it != by_name.end()) return it->second;
     std::string ext = n.size() > 4 ? n.substr(n.size() - 4) : "";
     if (ext == ".3dc") return "model";
+    if (n.size() > 3 && n.substr(n.size() - 3) == ".3d") return "olm";
     if (ext == ".fgf") return "font";
     if (ext == ".pcx") return "pcx";
     if (ext == ".wav") return "wav";
@@ -81,6 +82,7 @@ void library_records(const fs::path& file) {
         if (harness.empty()) continue;
         if (harness == "idx") bytes.insert(bytes.begin(), uint8_t(idx_table_of(name)));
         seed(harness, name, bytes);
+        if (harness == "pcx") seed("texture", name, bytes);
         if (harness == "sintab") {
             // A record for the scrambler: its length, then the bytes.
             std::vector<uint8_t> record = {64, 0};

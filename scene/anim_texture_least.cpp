@@ -1,8 +1,7 @@
-// Not yet: no animation is loaded, so no face has a current frame and
-// animated faces are not drawn.
+// Not yet: a material does not yet lead back to its face, so the face's
+// animation index, play mode and start step cannot be read and no face
+// shows a frame.
 #include "scene/anim_texture.h"
-
-Texture anim_texture = {};
 
 const uint8_t* anim_frame_texture(const FaceMaterial*) {
     return nullptr;

@@ -4,14 +4,10 @@
 #include <cstdint>
 
 #include "core/vector.h"
+#include "scene/clouds.h"
 
-// Allocates, once, the 256 x 128 opaque cloud texture and its pixels.
-void clouds_init();
-// Forgets the loaded cloud set, so the next planet draw reloads its files.
-void clouds_reset();
-void clouds_free();
-// The 256 x 256 sky texture, the 512 x 256 planet-map texture and the planet
-// sphere of this radius around this centre.
+// The 256 x 256 off-screen planet image, the 512 x 256 planet map and the
+// planet sphere of this radius around this centre, once.
 void planet_init(const Vec3& centre, int32_t radius);
 void planet_free();
 // Fills the star tables and the sun direction.

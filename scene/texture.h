@@ -19,4 +19,8 @@ struct Texture {
     // texel address back into the bitmap.
     uint32_t size_mask;
     int32_t width_log2;
+    // Object textures only: the file name it was loaded by, and the next
+    // texture of the loaded list.
+    char* name;
+    Texture* next;
 };

@@ -14,6 +14,7 @@ constexpr uint32_t MAGIC = 0x0B6AD3D6;
 
 struct Out {
     std::vector<uint8_t> bytes;
+    uint16_t version = 10;
     void u8(uint8_t v) { bytes.push_back(v); }
     void u16(uint16_t v) {
         uint8_t b[2];
@@ -21,6 +22,12 @@ struct Out {
         bytes.insert(bytes.end(), b, b + 2);
     }
     void n(int32_t v) {
+        if (version < 9) return u16(uint16_t(v));
+        uint8_t b[4];
+        put_le32(b, uint32_t(v));
+        bytes.insert(bytes.end(), b, b + 4);
+    }
+    void s32(int32_t v) {
         uint8_t b[4];
         put_le32(b, uint32_t(v));
         bytes.insert(bytes.end(), b, b + 4);
@@ -33,7 +40,9 @@ struct Out {
 };
 
 void write_face(Out& o, const Model3dSpec& spec, const Model3dRecord& r) {
-    o.n(int32_t(r.points.size()) + 1);
+    std::vector<int32_t> closed = r.points;
+    if (!closed.empty() && !r.as_given) closed.push_back(closed.front());
+    o.n(r.point_count_override >= 0 ? r.point_count_override : int32_t(closed.size()));
     o.s(r.name);
     if (spec.version >= 10) {
         o.n(r.first);
@@ -46,13 +55,12 @@ void write_face(Out& o, const Model3dSpec& spec, const Model3dRecord& r) {
         o.n(r.colour);
         o.n(0);
     }
-    std::vector<int32_t> closed = r.points;
-    if (!closed.empty()) closed.push_back(closed.front());
     for (size_t i = 0; i < closed.size(); ++i) {
         o.n(closed[i]);
         if (spec.version >= 10) {
-            o.n(int32_t(i));  // u and v, which the game does not keep
-            o.n(int32_t(i));
+            bool given = r.uv.size() >= 2 * (i + 1);
+            o.n(given ? r.uv[2 * i] : int32_t(i));
+            o.n(given ? r.uv[2 * i + 1] : int32_t(i));
         }
     }
 }
@@ -60,13 +68,15 @@ void write_face(Out& o, const Model3dSpec& spec, const Model3dRecord& r) {
 void write_call(Out& o, const Model3dSpec& spec, const Model3dRecord& r) {
     o.n(0);
     o.s(r.name);
-    if (spec.version >= 10) {
+    if (spec.version >= 10 || spec.full_calls) {
         o.n(0), o.n(0), o.n(0);
         o.u8(0);
         o.n(r.position);
         o.n(0), o.n(0), o.n(0);
         for (int i = 0; i < 4; ++i) o.u8(0);
-        for (int i = 0; i < 7; ++i) o.n(0);  // scales, angles, one more
+        for (int32_t v : r.scale) o.n(v);
+        for (int32_t v : r.angle) o.n(v);
+        o.n(0);
     } else {
         // Version 9: no three numbers between the vertex and the 32 bytes.
         o.n(0), o.n(0), o.n(0);
@@ -141,17 +151,13 @@ void add_pte_libraries(SampleData& data) {
 
 }  // namespace
 
-std::vector<uint8_t> model3d_build(const Model3dSpec& spec) {
-    Out o;
-    o.n(int32_t(MAGIC));
-    o.u16(spec.version);
-    o.n(spec.units);
-    o.s("orbitane");
-    o.s("");
+namespace {
+
+void write_body(Out& o, const Model3dSpec& spec) {
     o.u8(0);
-    o.n(0), o.n(0), o.n(0);  // origin
+    o.s32(spec.origin.x), o.s32(spec.origin.y), o.s32(spec.origin.z);
     o.n(spec.override_points ? spec.point_count_override : int32_t(spec.points.size()));
-    for (const Model3dPoint& p : spec.points) o.n(p.x), o.n(p.y), o.n(p.z);
+    for (const Model3dPoint& p : spec.points) o.s32(p.x), o.s32(p.y), o.s32(p.z);
     o.n(spec.override_records ? spec.record_count_override : int32_t(spec.records.size()));
     for (const Model3dRecord& r : spec.records) {
         if (r.call)
@@ -159,8 +165,31 @@ std::vector<uint8_t> model3d_build(const Model3dSpec& spec) {
         else
             write_face(o, spec, r);
     }
-    o.n(int32_t(spec.references.size()));
+    o.n(int32_t(spec.references.size() + spec.subs.size()));
     for (const std::string& name : spec.references) o.s(name);
+    for (const Model3dSub& sub : spec.subs) {
+        o.s(sub.name);
+        // The inline body is read with the file's own version and layout.
+        if (!sub.body.empty()) {
+            Model3dSpec body = sub.body.front();
+            body.version = spec.version;
+            body.full_calls = spec.full_calls;
+            write_body(o, body);
+        }
+    }
+}
+
+}  // namespace
+
+std::vector<uint8_t> model3d_build(const Model3dSpec& spec) {
+    Out o;
+    o.version = spec.version;
+    o.s32(int32_t(MAGIC));
+    o.u16(spec.version);
+    o.n(spec.units);
+    o.s("orbitane");
+    o.s("");
+    write_body(o, spec);
     return o.bytes;
 }
 

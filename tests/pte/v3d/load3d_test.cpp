@@ -246,7 +246,8 @@ TEST_F(Load3d, DamagedFilesEndTheProgram) {
         Model3dSpec s = base();
         if (c.spec) c.spec(s);
         std::vector<uint8_t> b = databuild::model3d_build(s);
-        ASSERT_EQ(b[10], 8);  // the header string "orbitane"
+        // The header string "orbitane", after 2-byte units before version 9.
+        ASSERT_EQ(b[s.version >= 9 ? 10 : 8], 8);
         if (c.bytes) c.bytes(b);
         libraries({{"M.3D", b}}, {});
         EXPECT_EXIT(v3dLoad3D("M", 1), testing::ExitedWithCode(1),
