@@ -288,11 +288,11 @@ struct SortNode {
 };
 
 std::vector<const char*> sorted(const std::vector<SortNode>& nodes) {
-    std::deque<WorldObject> store;
+    std::vector<WorldObject> store(nodes.size());
     std::vector<WorldObject*> list;
-    for (const SortNode& n : nodes) {
-        store.emplace_back();
-        WorldObject& o = store.back();
+    for (size_t i = 0; i < nodes.size(); ++i) {
+        const SortNode& n = nodes[i];
+        WorldObject& o = store[i];
         o.header_vector.z = n.depth;
         o.radius = n.radius;
         o.flags = n.object ? FACE_OBJECT_NODE : 0;
@@ -300,7 +300,7 @@ std::vector<const char*> sorted(const std::vector<SortNode>& nodes) {
     }
     depth_sort(list.data(), int32_t(list.size()));
     std::vector<const char*> out;
-    for (WorldObject* o : list) out.push_back(nodes[size_t(o - &store[0])].name);
+    for (WorldObject* o : list) out.push_back(nodes[size_t(o - store.data())].name);
     return out;
 }
 
