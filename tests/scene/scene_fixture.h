@@ -12,9 +12,16 @@
 #include "gfx2d/screen.h"
 #include "scene/model_face.h"
 #include "scene/stages.h"
+#include "core/fixed.h"
+#include "tools/databuild/sintab.h"
 #include "world/model_group.h"
 
 namespace scene_test {
+
+// The rotations and arc sines read the game's sine table.
+inline void load_sine_table() {
+    sintab_set(databuild::sintab_values().data());
+}
 
 // Faces and vertices a test owns; the group points into them.
 struct TestGroup {
