@@ -8,11 +8,11 @@
 #include <deque>
 #include <vector>
 
+#include "core/fixed.h"
 #include "gfx2d/poly.h"
 #include "gfx2d/screen.h"
 #include "scene/model_face.h"
 #include "scene/stages.h"
-#include "core/fixed.h"
 #include "tools/databuild/sintab.h"
 #include "world/model_group.h"
 

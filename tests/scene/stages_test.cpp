@@ -53,15 +53,15 @@ TEST(Outcodes, EachPlane) {
         uint8_t code;
     };
     const Case cases[] = {
-        {0, 0, 8, 0},                // depth 8 is inside the near plane
-        {0, 0, 7, OUT_NEAR},         // in front of it
-        {8, -8, 8, 0},               // on the right and lower planes: inside
-        {9, 0, 8, OUT_RIGHT},        //
-        {-9, 0, 8, OUT_LEFT},        //
-        {0, 9, 8, OUT_ABOVE},        //
-        {0, -9, 8, OUT_BELOW},       //
+        {0, 0, 8, 0},           // depth 8 is inside the near plane
+        {0, 0, 7, OUT_NEAR},    // in front of it
+        {8, -8, 8, 0},          // on the right and lower planes: inside
+        {9, 0, 8, OUT_RIGHT},   //
+        {-9, 0, 8, OUT_LEFT},   //
+        {0, 9, 8, OUT_ABOVE},   //
+        {0, -9, 8, OUT_BELOW},  //
         {100, 0, -5, OUT_NEAR | OUT_RIGHT | OUT_ABOVE | OUT_BELOW},
-        {0, 0, INT32_MIN, 0x1F},     // no overflow in -z
+        {0, 0, INT32_MIN, 0x1F},  // no overflow in -z
     };
     for (const Case& c : cases)
         EXPECT_EQ(vertex_outcode(c.x, c.s, c.z), c.code) << c.x << "," << c.s << "," << c.z;
@@ -143,8 +143,8 @@ TEST_F(Stages, CrossingsOfEachPlaneLieOnThePlane) {
     struct Case {
         const char* name;
         Vec3 outside;
-        int axis;   // 0: x, 1: scaled y
-        int sign;   // the side of the plane
+        int axis;  // 0: x, 1: scaled y
+        int sign;  // the side of the plane
     };
     view_scale_x = view_scale_y = 100;  // scaled y = y
     const Case cases[] = {
@@ -210,8 +210,9 @@ TEST_F(Stages, HazeLevels) {
         int32_t depth;
         int32_t level;
     };
-    const Case cases[] = {{1000, 0}, {1001, 64}, {1500, 64 + 500 * 63 / 1000},
-                          {1999, 64 + 999 * 63 / 1000}, {2000, 127}, {5000, 127}};
+    const Case cases[] = {
+        {1000, 0},   {1001, 64}, {1500, 64 + 500 * 63 / 1000}, {1999, 64 + 999 * 63 / 1000},
+        {2000, 127}, {5000, 127}};
     for (const Case& c : cases) {
         TestGroup t;
         // d = z + (|x| + |y|) / 2 while z is the largest; else the larger of
@@ -375,10 +376,10 @@ TEST_F(Stages, BackFacesCulledUnlessDoubleSidedThenLitReversed) {
         TestGroup t;
         t.set_vertices({{0, 0, 0, 0, 0, 0, 0}, {0, 10, 0, 0, 0, 0, 0}, {0, 0, 10, 0, 0, 0, 0}});
         // Normal toward the eye: a back face by the facing rule.
-        ModelFace& f = t.add_face(double_sided ? FACE_DOUBLE_SIDED : 0, {0, 1, 2}, {1000, 0, 0},
-                                  4, 15, {-0x4000, 0, 0});
-        xform_faces(nullptr, &t.group, vertex_buffer, view_along_x(), view_along_x(), 160, 100,
-                    0, 2, 0);
+        ModelFace& f = t.add_face(double_sided ? FACE_DOUBLE_SIDED : 0, {0, 1, 2}, {1000, 0, 0}, 4,
+                                  15, {-0x4000, 0, 0});
+        xform_faces(nullptr, &t.group, vertex_buffer, view_along_x(), view_along_x(), 160, 100, 0,
+                    2, 0);
         EXPECT_EQ(bool(f.flags & FACE_VISIBLE), double_sided);
         if (double_sided) {
             // Reversed normal (0x1000 along depth, hi16 of 0x3FFF x 0x4000)

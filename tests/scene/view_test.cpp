@@ -18,8 +18,8 @@
 #include "tests/scene/scene_fixture.h"
 #include "world/dynobject.h"
 #include "world/object_names.h"
-#include "world/region.h"
 #include "world/objtypes.h"
+#include "world/region.h"
 
 namespace {
 
@@ -72,8 +72,8 @@ TEST_F(View, SelectByCraftKindAndButton) {
         int craft;
         int32_t before;  // view_kind before
         int32_t button;
-        int32_t kind;   // after
-        int32_t crew;   // crew_view after (from 0)
+        int32_t kind;  // after
+        int32_t crew;  // crew_view after (from 0)
     };
     const Case cases[] = {
         // Capital ship: 4 (toggle), 7, 8, 6.
@@ -182,8 +182,8 @@ TEST_F(View, SelfDestructAllowsOnlyButton0OutsideTheBridge) {
         int32_t before, button;
         bool proceeds;
     };
-    for (const Case c : {Case{4, 0, false}, Case{7, 0, true}, Case{7, 1, false},
-                         Case{5, 2, false}}) {
+    for (const Case c :
+         {Case{4, 0, false}, Case{7, 0, true}, Case{7, 1, false}, Case{5, 2, false}}) {
         view_kind = c.before;
         camera_external = 1;
         view_select(c.button);
@@ -201,9 +201,8 @@ TEST_F(View, ExternalModes) {
         int32_t mode;
         int32_t side, yaw, pitch;
     };
-    const Case cases[] = {{0, 1, 0x10, -0x400},   {1, 0, 0x6000, -0x400},
-                          {2, 0, 0xA000, -0x400}, {3, 0, 0x8000, -0x400},
-                          {4, 0, 0, 0xC000},      {6, 0, 0x1234, 0x0777},
+    const Case cases[] = {{0, 1, 0x10, -0x400},   {1, 0, 0x6000, -0x400}, {2, 0, 0xA000, -0x400},
+                          {3, 0, 0x8000, -0x400}, {4, 0, 0, 0xC000},      {6, 0, 0x1234, 0x0777},
                           {7, 3, 0x1234, 0x0777}};
     for (const Case& k : cases) {
         view_side = 3;
@@ -253,7 +252,8 @@ TEST_F(View, ExternalMode5ShowsAWellIdentifiedTargetAndToggles) {
     };
     view_side = 0;
     const int32_t percent_99 = IDENTIFICATION_FULL / 100 * 99 + 1000;
-    const Case cases[] = {{nullptr, 0, &c}, {target, percent_99, &c}, {target, IDENTIFICATION_FULL, target}};
+    const Case cases[] = {
+        {nullptr, 0, &c}, {target, percent_99, &c}, {target, IDENTIFICATION_FULL, target}};
     int32_t side = 0;
     for (const Case& k : cases) {
         c.target = k.target;
