@@ -13,6 +13,8 @@
 #include "gfx2d/screen.h"
 #include "scene/model_face.h"
 #include "scene/stages.h"
+#include "player/craft_table.h"
+#include "scene/view.h"
 #include "tools/databuild/sintab.h"
 #include "world/model_group.h"
 
@@ -125,6 +127,21 @@ inline int draw_group(TestGroup& t, const Matrix34& view) {
         ++drawn;
     }
     return drawn;
+}
+
+// The craft table and the view after a test that pointed them at its own
+// records.
+inline void release_craft_and_view() {
+    for (CraftRecord& c : craft_table) {
+        c.type = nullptr;
+        c.turrets = nullptr;
+        c.target = nullptr;
+        c.region = nullptr;
+    }
+    craft_table_free_pods();
+    commanded_craft = nullptr;
+    view_object = nullptr;
+    camera_external = 0;
 }
 
 // A point written straight into a record, as the billboards write them.

@@ -63,15 +63,7 @@ class SceneView : public ::testing::Test {
         render_light = &light_vector;
     }
     void TearDown() override {
-        for (CraftRecord& c : craft_table) {
-            c.type = nullptr;
-            c.turrets = nullptr;
-            c.region = nullptr;
-        }
-        craft_table_free_pods();
-        commanded_craft = nullptr;
-        view_object = nullptr;
-        camera_external = 0;
+        release_craft_and_view();
         palette_region = nullptr;
         auto_sequence = 0;
     }

@@ -43,16 +43,8 @@ class View : public NewGameTest {
         scope_object = nullptr;
     }
     void TearDown() override {
-        for (CraftRecord& c : craft_table) {
-            c.type = nullptr;
-            c.turrets = nullptr;
-            c.target = nullptr;
-        }
-        craft_table_free_pods();
-        commanded_craft = nullptr;
+        scene_test::release_craft_and_view();
         gamer = nullptr;
-        view_object = nullptr;
-        camera_external = 0;
         self_destruct_ms = 0;
         NewGameTest::TearDown();
     }
