@@ -41,7 +41,7 @@ enum : int {
 struct ModelFace : WorldObject {
     int16_t point_count;  // a closed face counts its repeated first point
     int16_t colour;       // palette colour; a light's high byte is its blink mask
-    // The normal (x, y, z, 0x4000 = 1.0) in group axes; an animated face
+    // The unit normal (x, y, z, 1.0 = 32768) in group axes; an animated face
     // keeps its animation's values here instead (FACE_ANIM_*).
     int16_t normal[3];
     int16_t shade;    // flat brightness, written by the transform pass
