@@ -31,6 +31,18 @@ enum RenderStage : int16_t {
     RENDER_STAGE_PTE,
 };
 extern int16_t render_stage;
+// Sets the stage for the life of the object and then restores the one
+// before, as every drawing step does.
+class StageScope {
+   public:
+    explicit StageScope(int16_t stage) : saved_(render_stage) { render_stage = stage; }
+    ~StageScope() { render_stage = saved_; }
+    StageScope(const StageScope&) = delete;
+    StageScope& operator=(const StageScope&) = delete;
+
+   private:
+    int16_t saved_;
+};
 extern const char* const profile_stage_names[PROFILE_STAGE_COUNT];  // "OTHER" .. "PTE"
 
 extern int32_t profile_enabled;  // switched on (the flight deck calls it profile_shown)

@@ -5,3 +5,7 @@
 // The cockpit view whose panel picture is loaded; -1 makes the next cockpit
 // frame load and show its overlay picture again.
 extern int32_t panel_view;
+
+// Shows the back buffer through the panel picture of the view (loading the
+// picture, with a fade, when the view or the resolution changed).
+void cockpit_blit_view(int32_t view);

@@ -1,5 +1,13 @@
-// Not yet: only the variable; the cockpit presenter that reads it is not
-// built.
+// Not yet: only the variable, and the presentation shows the back buffer
+// bare: no panel picture is loaded or laid over it. It brings the palette
+// back after the fade of a region change, as the real one does.
 #include "flight/cockpit_panel.h"
+#include "gfx2d/palette.h"
+#include "gfx2d/screen.h"
 
 int32_t panel_view = -1;
+
+void cockpit_blit_view(int32_t) {
+    present_frame();
+    palette_restore();
+}

@@ -4,11 +4,10 @@
 #include "core/joystick.h"
 #include "core/keyboard.h"
 #include "flight/engines.h"
-#include "flight/external_camera.h"
 #include "flight/joystick_controls.h"
 #include "flight/player_flight.h"
-#include "flight/view_state.h"
 #include "player/craft_table.h"
+#include "scene/view.h"
 #include "world/approach.h"
 #include "world/objtypes.h"
 #include "world/region.h"
@@ -192,7 +191,7 @@ void control_update(int32_t step) {
     }
 
     // 9. The view pan of surface craft.
-    if (c->is_atv || (c->byte1157 && c->camera_view == 0)) {
+    if (c->is_atv || (c->alt_control_mode && c->camera_seat == 0)) {
         control_pan_x =
             clamp(add32(control_pan_x,
                         fix_muldiv(16 * int32_t(c->pitch_input) - control_pan_x, step, 500)),
@@ -214,5 +213,5 @@ void control_update(int32_t step) {
     }
 
     // 10. The flight step, unless the AI steers.
-    if (!levelled && (!(c->control_bits & 1) || c->camera_view)) player_flight_step(c, step);
+    if (!levelled && (!(c->control_bits & 1) || c->camera_seat)) player_flight_step(c, step);
 }

@@ -3,7 +3,6 @@
 #include "core/joystick.h"
 #include "core/keyboard.h"
 #include "flight/cockpit_panel.h"
-#include "flight/view_state.h"
 #include "gfx2d/palette.h"
 #include "gfx2d/screen.h"
 #include "gfx2d/text.h"
@@ -12,6 +11,7 @@
 #include "platform/platform.h"
 #include "player/craft_table.h"
 #include "player/setup_file.h"
+#include "scene/view.h"
 #include "world/objtypes.h"
 
 namespace {

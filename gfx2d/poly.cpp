@@ -52,18 +52,6 @@ constexpr ShadeBlock shade_blocks[] = {
     {192, 16, 1, 2}, {208, 16, 1, 2}, {224, 16, 1, 2}, {240, 16, 1, 2},
 };
 
-// The stage of the profiler, set for the life of the object.
-class StageScope {
-   public:
-    explicit StageScope(int16_t stage) : saved_(render_stage) { render_stage = stage; }
-    ~StageScope() { render_stage = saved_; }
-    StageScope(const StageScope&) = delete;
-    StageScope& operator=(const StageScope&) = delete;
-
-   private:
-    int16_t saved_;
-};
-
 // Last row the filler writes: the screen's, and never past the edge tables
 // or the row table.
 int32_t last_row() {

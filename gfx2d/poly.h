@@ -13,15 +13,22 @@
 struct Texture;
 struct FaceMaterial;
 
-// A projected vertex, filled by the scene renderer and by fill_polygon_xy.
+// A projected vertex, filled by the scene renderer and by fill_polygon_xy:
+// the records of the renderer's vertex buffer. The camera-space fields are
+// the renderer's; the filler reads depth, shade, u, v, x, y and glow.
 struct ScreenVertex {
     int32_t depth;  // along the view axis, world units
     uint8_t shade;  // vertex brightness 0..127, 64 unshaded
     int32_t u, v;   // texture column and row, 16.16
     int16_t x, y;   // screen column and row, 12.4
-    int32_t glow;   // a second brightness, 16.16 (integer part used)
+    int32_t glow;   // a second brightness, 16.16 (integer part used); the haze level
     // Work fields of the textured fill.
     int32_t inv_depth, u_over_depth, v_over_depth;
+    // Camera space: right, up, and up scaled by the view's aspect (the value
+    // the frustum is tested with).
+    int32_t cam_x, cam_y, cam_scaled_y;
+    uint8_t vertex_flags;  // VERTEX_* of the renderer
+    uint8_t outcode;       // OUT_* of the renderer
 };
 
 // ---- Shading tables (built by init_gmap) --------------------------------------

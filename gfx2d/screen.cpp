@@ -17,6 +17,7 @@ int32_t screen_width = 320;
 int32_t screen_height = 200;
 int32_t row_stride = 320;
 int32_t view_centre_x = 160, view_centre_y = 100;
+int32_t view_scale_x = 160, view_scale_y = 100;
 int32_t screen_centre_x = 160, screen_centre_y = 100;
 
 uint8_t* screen_block = nullptr;
@@ -216,6 +217,8 @@ void init_graph_mode() {
     row_stride = screen_width;
     view_centre_x = screen_centre_x = screen_width / 2;
     view_centre_y = screen_centre_y = screen_height / 2;
+    view_scale_x = view_centre_x;
+    view_scale_y = view_centre_y;
 
     if (!screen_block) {
         screen_block = static_cast<uint8_t*>(std::malloc(SCREEN_BLOCK_SIZE));

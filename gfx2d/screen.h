@@ -15,6 +15,7 @@ extern int32_t screen_width;                      // 320 or 640
 extern int32_t screen_height;                     // 200 or 480
 extern int32_t row_stride;                        // bytes from one back-buffer row to the next
 extern int32_t view_centre_x, view_centre_y;      // 160/100 or 320/240
+extern int32_t view_scale_x, view_scale_y;        // the 3D view's projection scales
 extern int32_t screen_centre_x, screen_centre_y;  // the same values
 
 // ---- Buffers ----------------------------------------------------------------

@@ -67,14 +67,15 @@ void craft_defaults(CraftRecord* r) {
     for (ProbeSlot& p : r->probes) probe_slot_clear(&p);
     for (WorldObject*& d : r->drones) d = nullptr;
     r->throttle = 0;
-    r->active = r->flag1060 = 0;
+    r->active = r->interference_on = 0;
     r->flag1061 = 1;
-    r->flag1062 = r->weapons_armed = r->flag1064 = r->jammer = r->drive_running = r->flag1067 = 0;
+    r->glass_panel = r->weapons_armed = r->flag1064 = r->jammer = r->drive_running = r->flag1067 =
+        0;
     r->sensor_mode = 2;
     r->flag1069 = r->pta = r->planetfall = r->scan_lock = r->control_bits = 0;
     r->flag1079 = r->lift = r->boost = r->boost_bits = 0;
     r->incoming_fire = r->missile_lock = r->counter1085 = r->counter1086 = r->counter1087 = 0;
-    r->camera_view = 0;
+    r->camera_seat = 0;
     r->command_vec = {0, 0, 0};
     r->energy_reserve = r->solar_input = r->shield_charge = r->shield_charging = 0;
     r->value1159 = r->value1163 = 0;
@@ -83,7 +84,7 @@ void craft_defaults(CraftRecord* r) {
     r->fuel = 100000000;
     r->percent1147 = r->percent1149 = r->pilot_life = r->copilot_life = 100;
     r->shield_setting = 20;
-    r->byte1157 = 0;
+    r->alt_control_mode = 0;
     std::memset(r->interference, 0, sizeof r->interference);
     for (int k = 0; k < POWER_CHANNEL_COUNT; ++k) {
         PowerChannel& c = r->power[k];
@@ -110,7 +111,15 @@ const ImageRecord& craft_record_layout() {
         IMAGE_FIELD(CraftRecord, control_vec613, 613),
         IMAGE_FIELD(CraftRecord, turn_setting, 625),
         IMAGE_FIELD(CraftRecord, control_vec637, 637),
-        IMAGE_FIELD(CraftRecord, camera_state, 649),
+        IMAGE_FIELD(CraftRecord, elevation, 649),
+        IMAGE_FIELD(CraftRecord, bank, 651),
+        IMAGE_FIELD(CraftRecord, heading, 653),
+        IMAGE_FIELD(CraftRecord, cos_elevation, 655),
+        IMAGE_FIELD(CraftRecord, sin_elevation, 659),
+        IMAGE_FIELD(CraftRecord, cos_bank, 663),
+        IMAGE_FIELD(CraftRecord, sin_bank, 667),
+        IMAGE_FIELD(CraftRecord, cos_heading, 671),
+        IMAGE_FIELD(CraftRecord, sin_heading, 675),
         IMAGE_FIELD(CraftRecord, departure_point, 679),
         IMAGE_FIELD(CraftRecord, arrival_point, 691),
         IMAGE_FIELD(CraftRecord, end_point, 703),  // 713-714 are its top bytes
@@ -147,9 +156,10 @@ const ImageRecord& craft_record_layout() {
         IMAGE_FIELD(CraftRecord, drones, 1039),
         IMAGE_FIELD(CraftRecord, throttle, 1055),
         IMAGE_FIELD(CraftRecord, active, 1059),
-        IMAGE_FIELD(CraftRecord, flag1060, 1060),
+        // Two in-flight bytes that nothing else uses hold the view's switches.
+        IMAGE_FIELD(CraftRecord, interference_on, 1060),
         IMAGE_FIELD(CraftRecord, flag1061, 1061),
-        IMAGE_FIELD(CraftRecord, flag1062, 1062),
+        IMAGE_FIELD(CraftRecord, glass_panel, 1062),
         IMAGE_FIELD(CraftRecord, weapons_armed, 1063),
         IMAGE_FIELD(CraftRecord, flag1064, 1064),
         IMAGE_FIELD(CraftRecord, jammer, 1065),
@@ -175,7 +185,7 @@ const ImageRecord& craft_record_layout() {
         IMAGE_FIELD(CraftRecord, counter1085, 1085),
         IMAGE_FIELD(CraftRecord, counter1086, 1086),
         IMAGE_FIELD(CraftRecord, counter1087, 1087),
-        IMAGE_FIELD(CraftRecord, camera_view, 1088),
+        IMAGE_FIELD(CraftRecord, camera_seat, 1088),
         IMAGE_FIELD(CraftRecord, command_values, 1089),
         IMAGE_FIELD(CraftRecord, command_vec, 1099),
         IMAGE_FIELD(CraftRecord, energy_reserve, 1111),
@@ -192,7 +202,7 @@ const ImageRecord& craft_record_layout() {
         IMAGE_FIELD(CraftRecord, shield_setting, 1151),
         IMAGE_FIELD(CraftRecord, pilot_life, 1153),
         IMAGE_FIELD(CraftRecord, copilot_life, 1155),
-        IMAGE_FIELD(CraftRecord, byte1157, 1157),
+        IMAGE_FIELD(CraftRecord, alt_control_mode, 1157),
         IMAGE_FIELD(CraftRecord, reserved1158, 1158),
         IMAGE_FIELD(CraftRecord, value1159, 1159),
         IMAGE_FIELD(CraftRecord, value1163, 1163),

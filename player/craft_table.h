@@ -9,7 +9,7 @@
 // The record is a storage format (the save game writes it as a raw image);
 // craft_record_layout() is the one map of its fields. Two decisions about
 // the layout: end_point is a full Vec3, with the flight-control inputs right
-// behind it; reserved1158 is a reserved byte between byte1157 and value1159.
+// behind it; reserved1158 is a reserved byte between alt_control_mode and value1159.
 // The flight-deck word is read two ways: its high byte is the launch byte
 // (craft_launch_byte / craft_set_launch_byte).
 #pragma once
@@ -66,7 +66,12 @@ struct CraftRecord : DynObject {
     Vec3 control_vec613;
     int32_t turn_setting[3];  // 0x10000 a full turn per step
     Vec3 control_vec637;
-    uint8_t camera_state[30];  // the scene view's
+    // The attitude the scene view writes every cockpit frame: elevation, bank
+    // and heading (16-bit angles), then the cosine and sine of each (2.30).
+    int16_t elevation, bank, heading;
+    int32_t cos_elevation, sin_elevation;
+    int32_t cos_bank, sin_bank;
+    int32_t cos_heading, sin_heading;
     Vec3 departure_point;
     Vec3 arrival_point;
     Vec3 end_point;  // the AI keeps its distance in range
@@ -93,8 +98,10 @@ struct CraftRecord : DynObject {
     ProbeSlot probes[PROBE_SLOT_COUNT];
     WorldObject* drones[4];  // the capital ship's deployed mining drones
     int32_t throttle;
-    uint8_t active;  // 0 out, 1 in the world, 2 escape pod, 3 ship lost
-    uint8_t flag1060, flag1061, flag1062;
+    uint8_t active;           // 0 out, 1 in the world, 2 escape pod, 3 ship lost
+    uint8_t interference_on;  // the picture is covered with static
+    uint8_t flag1061;
+    uint8_t glass_panel;  // the cockpit glass panel is shown
     uint8_t weapons_armed;
     uint8_t flag1064;
     uint8_t jammer;  // E.M.D.
@@ -114,7 +121,7 @@ struct CraftRecord : DynObject {
     uint8_t incoming_fire;
     uint8_t missile_lock;
     uint8_t counter1085, counter1086, counter1087;
-    uint8_t camera_view;
+    uint8_t camera_seat;  // 0 the pilot's seat, 1-3 a camera position
     uint8_t command_values[10];
     Vec3 command_vec;
     int32_t energy_reserve;  // 0..32767
@@ -127,7 +134,7 @@ struct CraftRecord : DynObject {
     int16_t percent1147, percent1149;
     int16_t shield_setting;
     int16_t pilot_life, copilot_life;
-    uint8_t byte1157;
+    uint8_t alt_control_mode;  // the flight controls turn the aim matrix
     uint8_t reserved1158;
     int32_t value1159, value1163;
     WeaponPod* pods;

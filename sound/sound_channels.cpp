@@ -4,8 +4,8 @@
 
 #include "core/fixed.h"
 #include "core/interrupts.h"
-#include "flight/view_state.h"
 #include "player/craft_table.h"
+#include "scene/view.h"
 #include "sound/sound_drivers.h"
 #include "world/world_object.h"
 #include "world/world_position.h"

@@ -2,9 +2,7 @@
 
 #include "flight/bridge_menus.h"
 #include "flight/contacts.h"
-#include "flight/external_camera.h"
 #include "flight/tacscope_region.h"
-#include "flight/view_state.h"
 #include "flight/weapon_lock.h"
 #include "player/craft_table.h"
 #include "player/player_record.h"
@@ -12,6 +10,7 @@
 #include "player/probe_slot.h"
 #include "pte/pte_game.h"
 #include "pte/surface_node.h"
+#include "scene/view.h"
 #include "scene/visible_nodes.h"
 #include "sound/sound.h"
 #include "world/dynobject.h"
@@ -105,7 +104,6 @@ void object_forget(WorldObject* object, int32_t full) {
             view_object = nullptr;
             if (camera_external) view_select(1);
         }
-        clear_if(camera_tracked_object, object);
     }
 
     for (CraftRecord& craft : craft_table) {

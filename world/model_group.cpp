@@ -8,6 +8,7 @@
 
 #include "core/debuglog.h"
 #include "core/fatal.h"
+#include "scene/model_face.h"
 #include "scene/olm_reader.h"
 #include "scene/texture_cache.h"
 #include "world/region.h"
@@ -26,15 +27,18 @@ constexpr ImageField model_group_fields[] = {
     IMAGE_FIELD(ModelGroup, vertices, 8),
     IMAGE_FIELD(ModelGroup, nodes, 12),
     IMAGE_FIELD(ModelGroup, children, 16),
-    IMAGE_FIELD(ModelGroup, header_20, 20),
+    IMAGE_FIELD(ModelGroup, origin, 20),
     IMAGE_FIELD(ModelGroup, name, 32),
     IMAGE_FIELD(ModelGroup, textures, 36),
     IMAGE_FIELD(ModelGroup, texture_names, 40),
-    IMAGE_FIELD(ModelGroup, header_44, 44),
+    IMAGE_FIELD(ModelGroup, centre, 44),
+    IMAGE_FIELD(ModelGroup, zero_words, 56),
     IMAGE_FIELD(ModelGroup, size, 68),
-    IMAGE_FIELD(ModelGroup, header_72, 72),
+    IMAGE_FIELD(ModelGroup, scale, 72),
     IMAGE_FIELD(ModelGroup, flags, 76),
-    IMAGE_FIELD(ModelGroup, header_78, 78),
+    IMAGE_FIELD(ModelGroup, one, 78),
+    IMAGE_FIELD(ModelGroup, scale_mode, 80),
+    IMAGE_FIELD(ModelGroup, vertex_shift, 82),
     IMAGE_FIELD(ModelGroup, cache_next, 84),
     IMAGE_FIELD(ModelGroup, cache_prev, 88),
 };
@@ -76,6 +80,7 @@ std::vector<std::string> loading_files;
 
 void free_one(ModelGroup* group) {
     delete[] group->vertices;
+    delete[] group->packed_vertices;
     delete[] group->block;
     delete[] group->node_records;
     delete[] group->children;

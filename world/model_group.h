@@ -24,6 +24,8 @@
 
 struct Region;
 struct Texture;  // the renderer's
+struct PackedVertex;
+struct MeshVertex;
 
 constexpr uint32_t MODEL_FILE_SIGNATURE = 0x0B6AD3D5;
 constexpr size_t MODEL_GROUP_HEADER_SIZE = 92;
@@ -51,15 +53,18 @@ struct ModelGroup {
     Vec3* vertices;
     WorldObject* nodes;  // head of the node list, in file order
     ModelGroup** children;
-    uint8_t header_20[12];
+    Vec3 origin;
     char* name;
     Texture** textures;  // null until first use
     char** texture_names;
-    uint8_t header_44[24];
-    int32_t size;  // an object's radius is this >> 5
-    uint8_t header_72[4];
+    Vec3 centre;            // of the bounding sphere
+    int32_t zero_words[3];  // left zero
+    int32_t size;           // the bounding radius; an object's radius is this >> 5
+    int32_t scale;          // 2.30, 0x40000000
     uint16_t flags;
-    uint8_t header_78[6];
+    int16_t one;           // set to 1
+    int16_t scale_mode;    // 0
+    int16_t vertex_shift;  // the packed vertices are shifted right by it
     ModelGroup* cache_next;
     ModelGroup* cache_prev;
     // In memory only: the group's node bytes and the node records, and per
@@ -68,6 +73,11 @@ struct ModelGroup {
     uint8_t* block;
     GroupNode* node_records;
     uint8_t* child_is_file;
+    // The vertices the renderer transforms: the packed form of every
+    // drawable group (vertex_count of them, or null; new[], freed with the
+    // group), and the terrain mesh's full form (its builder's).
+    PackedVertex* packed_vertices;
+    MeshVertex* mesh_vertices;
 };
 extern const ImageRecord model_group_layout;
 

@@ -17,7 +17,7 @@ uint16_t projectile_end_type = 0;
 // clang-format off
 constexpr ImageField object_type_fields[] = {
     IMAGE_FIELD(ObjectType, energy, 0),
-    IMAGE_FIELD(ObjectType, gap_2, 2),
+    IMAGE_FIELD(ObjectType, pilot_eye, 2),  // the one free 12-byte run
     IMAGE_FIELD(ObjectType, lifetime, 14),
     IMAGE_FIELD(ObjectType, shield_max, 18),
     IMAGE_FIELD(ObjectType, hull_max, 20),

@@ -20,7 +20,7 @@ constexpr size_t MOUNT_POINT_IMAGE_SIZE = 24;
 // object_type_value reads any offset through the table.
 struct ObjectType {
     int16_t energy;
-    uint8_t gap_2[12];
+    Vec3 pilot_eye;    // the pilot's eye point, model units from the centre
     int32_t lifetime;  // ms, 0 unlimited
     int16_t shield_max;
     int16_t hull_max;
@@ -46,7 +46,7 @@ struct ObjectType {
     int32_t min_r, max_r;
     uint8_t weapon_kind;
     int16_t turret_count;
-    MountPoint* turrets;
+    MountPoint* turrets;  // also the camera positions: start the eye, aim the aim point
     int16_t gun_count;
     MountPoint* guns;
     int16_t tube_count;

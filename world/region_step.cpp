@@ -222,7 +222,7 @@ void transit_step(DynObject* o, CraftRecord* commanded) {
 void fire_turrets(DynObject* o, CraftRecord* commanded) {
     if (!o->type || o->type->turret_count <= 0) return;
     if (!commanded || (commanded->pta && commanded->weapon_setting != 0 &&
-                       commanded->camera_view == 0 && commanded->weapons_armed))
+                       commanded->camera_seat == 0 && commanded->weapons_armed))
         turrets_fire(o);
 }
 

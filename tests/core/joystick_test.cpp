@@ -9,10 +9,8 @@
 
 #include "core/fixed.h"
 #include "core/keyboard.h"
-#include "flight/external_camera.h"
 #include "flight/flight_controls.h"
 #include "flight/joystick_controls.h"
-#include "flight/view_state.h"
 #include "gfx2d/palette.h"
 #include "gfx2d/screen.h"
 #include "platform/joystick.h"
@@ -20,6 +18,7 @@
 #include "platform/testsupport.h"
 #include "player/craft_table.h"
 #include "player/setup_file.h"
+#include "scene/view.h"
 #include "tests/support/temp_dir.h"
 #include "tools/databuild/sintab.h"
 #include "world/approach.h"

@@ -10,14 +10,12 @@
 #include "core/fixed.h"
 #include "flight/bridge_menus.h"
 #include "flight/contacts.h"
-#include "flight/external_camera.h"
 #include "flight/tacscope_region.h"
-#include "flight/view_state.h"
-#include "flight/view_state_least.h"
 #include "flight/weapon_lock.h"
 #include "player/craft_table.h"
 #include "pte/pte_game.h"
 #include "pte/surface_node.h"
+#include "scene/view.h"
 #include "scene/visible_nodes.h"
 #include "sound/sound.h"
 #include "tools/databuild/sintab.h"
@@ -73,7 +71,6 @@ class Forget : public ::testing::Test {
         craft_table_free_pods();
         view_object = nullptr;
         camera_external = 0;
-        camera_tracked_object = nullptr;
         scope_object = nullptr;
         weapon_lock_object = nullptr;
         player_missile = nullptr;
@@ -118,7 +115,6 @@ TEST_F(Forget, EveryPlaceThatNamesTheObject) {
                 {"weapon lock", &weapon_lock_object, true, true, true},
                 {"player missile", &player_missile, true, true, false},
                 {"view object", &view_object, true, false, false},
-                {"tracked object", &camera_tracked_object, true, false, false},
                 {"selected of a craft", &ic.selected, true, false, true},
                 {"pod 0 of the ship", &ship.pods[0].object, true, true, true},
                 {"pod 5 of the ship", &ship.pods[5].object, true, true, true},
@@ -146,7 +142,6 @@ TEST_F(Forget, EveryPlaceThatNamesTheObject) {
             };
             for (const Place& p : places) *p.slot = gone;
             camera_external = 1;
-            view_select_calls = 0;
             ship.pods[0].state = 9;
             ship.pods[0].slot = 3;
             ship.pods[5].slot = 4;
@@ -171,10 +166,8 @@ TEST_F(Forget, EveryPlaceThatNamesTheObject) {
                 *p.slot = nullptr;
             }
             const bool forgot = mode != AS_TARGET;
-            EXPECT_EQ(view_select_calls, mode == FULL ? 1 : 0);
-            if (mode == FULL) {
-                EXPECT_EQ(view_select_last, 1);
-            }
+            // Losing the shown object leaves the external camera (view_select 1).
+            EXPECT_EQ(camera_external, mode == FULL ? 0 : 1);
             EXPECT_EQ(ship.pods[0].state, 0);
             EXPECT_EQ(ship.pods[0].slot, 3);  // the first pod keeps its slot
             EXPECT_EQ(ship.pods[5].slot, WEAPON_POD_NO_SLOT);

@@ -557,7 +557,7 @@ TEST_F(RegionStep, TurretsFireForTheCommandedCraftOnlyWithItsSwitches) {
     for (const Case& c : cases) {
         ship->pta = c.pta;
         ship->weapon_setting = c.setting;
-        ship->camera_view = c.camera;
+        ship->camera_seat = c.camera;
         ship->weapons_armed = c.armed;
         ship_fired = other_fired = 0;
         region_update_objects(DT, &w.region);

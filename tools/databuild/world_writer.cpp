@@ -254,6 +254,7 @@ std::vector<TypeSpec> sample_types() {
     t[SAMPLE_CAPITAL_SHIP] = type("SBMK2.3DC", "STARBASTION MK2", 1, 1, 40000);
     t[SAMPLE_CAPITAL_SHIP].guns = {mount(3200, 0, 0, 6400, 0, 0),
                                    mount(3200, 640, 0, 6400, 640, 0)};
+    // The turret mounts are also the capital ship's camera positions.
     t[SAMPLE_CAPITAL_SHIP].turrets = {mount(0, 0, 960, 0, 0, 1920)};
     t[SAMPLE_CAPITAL_SHIP].tubes = {mount(3200, -640, 0, 6400, -640, 0)};
     t[SAMPLE_CAPITAL_SHIP].bays = {mount(-3200, 0, 0, -6400, 0, 0)};
@@ -266,6 +267,12 @@ std::vector<TypeSpec> sample_types() {
     t[SAMPLE_STATION] = type("STATION.3DC", "EARTH STARBASE", 6, 26, 0);
     t[SAMPLE_STATION].record.rebuild_delay = 1440;
     t[SAMPLE_SBOPEN] = type("SBOPEN.3DC", "STARBASTION MK2", 1, 1, 40000);
+    // The pilots' eye points: the bridge up front, the craft cockpits just
+    // ahead of the centre and above it.
+    t[SAMPLE_CAPITAL_SHIP].record.pilot_eye = {4800, 0, 640};
+    t[SAMPLE_INTERCEPTOR].record.pilot_eye = {96, 0, 32};
+    t[SAMPLE_SHUTTLE].record.pilot_eye = {160, 0, 48};
+    t[SAMPLE_ATV].record.pilot_eye = {64, 0, 64};
     t[SAMPLE_RAIDER] = type("RAIDER.3DC", "RAIDER", 7, 22, 80000);
     t[SAMPLE_RAIDER].guns = {mount(320, 0, 0, 640, 0, 0)};
     t[SAMPLE_ZODIAC] = type("ZODIAC.3DC", "ZODIAC", 8, 22, 85000);

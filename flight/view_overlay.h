@@ -1,0 +1,13 @@
+// The 2D overlay of the current view, laid over the 3D picture once a frame:
+// the seat's own cockpit where it has one, otherwise the caption, the
+// heading line and the message line.
+#pragma once
+#include <cstdint>
+
+#include "core/vector.h"
+
+struct Region;
+
+// region is the region drawn this frame; scene_flag 0 when the scene was
+// withheld (the capital ship's view screen has no power).
+void cockpit_overlay(Region* region, const Matrix34& view_matrix, int32_t scene_flag);
