@@ -9,6 +9,10 @@
 #include "gfx2d/screen.h"
 #include "platform/byte_order.h"
 #include "scene/anim_entries.h"
+#include "scene/draw_grp.h"
+#include "scene/face_material.h"
+#include "scene/model_face.h"
+#include "scene/view.h"
 
 namespace {
 
@@ -91,4 +95,14 @@ const uint8_t* anim_face_frame(int32_t index, int32_t mode, int32_t start, uint3
         for (int32_t i = 0; i < h; ++i) anim_rows[i] = scratch_bitmap + size_t(i) * size_t(w);
     }
     return scratch_bitmap;
+}
+
+const uint8_t* anim_frame_texture(const FaceMaterial* material) {
+    // An animated face keeps its animation's index in its colour and its
+    // play mode and start step where other faces keep their normal.
+    if (!material || !material->face) return nullptr;
+    const ModelFace& face = *material->face;
+    return anim_face_frame(face.colour, face.normal[FACE_ANIM_PLAY_MODE],
+                           face.normal[FACE_ANIM_START_STEP], uint32_t(anim_frame_clock),
+                           anim_object_clock);
 }

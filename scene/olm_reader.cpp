@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -15,8 +16,10 @@
 #include "platform/byte_order.h"
 #include "platform/files.h"
 #include "scene/anim_entries.h"
+#include "scene/model_face.h"
 #include "scene/model_maths.h"
 #include "scene/olm_model.h"
+#include "world/model_group.h"
 
 char olm_current_file[OLM_NAME_MAX + 1] = {};
 uint16_t olm_version = 0;
@@ -593,6 +596,114 @@ void olm_scale_group(OlmGroup& group, double factor) {
         v.z = group.origin.z + truncated((double(v.z) - group.origin.z) * factor);
     }
     for (auto& sub : group.subs) olm_scale_group(*sub, factor);
+}
+
+namespace {
+
+template <class T>
+T* olm_array(size_t n) {
+    if (n == 0) return nullptr;
+    T* p = new (std::nothrow) T[n]();
+    if (!p) {
+        game_shutdown();
+        std::fprintf(stderr, "%d byte alloc request failed\n", int(n * sizeof(T)));
+        shutdown_and_exit(1);
+    }
+    return p;
+}
+
+char* olm_text(const std::string& text) {
+    char* p = olm_array<char>(text.size() + 1);
+    std::memcpy(p, text.c_str(), text.size() + 1);
+    return p;
+}
+
+// The drawable group of a finished tree: faces as model faces, calls as
+// placement records, the packed vertices and the header's fields.
+ModelGroup* emit(const OlmGroup& from) {
+    auto* g = new (std::nothrow) ModelGroup{};
+    if (!g) olm_fail("ModelGroup alloc request failed\n");
+    g->vertex_count = int16_t(from.vertices.size());
+    g->object_count = int16_t(from.nodes.size());
+    g->child_count = int16_t(from.subs.size());
+    g->texture_count = int16_t(from.texture_names.size());
+    g->name = olm_text(from.name);
+    g->origin = from.origin;
+    g->centre = from.centre;
+    g->size = from.radius;
+    g->scale = 0x40000000;
+    g->flags = 0x0080;
+    g->one = 1;
+    g->scale_mode = from.scale_mode;
+    g->vertex_shift = from.vertex_shift;
+    g->packed_vertices = olm_array<PackedVertex>(from.vertices.size());
+    for (size_t i = 0; i < from.vertices.size(); ++i) {
+        const OlmVertex& v = from.vertices[i];
+        g->packed_vertices[i] = PackedVertex{
+            int16_t(v.x), int16_t(v.y), int16_t(v.z), v.normal[0], v.normal[1], v.normal[2], 0};
+    }
+    if (!from.texture_names.empty()) {
+        g->texture_names = olm_array<char*>(from.texture_names.size());
+        for (size_t i = 0; i < from.texture_names.size(); ++i)
+            g->texture_names[i] = olm_text(from.texture_names[i]);
+    }
+    if (!from.subs.empty()) {
+        g->children = olm_array<ModelGroup*>(from.subs.size());
+        g->child_is_file = olm_array<uint8_t>(from.subs.size());  // all owned by this tree
+        for (size_t i = 0; i < from.subs.size(); ++i) g->children[i] = emit(*from.subs[i]);
+    }
+    size_t faces = 0, calls = 0, indices = 0;
+    for (const OlmNode& n : from.nodes) {
+        if (n.call) {
+            ++calls;
+        } else {
+            ++faces;
+            indices += n.points.size() + n.uv.size();
+        }
+    }
+    g->face_records = olm_array<ModelFace>(faces);
+    g->placement_records = olm_array<WorldObject>(calls);
+    g->face_indices = olm_array<int16_t>(indices);
+    ModelFace* face = g->face_records;
+    WorldObject* placed = g->placement_records;
+    int16_t* data = g->face_indices;
+    WorldObject** link = &g->nodes;
+    for (const OlmNode& n : from.nodes) {
+        WorldObject* node;
+        if (n.call) {
+            node = placed++;
+            node->group = g->children[n.sub_index];
+            node->orientation = n.orientation;
+            node->type_index = 0;
+            node->destruction = 128;
+            node->hit_points = 255;
+        } else {
+            ModelFace* f = face++;
+            f->point_count = int16_t(n.points.size());
+            f->colour = n.colour;
+            for (int k = 0; k < 3; ++k) f->normal[k] = n.values[k];
+            f->points = data;
+            data = std::copy(n.points.begin(), n.points.end(), data);
+            f->texture_slot = n.texture_slot;
+            if (!n.uv.empty()) {
+                f->texture_coords = data;
+                data = std::copy(n.uv.begin(), n.uv.end(), data);
+            }
+            node = f;
+        }
+        node->flags = n.flags;
+        node->position = n.centre;
+        node->radius = n.radius;
+        *link = node;
+        link = &node->next;
+    }
+    return g;
+}
+
+}  // namespace
+
+ModelGroup* olm_read_group(const char* file_name) {
+    return emit(*olm_read_model(file_name));
 }
 
 std::unique_ptr<OlmGroup> olm_read_model(const char* file_name) {

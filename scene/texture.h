@@ -21,6 +21,6 @@ struct Texture {
     int32_t width_log2;
     // Object textures only: the file name it was loaded by, and the next
     // texture of the loaded list.
-    char* name;
-    Texture* next;
+    char* name = nullptr;
+    Texture* next = nullptr;
 };

@@ -81,6 +81,9 @@ std::vector<std::string> loading_files;
 void free_one(ModelGroup* group) {
     delete[] group->vertices;
     delete[] group->packed_vertices;
+    delete[] group->face_records;
+    delete[] group->face_indices;
+    delete[] group->placement_records;
     delete[] group->block;
     delete[] group->node_records;
     delete[] group->children;

@@ -26,6 +26,7 @@ struct Region;
 struct Texture;  // the renderer's
 struct PackedVertex;
 struct MeshVertex;
+struct ModelFace;
 
 constexpr uint32_t MODEL_FILE_SIGNATURE = 0x0B6AD3D5;
 constexpr size_t MODEL_GROUP_HEADER_SIZE = 92;
@@ -78,6 +79,12 @@ struct ModelGroup {
     // group), and the terrain mesh's full form (its builder's).
     PackedVertex* packed_vertices;
     MeshVertex* mesh_vertices;
+    // The drawing form the renderer made of the group's nodes (new[], freed
+    // with the group): its faces, their point indices and texture
+    // coordinates, and its placed sub-groups.
+    ModelFace* face_records;
+    int16_t* face_indices;
+    WorldObject* placement_records;
 };
 extern const ImageRecord model_group_layout;
 

@@ -20,8 +20,12 @@
 #include "platform/testsupport.h"
 #include "scene/anim_entries.h"
 #include "scene/anim_texture.h"
+#include "scene/draw_grp.h"
+#include "scene/face_material.h"
+#include "scene/model_face.h"
 #include "scene/texture.h"
 #include "scene/texture_cache.h"
+#include "scene/view.h"
 #include "tests/support/temp_dir.h"
 #include "tools/databuild/library_writer.h"
 #include "tools/databuild/overlay_writer.h"
@@ -389,6 +393,38 @@ TEST_F(Animate, TestObjectModeNeedsItsTextures) {
     EXPECT_NE(texture_load("HERE.PCX", 0), nullptr);
     EXPECT_EXIT(texture_load("GONE.PCX", 0), ::testing::ExitedWithCode(1),
                 "Missing texture: objtex\\\\GONE.PCX\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Animate, AnimatedFaceThroughItsMaterial) {
+    add_frames(frames);
+    open_libraries();
+    anim_load_entries();
+    ModelFace face{};
+    face.colour = 0;  // iod
+    face.normal[FACE_ANIM_THIRD] = 1;
+    face.normal[FACE_ANIM_PLAY_MODE] = -1;
+    face.normal[FACE_ANIM_START_STEP] = 0;
+    FaceMaterial m = face_material(face);
+    anim_frame_clock = 4;
+    const uint8_t* p = anim_frame_texture(&m);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[0], 104);
+    // Played once on an object being destroyed: its step picks the frame.
+    face.normal[FACE_ANIM_PLAY_MODE] = 0;
+    face.normal[FACE_ANIM_START_STEP] = 2;
+    anim_object_clock = 5;
+    p = anim_frame_texture(&m);
+    ASSERT_NE(p, nullptr);
+    EXPECT_EQ(p[0], 103);
+    anim_object_clock = -128;
+    EXPECT_EQ(anim_frame_texture(&m), nullptr);
+    FaceMaterial bare{MATERIAL_ANIMATED, 0};
+    EXPECT_EQ(anim_frame_texture(&bare), nullptr);
+    anim_frame_clock = 0;
 }
 
 }  // namespace

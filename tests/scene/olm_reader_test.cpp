@@ -9,10 +9,12 @@
 
 #include "platform/platform.h"
 #include "platform/testsupport.h"
+#include "scene/model_face.h"
 #include "scene/model_maths.h"
 #include "scene/olm_model.h"
 #include "tests/support/temp_dir.h"
 #include "tools/databuild/model3d_writer.h"
+#include "world/model_group.h"
 
 namespace {
 
@@ -331,8 +333,7 @@ std::string literal(const std::string& text) {
 TEST_F(OlmReader, FatalPaths) {
     auto dies = [&](const std::vector<uint8_t>& bytes, const std::string& message) {
         dir.write("BAD.3D", bytes);
-        EXPECT_EXIT(olm_read_model("BAD.3D"), ::testing::ExitedWithCode(1),
-                    literal(message))
+        EXPECT_EXIT(olm_read_model("BAD.3D"), ::testing::ExitedWithCode(1), literal(message))
             << message;
     };
     EXPECT_EXIT(olm_read_model("NONE.3D"), ::testing::ExitedWithCode(1),
@@ -358,6 +359,60 @@ TEST_F(OlmReader, FatalPaths) {
     Model3dSpec hash = square();
     hash.records = {face({0, 1, 2}, "rock#1")};
     dies(databuild::model3d_build(hash), "\nVersion 9 texture mapping name convention");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(OlmReader, DrawableGroupThroughTheCache) {
+    Model3dSpec sub = square();
+    Model3dSpec s = square();
+    Model3dRecord textured = face({0, 1, 2, 3}, "deck*");
+    textured.texture = "HULL.PCX";
+    textured.uv = {0, 0, 63, 0, 63, 63, 0, 63, 0, 0};
+    s.records = {textured, call("SUB", 4), face({0, 1, 4}, "fin")};
+    s.subs = {{"SUB", {sub}}};
+    s.points[1].x = 0x12345;
+    dir.write("SHIP.3D", databuild::model3d_build(s));
+    ModelGroup* g = group_find_or_load("SHIP.3D");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(group_find_or_load("ship.3d"), g);  // cached under its file's name
+    EXPECT_STREQ(g->name, "SHIP.3D");
+    EXPECT_EQ(g->vertex_count, 5);
+    EXPECT_EQ(g->object_count, 3);
+    EXPECT_EQ(g->child_count, 1);
+    EXPECT_EQ(g->texture_count, 1);
+    EXPECT_STREQ(g->texture_names[0], "HULL.PCX");
+    EXPECT_EQ(g->scale, 0x40000000);
+    EXPECT_EQ(g->flags & 0x0080, 0x0080);
+    EXPECT_EQ(g->one, 1);
+    EXPECT_EQ(g->vertex_shift, 2);
+    EXPECT_EQ(g->packed_vertices[1].x, 0x12345 >> 2);
+    EXPECT_GT(g->packed_vertices[0].nz, 100);  // the smooth deck's normal
+    // The nodes in file order: a face, a placement, a face.
+    const WorldObject* n = g->nodes;
+    ASSERT_TRUE(n && !node_is_object(n));
+    const auto* deck = static_cast<const ModelFace*>(n);
+    EXPECT_EQ(deck->point_count, 5);
+    EXPECT_EQ(deck->points[4], deck->points[0]);
+    EXPECT_EQ(deck->texture_slot, 1);
+    EXPECT_EQ(deck->texture_coords[2], 63);
+    EXPECT_TRUE(deck->flags & FACE_CLOSED);
+    n = n->next;
+    ASSERT_TRUE(n && node_is_object(n));
+    EXPECT_EQ(n->group, g->children[0]);
+    EXPECT_EQ(n->destruction, 128);
+    EXPECT_EQ(n->hit_points, 255);
+    EXPECT_EQ(n->orientation.m[0][0], 1 << 30);
+    n = n->next;
+    ASSERT_TRUE(n && !node_is_object(n));
+    EXPECT_EQ(n->flags & (FACE_CLOSED | FACE_LINE), FACE_CLOSED);  // the writer closes it
+    EXPECT_EQ(n->next, nullptr);
+    EXPECT_STREQ(g->children[0]->name, "SUB");
+    EXPECT_EQ(g->children[0]->flags & 0x0080, 0x0080);
+    while (group_flush_one()) {
+    }
 }
 
 }  // namespace

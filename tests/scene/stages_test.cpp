@@ -370,7 +370,7 @@ TEST_F(Stages, CubeKeepsItsNearFaceAndCullsTheOthersByFacing) {
 }
 
 TEST_F(Stages, BackFacesCulledUnlessDoubleSidedThenLitReversed) {
-    const Vec3 light = {0, 0, -0x40000000 + 1};  // toward the eye
+    static const Vec3 light = {0, 0, -0x40000000 + 1};  // toward the eye
     render_light = &light;
     for (const bool double_sided : {false, true}) {
         TestGroup t;
@@ -434,7 +434,7 @@ TEST_F(Stages, NodeShiftScalesValuesAndTheDistanceLimit) {
 }
 
 TEST_F(Stages, FlatAndSmoothShades) {
-    const Vec3 light = {0, 0, 0x40000000 - 1};  // along the view axis
+    static const Vec3 light = {0, 0, 0x40000000 - 1};  // along the view axis
     render_light = &light;
     TestGroup t;
     // Normal byte 127 along +x (forward after the view): 127 x 256 = 0x7F00.

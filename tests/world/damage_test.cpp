@@ -126,7 +126,9 @@ TEST_F(Damage, ShieldsSystemsAndHull) {
         game_srand(3);
         object_take_damage(o, c.amount, nullptr);
         EXPECT_EQ(o->shields, c.shields_after) << c.what;
-        if (!c.destroyed) EXPECT_EQ(o->hull, c.hull_after) << c.what;
+        if (!c.destroyed) {
+            EXPECT_EQ(o->hull, c.hull_after) << c.what;
+        }
         int sum = 0;
         for (uint8_t s : o->system_condition) sum += s;
         EXPECT_EQ(sum < 400, c.systems_hit) << c.what;
