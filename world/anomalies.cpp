@@ -15,11 +15,6 @@
 
 namespace {
 
-// A disc: a group node whose bytes are its own.
-struct AnomalyDisc : GroupNode {
-    uint8_t image[ANOMALY_NODE_SIZE];
-};
-
 struct Trip {
     Vec3 from, to, entry, exit;
 };
@@ -48,12 +43,12 @@ Trip trip_of(WorldObject* object) {
 }
 
 void put_glow(WorldObject* node, int32_t g) {
-    put_le_s16(static_cast<AnomalyDisc*>(node)->image + ANOMALY_NODE_GLOW,
+    put_le_s16(static_cast<AnomalyNode*>(node)->image + ANOMALY_NODE_GLOW,
                static_cast<int16_t>(-g - 128));
 }
 
 WorldObject* disc_make(Region* region, const Vec3& centre, int32_t size) {
-    AnomalyDisc* d = new (std::nothrow) AnomalyDisc{};
+    AnomalyNode* d = new (std::nothrow) AnomalyNode{};
     if (!d) alloc_failed("anomalies", __LINE__);
     d->flags = ANOMALY_NODE_FLAGS;
     d->position = centre;
@@ -106,7 +101,7 @@ void anomaly_remove(Region* region, Anomaly* a) {
 }  // namespace
 
 int32_t anomaly_glow(const WorldObject* node) {
-    const int16_t w = le_s16(static_cast<const AnomalyDisc*>(node)->image + ANOMALY_NODE_GLOW);
+    const int16_t w = le_s16(static_cast<const AnomalyNode*>(node)->image + ANOMALY_NODE_GLOW);
     return -int32_t(w) - 128;
 }
 
@@ -171,11 +166,4 @@ void anomaly_update_region(Region* region, int32_t step_ms) {
         if (a->state == ANOMALY_DONE) anomaly_remove(region, a);
         a = next;
     }
-}
-
-void anomaly_free(Anomaly* anomaly) {
-    if (!anomaly) return;
-    delete static_cast<AnomalyDisc*>(anomaly->entry_node);
-    delete static_cast<AnomalyDisc*>(anomaly->exit_node);
-    delete anomaly;
 }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "world/model_group.h"
+
 struct WorldObject;
 struct Region;
 
@@ -30,6 +32,10 @@ enum AnomalyState : int32_t {
 
 // A disc's bytes, in the face form of the group's node list.
 constexpr size_t ANOMALY_NODE_SIZE = 80;
+// A disc: a group node whose bytes are its own.
+struct AnomalyNode : GroupNode {
+    uint8_t image[ANOMALY_NODE_SIZE];
+};
 constexpr size_t ANOMALY_NODE_GLOW = 44;  // the glow word: -g - 128
 constexpr uint32_t ANOMALY_NODE_FLAGS = 0x2C;
 // Target radii above this count as this much (exit point and jump test).
@@ -47,4 +53,5 @@ void anomaly_update_region(Region* region, int32_t step_ms);
 // The glow step a disc shows.
 int32_t anomaly_glow(const WorldObject* node);
 // Frees one anomaly with its two nodes (already unlinked from the group).
+// Kept apart from the update, so that freeing a region needs nothing of it.
 void anomaly_free(Anomaly* anomaly);

@@ -34,7 +34,6 @@
 
 uint8_t player_race = 1;
 uint8_t player_role = 0;
-int32_t ag_enabled = 0;
 ModelGroup* ship_group_normal = nullptr;
 ModelGroup* ship_group_bay = nullptr;
 

@@ -19,6 +19,8 @@
 
 int32_t wing_type_first = 0;
 int32_t wing_type_last = 0;
+// Kept here with the generators it gates; restart sets it.
+int32_t ag_enabled = 0;
 
 void iam_init() {
     wing_type_first = 0;
