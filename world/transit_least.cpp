@@ -118,9 +118,11 @@ CraftRecord* transit_create_commanded_object(CraftRecord* v, Region* r) {
 void transit_place_at_start(CraftRecord* v, Region* r) {
     WorldObject* s = transit_starting_object(r);
     if (!s) {
+        // The name is taken before the shutdown frees the player.
+        char home[sizeof gamer->start_region + 1] = {};
+        if (gamer) std::memcpy(home, gamer->start_region, sizeof gamer->start_region);
         game_shutdown();
-        std::fprintf(stderr, "Error finding starting object in %s\n",
-                     gamer ? gamer->start_region : "");
+        std::fprintf(stderr, "Error finding starting object in %s\n", home);
         shutdown_and_exit(1);
     }
     DynObject* sd = as_dynamic(s);
