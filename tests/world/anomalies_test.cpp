@@ -70,11 +70,9 @@ TEST(HyperspaceJump, NeededBeyondTheMarginWithTheTargetRadiusCapped) {
         int32_t distance;
         int32_t expected;
     } cases[] = {
-        {1000000, 10800000 + 100, 1},   // 800000 + 10 x radius
-        {1000000, 10800000 - 100, 0},
-        {5000000, 16800000 + 100, 1},   // capped at 1600000
-        {5000000, 16800000 - 100, 0},
-        {1600000, 16800000 + 100, 1},
+        {1000000, 10800000 + 100, 1},                                // 800000 + 10 x radius
+        {1000000, 10800000 - 100, 0}, {5000000, 16800000 + 100, 1},  // capped at 1600000
+        {5000000, 16800000 - 100, 0}, {1600000, 16800000 + 100, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.distance);
@@ -113,8 +111,9 @@ TEST(Anomaly, CreatesTwoDiscsInTheSceneryGroup) {
         for (int i = 20; i < 32; ++i) EXPECT_EQ(b[i], 0) << i;
         EXPECT_EQ(le_s32(b + 32), 1000 / 32);
         EXPECT_EQ(n->radius, 1000 / 32);
-        const int16_t words[] = {5, 1, 1, 0, int16_t(0xFF80), 0, 7, 8, 9, 10, 7, 0,
-                                 0, 0, 127, 0, 127, 127, 0, 127, 0, 0};
+        const int16_t words[] = {
+            5, 1,   1, 0, int16_t(0xFF80), 0, 7, 8, 9, 10, 7, 0, 0, 0, 127, 0, 127, 127,
+            0, 127, 0, 0};
         for (size_t i = 0; i < std::size(words); ++i)
             EXPECT_EQ(word(n, 36 + 2 * i), words[i]) << "offset " << 36 + 2 * i;
         EXPECT_EQ(n->flags, 0x2Cu);

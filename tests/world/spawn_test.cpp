@@ -144,8 +144,7 @@ TEST(PointNearStatic, OriginWithoutStaticsAndTheNearBandDraws) {
         SCOPED_TRACE(kind);
         statics[0].kind = kind;
         const bool near = kind == STATIC_PLANET || kind == STATIC_STATION;
-        EXPECT_EQ(draws_of([&] { random_point_near_static(p, &r); }),
-                  2 + shell * (near ? 2 : 1));
+        EXPECT_EQ(draws_of([&] { random_point_near_static(p, &r); }), 2 + shell * (near ? 2 : 1));
         for (uint32_t seed = 1; seed < 30; ++seed) {
             game_srand(seed);
             random_point_near_static(p, &r);
@@ -176,8 +175,8 @@ class SpawnWorld : public ::testing::Test {
 };
 
 TEST_F(SpawnWorld, CreateCraftHoldsAtCruiseSpeedFacingThePoint) {
-    DynObject* o = instant_create_craft(region, SAMPLE_RAIDER, {1000, 2000, 3000},
-                                        {1000, 502000, 3000});
+    DynObject* o =
+        instant_create_craft(region, SAMPLE_RAIDER, {1000, 2000, 3000}, {1000, 502000, 3000});
     EXPECT_EQ(region->objects, o);
     EXPECT_EQ(region->object_count, 1);
     EXPECT_EQ(o->orders, SPAWN_ORDERS_HOLD);
@@ -189,12 +188,11 @@ TEST_F(SpawnWorld, CreateCraftHoldsAtCruiseSpeedFacingThePoint) {
 }
 
 TEST_F(SpawnWorld, WingsFlyInFormationBehindTheirLeader) {
-    EXPECT_EQ(instant_create_wing(region, 3, 2, 0, {0, 0, 0}, {1000, 0, 0}, SAMPLE_RAIDER,
-                                  nullptr),
+    EXPECT_EQ(instant_create_wing(region, 3, 2, 0, {0, 0, 0}, {1000, 0, 0}, SAMPLE_RAIDER, nullptr),
               nullptr);
     EXPECT_EQ(region->object_count, 0);
-    DynObject* lone = instant_create_wing(region, 3, 2, 1, {0, 0, 0}, {1000, 0, 0},
-                                          SAMPLE_RAIDER, nullptr);
+    DynObject* lone =
+        instant_create_wing(region, 3, 2, 1, {0, 0, 0}, {1000, 0, 0}, SAMPLE_RAIDER, nullptr);
     ASSERT_NE(lone, nullptr);
     EXPECT_EQ(region->object_count, 1);
     EXPECT_EQ(lone->orders, SPAWN_ORDERS_SAD);
