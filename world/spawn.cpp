@@ -55,7 +55,7 @@ int32_t instant_random_wing_type(int32_t level) {
     return wing_type_last - game_rand() % (a + 1);
 }
 
-void random_direction(Vec3& out) {
+void random_direction(Vec3* out) {
     int32_t c[3];
     do {
         for (int32_t& v : c) {
@@ -63,10 +63,10 @@ void random_direction(Vec3& out) {
             v = sign * game_rand();
         }
     } while (c[0] == 0 || c[1] == 0 || c[2] == 0);
-    vec_normalize30(out, c[0], c[1], c[2]);
+    vec_normalize30(*out, c[0], c[1], c[2]);
 }
 
-void random_vector_in_shell(Vec3& out, int32_t start, int32_t end, int32_t steps) {
+void random_vector_in_shell(Vec3* out, int32_t start, int32_t end, int32_t steps) {
     int32_t k = 0;
     int32_t step = 0;
     if (steps >= 1) {
@@ -74,14 +74,14 @@ void random_vector_in_shell(Vec3& out, int32_t start, int32_t end, int32_t steps
         step = clamp32((int64_t(end) - start) / steps);
     }
     Vec3 dir;
-    random_direction(dir);
+    random_direction(&dir);
     const int32_t length = clamp32(int64_t(start) + int64_t(k) * step);
-    vec_scale30(out, dir.x, dir.y, dir.z, length);
+    vec_scale30(*out, dir.x, dir.y, dir.z, length);
 }
 
-void random_point_near_static(Vec3& out, Region* region) {
+void random_point_near_static(Vec3* out, Region* region) {
     if (!region || region->static_count <= 0 || !region->statics) {
-        out = {0, 0, 0};
+        *out = {0, 0, 0};
         return;
     }
     const StaticInstance& s = region->statics[game_rand() % region->static_count];
@@ -92,9 +92,9 @@ void random_point_near_static(Vec3& out, Region* region) {
     const StaticInstance& other = region->statics[game_rand() % region->static_count];
     Vec3 offset;
     if (other.kind == STATIC_PLANET || other.kind == STATIC_STATION)
-        random_vector_in_shell(offset, clamp32(2 * radius), clamp32(4 * radius), 100);
-    random_vector_in_shell(offset, clamp32(10 * radius), clamp32(50 * radius), 100);
-    out = vec3_plus(centre, offset);
+        random_vector_in_shell(&offset, clamp32(2 * radius), clamp32(4 * radius), 100);
+    random_vector_in_shell(&offset, clamp32(10 * radius), clamp32(50 * radius), 100);
+    *out = vec3_plus(centre, offset);
 }
 
 DynObject* instant_create_craft(Region* region, int32_t type_index, const Vec3& position,
@@ -163,8 +163,8 @@ void ag_wing_generate(AgEntry* entry) {
     if (region && commanded_craft && commanded_craft->region == region && ag_enabled &&
         entry->chance > game_rand() % 65535) {
         Vec3 offset, anchor;
-        random_vector_in_shell(offset, 65536, 3145727, 65536);
-        random_point_near_static(anchor, region);
+        random_vector_in_shell(&offset, 65536, 3145727, 65536);
+        random_point_near_static(&anchor, region);
         log_printf(0, "wing generated in %s\n", region->name ? region->name : "");
         const int32_t type = instant_random_wing_type(11);
         const int32_t count = game_rand() % 2 + 1;

@@ -41,13 +41,13 @@ enum SpawnOrders : uint8_t {
 // lower levels from its upper end. 0 when there is no band.
 int32_t instant_random_wing_type(int32_t level);
 // A random 2.30 unit vector with no zero component.
-void random_direction(Vec3& out);
+void random_direction(Vec3* out);
 // A random direction at the length start + k x ((end - start) / steps),
 // k = draw % steps. Fewer than 1 step gives the start length.
-void random_vector_in_shell(Vec3& out, int32_t start, int32_t end, int32_t steps);
+void random_vector_in_shell(Vec3* out, int32_t start, int32_t end, int32_t steps);
 // A random point 10 to 50 radii from one of the region's static instances;
 // the origin without statics.
-void random_point_near_static(Vec3& out, Region* region);
+void random_point_near_static(Vec3* out, Region* region);
 // A new craft of the type in the region, holding, at its cruise speed,
 // placed at position facing the point.
 DynObject* instant_create_craft(Region* region, int32_t type_index, const Vec3& position,

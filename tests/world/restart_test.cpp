@@ -233,8 +233,31 @@ TEST_F(RestartTest, FailuresEndTheProgram) {
         ::testing::ExitedWithCode(1), "");
     // The home region is loaded before the others; without a station the
     // start cannot be found.
-    EXPECT_EXIT(restart(), ::testing::ExitedWithCode(1),
-                "Error finding starting object in EARTHZ\n");
+    const std::string log_path = files.dir.path() + "/restart.txt";
+    EXPECT_EXIT(
+        {
+            log_file = std::fopen(log_path.c_str(), "w");
+            std::setvbuf(log_file, nullptr, _IONBF, 0);
+            log_level = 2;
+            restart();
+        },
+        ::testing::ExitedWithCode(1), "Error finding starting object in EARTHZ\n");
+    std::string log;
+    if (FILE* f = std::fopen(log_path.c_str(), "r")) {
+        char line[200];
+        while (std::fgets(line, sizeof line, f)) log += line;
+        std::fclose(f);
+    }
+    size_t at = 0;
+    for (const char* line :
+         {"Entering restart() @ 'RUZORIHQ'\n", "Freeing heap\n", "Initialise message queue\n",
+          "Loading group SBASTMK2.3DC\n", "Invalid save game, resetting craft\n",
+          "Initialise waypoints\n", "Loading start region\n", "Loading group EARTHZ.3DC\n"}) {
+        const size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << log;
+        at = found;
+    }
+    EXPECT_EQ(log.find("NULSPACE"), std::string::npos) << "the other regions come later";
     // Without NULSPACE.
     EXPECT_EXIT(
         {

@@ -75,7 +75,7 @@ TEST(RandomDirection, UnitLengthNoZeroComponentSixDraws) {
     for (uint32_t seed = 1; seed < 300; ++seed) {
         game_srand(seed);
         Vec3 v;
-        random_direction(v);
+        random_direction(&v);
         EXPECT_NE(v.x, 0);
         EXPECT_NE(v.y, 0);
         EXPECT_NE(v.z, 0);
@@ -90,7 +90,7 @@ TEST(RandomDirection, UnitLengthNoZeroComponentSixDraws) {
             ++six;
             EXPECT_EQ(draws_of([] {
                           Vec3 w;
-                          random_direction(w);
+                          random_direction(&w);
                       }) >= 6,
                       true);
         }
@@ -105,7 +105,7 @@ TEST(RandomShell, LengthIsStartPlusKSteps) {
             const int32_t k = game_rand() % steps;
             game_srand(seed);
             Vec3 v;
-            random_vector_in_shell(v, 100000, 500000, steps);
+            random_vector_in_shell(&v, 100000, 500000, steps);
             // 2.30 units fall just short of unit length.
             const double expected = 100000 + k * (400000 / steps);
             EXPECT_NEAR(length(v), expected, expected * 3e-4) << steps;
@@ -113,7 +113,7 @@ TEST(RandomShell, LengthIsStartPlusKSteps) {
     }
     for (int32_t steps : {0, -3}) {
         Vec3 v;
-        random_vector_in_shell(v, 100000, 500000, steps);
+        random_vector_in_shell(&v, 100000, 500000, steps);
         EXPECT_NEAR(length(v), 100000, 30) << "no step: the start length";
     }
 }
@@ -122,7 +122,7 @@ TEST(PointNearStatic, OriginWithoutStaticsAndTheNearBandDraws) {
     Region empty{};
     region_init(&empty);
     Vec3 p{5, 5, 5};
-    EXPECT_EQ(draws_of([&] { random_point_near_static(p, &empty); }), 0);
+    EXPECT_EQ(draws_of([&] { random_point_near_static(&p, &empty); }), 0);
     EXPECT_EQ(p.x, 0);
     EXPECT_EQ(p.y, 0);
     EXPECT_EQ(p.z, 0);
@@ -138,16 +138,16 @@ TEST(PointNearStatic, OriginWithoutStaticsAndTheNearBandDraws) {
     r.statics = statics;
     const int shell = draws_of([] {
         Vec3 v;
-        random_vector_in_shell(v, 1, 2, 100);
+        random_vector_in_shell(&v, 1, 2, 100);
     });
     for (int16_t kind : {STATIC_PLANET, STATIC_STATION, STATIC_JUMP_POINT}) {
         SCOPED_TRACE(kind);
         statics[0].kind = kind;
         const bool near = kind == STATIC_PLANET || kind == STATIC_STATION;
-        EXPECT_EQ(draws_of([&] { random_point_near_static(p, &r); }), 2 + shell * (near ? 2 : 1));
+        EXPECT_EQ(draws_of([&] { random_point_near_static(&p, &r); }), 2 + shell * (near ? 2 : 1));
         for (uint32_t seed = 1; seed < 30; ++seed) {
             game_srand(seed);
-            random_point_near_static(p, &r);
+            random_point_near_static(&p, &r);
             const double d = length(vec3_minus(p, node.position));
             EXPECT_GE(d, 10 * 10000 - 2);
             EXPECT_LE(d, 50 * 10000);
