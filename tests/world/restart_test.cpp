@@ -3,6 +3,7 @@
 #include "world/restart.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -225,12 +226,15 @@ TEST_F(RestartTest, LaunchFromStationStartsTheDepartureSequence) {
 }
 
 TEST_F(RestartTest, FailuresEndTheProgram) {
+    // The region messages go to standard output: it is joined to the error
+    // stream here so the death test sees them.
     EXPECT_EXIT(
         {
+            dup2(2, 1);
             std::strcpy(gamer->start_region, "NOWHERE");
             restart();
         },
-        ::testing::ExitedWithCode(1), "");
+        ::testing::ExitedWithCode(1), "NULL region in region_load\n");
     // The home region is loaded before the others; without a station the
     // start cannot be found.
     const std::string log_path = files.dir.path() + "/restart.txt";
@@ -261,10 +265,11 @@ TEST_F(RestartTest, FailuresEndTheProgram) {
     // Without NULSPACE.
     EXPECT_EXIT(
         {
+            dup2(2, 1);
             region_count = 1;
             restart_in_nulspace();
         },
-        ::testing::ExitedWithCode(1), "");
+        ::testing::ExitedWithCode(1), "NULL region in region_load\n");
 }
 
 }  // namespace
