@@ -115,7 +115,9 @@ void fresh_world() {
     clear_active_bytes();
     log_printf(0, "Loading start region\n");
     CraftRecord* c = choose_commanded();
-    Region* home = region_load(region_find(gamer->start_region), 1);
+    char home_name[sizeof gamer->start_region + 1] = {};
+    std::memcpy(home_name, gamer->start_region, sizeof gamer->start_region);
+    Region* home = region_load(region_find(home_name), 1);
     c->region = home;
     transit_create_commanded_object(c, home);
     c->target = nullptr;
