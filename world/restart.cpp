@@ -262,7 +262,7 @@ void launch_from_station() {
         view_kind = VIEW_SHUTTLE;
     c->selected = nullptr;
     c->target = nullptr;
-    c->camera_view = 0;
+    c->camera_seat = 0;
     c->shield_setting = static_cast<int16_t>(c->shield_max / 5);
     if (c->is_interceptor) c->fuel = 100000000;
     view_set_external((game_rand() & 1) ? 2 : 4);

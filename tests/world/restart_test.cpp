@@ -13,13 +13,12 @@
 #include "core/fixed.h"
 #include "core/random.h"
 #include "flight/contacts.h"
-#include "flight/external_camera.h"
 #include "flight/flight_loop.h"
-#include "flight/view_state.h"
 #include "player/craft_table.h"
 #include "player/idx_tables.h"
 #include "player/player_record.h"
 #include "player/setup_file.h"
+#include "scene/view.h"
 #include "tests/player/idx_fixture.h"
 #include "tests/world/world_files.h"
 #include "tools/databuild/sintab.h"
@@ -180,7 +179,7 @@ TEST_F(RestartTest, LaunchFromStationStartsTheDepartureSequence) {
         c->region = nul;
         c->control_bits = 6;
         c->flag1079 = 1;
-        c->camera_view = 1;
+        c->camera_seat = 1;
         c->target = station;
         c->throttle = 0;
         c->shield_max = 55;
@@ -197,7 +196,7 @@ TEST_F(RestartTest, LaunchFromStationStartsTheDepartureSequence) {
         EXPECT_EQ(station->identification, 0x7FFFFFFF);
         EXPECT_EQ(c->control_bits, 1);
         EXPECT_EQ(c->flag1079, 0);
-        EXPECT_EQ(c->camera_view, 0);
+        EXPECT_EQ(c->camera_seat, 0);
         EXPECT_EQ(c->target, nullptr);
         EXPECT_EQ(c->shield_setting, 11);
         EXPECT_EQ(c->anomaly, nullptr);
