@@ -1,7 +1,8 @@
 // Not yet: contact_add admits every object without the sensor filter,
 // writes no entry of the contact list and keeps no position or IFF colour:
 // it only raises contact_count (a count of -1 taken as 0) and keeps the
-// offered objects in contacts_offered; contact_refresh_iff does nothing.
+// offered objects in contacts_offered; contact_refresh_iff does nothing and
+// target_select selects nothing.
 #include "flight/contacts_least.h"
 
 #include "flight/contacts.h"
@@ -16,3 +17,4 @@ int32_t contact_add(WorldObject* object, ModelGroup*, const Matrix34&) {
 }
 
 void contact_refresh_iff(WorldObject*) {}
+void target_select(int32_t) {}

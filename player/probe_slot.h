@@ -33,3 +33,5 @@ extern char report_text[REPORT_TEXT_SIZE];
 // Lets a probe watching the region report the shared report text; the kind
 // (1 destroyed, 2 under attack, 4 left, ...) does not change what happens.
 void probe_region_report(int32_t kind, Region* region);
+// Reloads the capital ship's slots from the PLAYER's launchers.
+void probe_slots_reset();

@@ -1,11 +1,13 @@
 // Not yet: only the slot record and its clearing; launching, reprogramming,
-// the region reports and coverage and the reset from the launchers are not
-// built: probe_region_report posts nothing and only keeps its call (with
-// the report text of the moment) in probe_reports_recorded.
+// the region reports and coverage are not built: probe_region_report posts
+// nothing and only keeps its call (with the report text of the moment) in
+// probe_reports_recorded, and the reset from the launchers only clears the
+// capital ship's slots.
 #include "player/probe_slot_least.h"
 
 #include <iterator>
 
+#include "player/craft_table.h"
 #include "player/probe_slot.h"
 
 // clang-format off
@@ -32,4 +34,8 @@ std::vector<RecordedProbeReport> probe_reports_recorded;
 
 void probe_region_report(int32_t kind, Region* region) {
     probe_reports_recorded.push_back({kind, region, report_text});
+}
+
+void probe_slots_reset() {
+    for (ProbeSlot& slot : craft_table[CRAFT_CAPITAL_SHIP].probes) probe_slot_clear(&slot);
 }

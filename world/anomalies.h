@@ -1,9 +1,15 @@
 // Hyperspace anomalies: the pair of discs a ship opens for a long trip
-// inside a region.
+// inside a region. The discs are animated faces of the region's scenery
+// group; the travelling object's flight step turns state 0 into 1, the
+// per-step update drives the rest.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
+#include "world/model_group.h"
+
 struct WorldObject;
+struct Region;
 
 struct Anomaly {
     Anomaly* next;
@@ -16,5 +22,36 @@ struct Anomaly {
     int32_t state;  // 0 opening .. 4 done
 };
 
+enum AnomalyState : int32_t {
+    ANOMALY_OPENING = 0,
+    ANOMALY_CLOSING_IN = 1,
+    ANOMALY_TRAVELLING = 2,
+    ANOMALY_OPENING_OUT = 3,
+    ANOMALY_DONE = 4,
+};
+
+// A disc's bytes, in the face form of the group's node list.
+constexpr size_t ANOMALY_NODE_SIZE = 80;
+// A disc: a group node whose bytes are its own.
+struct AnomalyNode : GroupNode {
+    uint8_t image[ANOMALY_NODE_SIZE];
+};
+constexpr size_t ANOMALY_NODE_GLOW = 44;  // the glow word: -g - 128
+constexpr uint32_t ANOMALY_NODE_FLAGS = 0x2C;
+// Target radii above this count as this much (exit point and jump test).
+constexpr int32_t ANOMALY_TARGET_RADIUS_CAP = 1600000;
+
+// 1 when the object is farther from its destination than 800000 plus ten
+// times the (capped) destination radius.
+int32_t hyperspace_jump_needed(WorldObject* object);
+// Opens an anomaly for the object's trip (duration in ms) and pushes it on
+// the region's list; the caller stores it in the object's anomaly field.
+Anomaly* anomaly_create(WorldObject* object, int32_t duration);
+// Advances every anomaly of the region by one step and removes the
+// finished ones.
+void anomaly_update_region(Region* region, int32_t step_ms);
+// The glow step a disc shows.
+int32_t anomaly_glow(const WorldObject* node);
 // Frees one anomaly with its two nodes (already unlinked from the group).
+// Kept apart from the update, so that freeing a region needs nothing of it.
 void anomaly_free(Anomaly* anomaly);

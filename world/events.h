@@ -25,10 +25,16 @@ struct Event {
 extern Event* event_queue;
 // The game clock in minutes.
 extern int32_t world_minutes;
+// Milliseconds left in the current game minute.
+extern int32_t minute_ms_left;
+
+struct AgEntry;
 
 // A new node goes in front of the first node due at the same time or later.
 void event_add(int32_t kind, void* object, int32_t time, Event** queue, uint32_t data,
                int16_t user_value);
+// Queues the wing generator's event (kind 3) at the time.
+void event_add_ag(AgEntry* entry, int32_t time, Event** queue);
 void event_free_all(Event** queue);
 void event_remove_object(Event** queue, const void* object);
 // 1 when an event of this kind for this object is queued.

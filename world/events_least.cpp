@@ -7,6 +7,7 @@
 
 Event* event_queue = nullptr;
 int32_t world_minutes = 0;
+int32_t minute_ms_left = 0;
 
 void event_add(int32_t kind, void* object, int32_t time, Event** queue, uint32_t data,
                int16_t user_value) {
@@ -16,6 +17,10 @@ void event_add(int32_t kind, void* object, int32_t time, Event** queue, uint32_t
     while (*link && (*link)->time < time) link = &(*link)->next;
     e->next = *link;
     *link = e;
+}
+
+void event_add_ag(AgEntry* entry, int32_t time, Event** queue) {
+    event_add(EVENT_AG, entry, time, queue, 0, 0);
 }
 
 void event_free_all(Event** queue) {

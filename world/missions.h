@@ -11,3 +11,7 @@ void mission_object_start(Region* region, WorldObject* object);
 void acm_messages_free();
 // Steps the object's movement program.
 void script_next_move(WorldObject* object);
+// The scenario's message section (called first by restart), then its wing
+// generators and timed events.
+void acm_messages_load();
+void acm_scenario_load();

@@ -1,5 +1,6 @@
-// Not yet: no mission file is read, so regions get no mission objects and
-// there is no scenario message table to free; no movement program runs:
+// Not yet: no mission file is read, so regions get no mission objects, the
+// scenario has no wing generators, timed events or messages, and there is
+// no scenario message table to free; no movement program runs:
 // script_next_move only keeps its call in script_moves_recorded and calls
 // script_next_move_observer when one is set.
 #include "world/missions_least.h"
@@ -16,3 +17,5 @@ void script_next_move(WorldObject* object) {
     script_moves_recorded.push_back(object);
     if (script_next_move_observer) script_next_move_observer(object);
 }
+void acm_messages_load() {}
+void acm_scenario_load() {}

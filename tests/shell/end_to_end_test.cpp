@@ -168,8 +168,9 @@ TEST_F(ShellFlowTest, SkipTitleOnceThenTheTitle) {
 // Each choice of the title without a player: the screen its run opens with
 // (a fresh start is screen 11 unless the restore or database screen was
 // asked for), Escape back to the title, where Q quits before the script ends.
-// X makes a player first: its screen 11 is the roster, whose Escape flies on;
-// the run then ends with the script.
+// X makes a new player and flies at once: the restart looks for the station
+// the interceptor starts beside in XC1Z. The sample data has no mission
+// objects yet, so that run ends there.
 TEST_F(ShellFlowTest, EveryTitleChoiceOpensItsScreenAndComesBack) {
     struct Case {
         const char* key;
@@ -185,6 +186,15 @@ TEST_F(ShellFlowTest, EveryTitleChoiceOpensItsScreenAndComesBack) {
         const RunResult r = run(
             "/D2", std::string("500 key ") + c.key + "\n+1000 key ESC\n+1000 key Q\n+5000 end\n",
             "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=140");
+        if (c.flies) {
+            // Straight into flight: the restart ends the run before any screen.
+            EXPECT_EQ(r.code, 1) << r.err;
+            EXPECT_NE(r.err.find("Error finding starting object in XC1Z\n"), std::string::npos)
+                << r.err;
+            EXPECT_NE(read_text(dir / "debug.txt").find("Entering restart() @ ''\n"),
+                      std::string::npos);
+            continue;
+        }
         ASSERT_EQ(r.code, 0) << r.err;
         const std::vector<std::string> log = split_lines(read_text(dir / "debug.txt"));
         std::vector<std::string> entered;
@@ -197,7 +207,6 @@ TEST_F(ShellFlowTest, EveryTitleChoiceOpensItsScreenAndComesBack) {
             return line.rfind("Exit_option is", 0) == 0;
         });
         EXPECT_EQ(flew, c.flies);
-        if (c.flies) continue;
         EXPECT_EQ(entered.size(), 1u) << read_text(dir / "debug.txt");
         // Q quit at 2.5 s (a picture every 2 s); the script would have ended
         // at 7.5 s.

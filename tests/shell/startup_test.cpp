@@ -149,11 +149,17 @@ TEST_F(StartupTest, MissingTestObjectEndsBeforeAnyLibraryOpens) {
     EXPECT_FALSE(contains(r.err, "Chipset detected"));
 }
 
+// The test object run flies the capital ship in NULSPACE until its script
+// ends.
 TEST_F(StartupTest, TestObjectRunEndsWithZero) {
     std::ofstream(dir / "probe.obj") << "test object\n";
-    const RunResult r = run("/D2 /Oprobe.obj", "");
+    const RunResult r = run("/D2 /Oprobe.obj", "+3000 end\n");
     EXPECT_EQ(r.code, 0) << r.err;
-    EXPECT_TRUE(contains(read_text(dir / "debug.txt"), "init() completed\n"));
+    const std::string log = read_text(dir / "debug.txt");
+    EXPECT_TRUE(contains(log, "init() completed\n"));
+    EXPECT_TRUE(contains(log, "Entering restart() @ 'RUZORIHQ'\n")) << log;
+    EXPECT_FALSE(contains(r.err, "FATAL")) << r.err;
+    EXPECT_FALSE(contains(r.out, "NULL region")) << r.out;
 }
 
 enum Damage { RECORD_REMOVED, FILE_REMOVED, READ_ONLY, GARBAGE };

@@ -388,7 +388,7 @@ TEST_F(DynamicVariants, MismatchedListsEndTheProgramWithAFailure) {
     classes[SAMPLE_INTERCEPTOR].variables = {{1, cv_list({})}};
     start();
     EXPECT_EXIT(quiet_make(SAMPLE_CAPITAL_SHIP), ::testing::ExitedWithCode(1),
-                "turret object/class mismatch in SBMK2.3DC");
+                "turret object/class mismatch in SBASTMK2.3DC");
     EXPECT_EXIT(quiet_make(SAMPLE_INTERCEPTOR), ::testing::ExitedWithCode(1),
                 "gun object/class mismatch in ICBODY.3DC");
 }

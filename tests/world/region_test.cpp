@@ -452,7 +452,7 @@ TEST(SampleWorld, StartUpTablesLoadTogether) {
     region_load(home, 0);
     ASSERT_EQ(home->static_count, 1);
     ASSERT_NE(home->statics[0].node, nullptr);
-    EXPECT_STREQ(home->statics[0].node->group->name, "STATION.3DC");
+    EXPECT_STREQ(home->statics[0].node->group->name, "PLANET.3DC");
     region_load(region_find("NULSPACE"), 0);
 }
 

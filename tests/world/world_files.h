@@ -66,6 +66,9 @@ inline void add_type_models(std::vector<databuild::LibraryEntry>& entries,
         databuild::GroupSpec g;
         g.size_value = size;
         size += 3200;
+        // Instead of the sample's own model of the type.
+        std::erase_if(entries,
+                      [&](const databuild::LibraryEntry& x) { return x.name == t.model_name; });
         entries.push_back({t.model_name, databuild::model_build(g)});
     }
 }

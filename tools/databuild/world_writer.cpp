@@ -4,6 +4,7 @@
 #include "tools/databuild/byte_out.h"
 #include "tools/databuild/model_writer.h"
 #include "tools/databuild/sample.h"
+#include "world/region.h"
 #include "world/world_object.h"
 
 namespace databuild {
@@ -251,7 +252,7 @@ std::vector<uint8_t> small_model(int32_t size_value) {
 
 std::vector<TypeSpec> sample_types() {
     std::vector<TypeSpec> t(SAMPLE_TYPE_COUNT);
-    t[SAMPLE_CAPITAL_SHIP] = type("SBMK2.3DC", "STARBASTION MK2", 1, 1, 40000);
+    t[SAMPLE_CAPITAL_SHIP] = type("SBASTMK2.3DC", "STARBASTION MK2", 1, 1, 40000);
     t[SAMPLE_CAPITAL_SHIP].guns = {mount(3200, 0, 0, 6400, 0, 0),
                                    mount(3200, 640, 0, 6400, 640, 0)};
     // The turret mounts are also the capital ship's camera positions.
@@ -328,44 +329,65 @@ std::vector<ClassSpec> sample_classes() {
 }
 
 std::vector<RegionSpec> sample_regions() {
+    // A planet static with a day of 1440 minutes at the region's origin.
+    auto planet = [](const char* name) {
+        StaticSpec p;
+        p.number = 1;
+        p.kind = STATIC_PLANET;
+        p.position = {0, 0, 0};
+        p.name = name;
+        p.second_name = name;
+        p.value = 1440;
+        p.flag = 1;
+        return p;
+    };
     RegionSpec earth;
     earth.name = "EARTHZ";
     earth.display_name = "EARTH";
     earth.third_name = "SOL";
     earth.fourth_name = "EARTH ORBIT";
     earth.first_static = 1;
-    StaticSpec base;
-    base.number = 1;
-    base.kind = 2;
-    base.position = {0, 0, 0};
-    base.name = "EARTH STARBASE";
-    base.second_name = "STARBASE";
-    base.value = 1440;
-    earth.statics = {base};
+    earth.statics = {planet("EARTH")};
     RegionSpec nulspace;
     nulspace.name = "NULSPACE";
     nulspace.display_name = "NULL SPACE";
     nulspace.third_name = "";
     nulspace.fourth_name = "";
     nulspace.first_static = 2;
-    return {earth, nulspace};
+    RegionSpec xc;
+    xc.name = "XC1Z";
+    xc.display_name = "XC1";
+    xc.third_name = "XC";
+    xc.fourth_name = "XC1 ORBIT";
+    xc.first_static = 1;
+    xc.statics = {planet("XC1")};
+    return {earth, nulspace, xc};
 }
 
 void add_world_tables(SampleData& data) {
     data.add(4, "objclass.dat", objclass_build(sample_classes()));
-    data.add(4, "objects.dat", objects_build(sample_types(), SAMPLE_LASER, SAMPLE_LASER));
+    const std::vector<TypeSpec> types = sample_types();
+    data.add(4, "objects.dat", objects_build(types, SAMPLE_LASER, SAMPLE_LASER));
     data.add(4, "connect.dat", connect_build(sample_regions()));
-    data.add(4, "stations.dat", stations_build({{1, 0}}));
-    // EARTHZ: the starbase (static 1) as a placement of the station model.
-    GroupSpec earth;
-    earth.size_value = 3200000;
-    earth.nodes.push_back(node_instance(0x200, {0, 0, 0}, 96000, 0, 1));
-    earth.children.push_back({"STATION.3DC", {}});
-    data.add(4, "EARTHZ.3DC", model_build(earth));
+    // The headquarters station is a mission object of EARTHZ (id 2048).
+    data.add(4, "stations.dat", stations_build({{2048, SAMPLE_REGION_EARTHZ}}));
+    // Every region that is not a surface region has a model: EARTHZ and XC1Z
+    // draw their planet (static 1) through a placement of the planet model.
+    GroupSpec planet_region;
+    planet_region.size_value = 3200000;
+    planet_region.nodes.push_back(node_instance(0x200, {0, 0, 0}, 96000, 0, 1));
+    planet_region.children.push_back({"PLANET.3DC", {}});
+    data.add(4, "EARTHZ.3DC", model_build(planet_region));
+    data.add(4, "XC1Z.3DC", model_build(planet_region));
     GroupSpec empty;
     data.add(4, "NULSPACE.3DC", model_build(empty));
     data.add(4, "NULL.3DC", model_build(empty));  // every surface region's scenery
-    data.add(4, "STATION.3DC", small_model(96000));
+    data.add(4, "PLANET.3DC", small_model(96000));
+    // A model for every type the game may make.
+    for (const TypeSpec& t : types) {
+        const int32_t size = t.record.type_class == 26 ? 96000 : 32000;
+        data.add(4, t.model_name, small_model(size));
+    }
 }
 
 namespace {

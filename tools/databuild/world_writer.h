@@ -88,8 +88,15 @@ enum SampleType : int {
 };
 std::vector<ClassSpec> sample_classes();
 std::vector<TypeSpec> sample_types();
+// Region indices of the sample universe.
+enum SampleRegion : int16_t {
+    SAMPLE_REGION_EARTHZ = 0,
+    SAMPLE_REGION_NULSPACE = 1,
+    SAMPLE_REGION_XC1Z = 2,
+};
 std::vector<RegionSpec> sample_regions();
-// Writes the four tables (and the two region models) into library 4.
+// Writes the four tables, the region models and a model for every type
+// into library 4.
 struct SampleData;
 void add_world_tables(SampleData& data);
 

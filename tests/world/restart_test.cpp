@@ -1,0 +1,274 @@
+// The test-object start in NULSPACE, launching from a station with its
+// departure sequence, and the restart's failures.
+#include "world/restart.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "core/debuglog.h"
+#include "core/fixed.h"
+#include "core/random.h"
+#include "flight/contacts.h"
+#include "flight/flight_loop.h"
+#include "player/craft_table.h"
+#include "player/idx_tables.h"
+#include "player/player_record.h"
+#include "player/setup_file.h"
+#include "scene/view.h"
+#include "tests/player/idx_fixture.h"
+#include "tests/world/world_files.h"
+#include "tools/databuild/sintab.h"
+#include "world/approach.h"
+#include "world/events.h"
+#include "world/model_group.h"
+#include "world/spawn.h"
+
+namespace {
+
+using namespace databuild;
+
+class RestartTest : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        sintab_set(sintab_values().data());
+        class_load("objclass.dat");
+        ASSERT_TRUE(objects_load());
+        ASSERT_TRUE(connect_load());
+        ASSERT_TRUE(stations_load());
+        craft_table_setup();
+        install_sample_idx_tables();
+        gamer = player_construct();
+        game_srand(5);
+        player_new_game(gamer, 0);
+        for (CraftRecord& c : craft_table) c.fuel = 1000;
+    }
+    void TearDown() override {
+        world_tables_free();
+        commanded_craft = nullptr;
+        player_delete(gamer);
+        gamer = nullptr;
+        idx_tables_free();
+        setup_options[SETUP_HANDOVER] = 0;
+        auto_sequence = 0;
+        view_object = nullptr;
+        camera_external = 0;
+    }
+    // Logs at level 2 into a string while f runs.
+    template <class F>
+    std::string logged(F&& f) {
+        char* text = nullptr;
+        size_t size = 0;
+        log_file = open_memstream(&text, &size);
+        log_level = 2;
+        f();
+        std::fclose(log_file);
+        log_file = nullptr;
+        log_level = 0;
+        std::string out(text, size);
+        std::free(text);
+        return out;
+    }
+    WorldFiles files{sample_world_entries()};
+};
+
+TEST_F(RestartTest, NulspaceStartPutsTheCapitalShipAtTheOrigin) {
+    setup_options[SETUP_HANDOVER] = START_LAUNCH_FROM_STATION | START_RESUME_SAVE | 4;
+    craft_table[0].control_bits = 0x10;
+    const std::string log = logged([] { restart_in_nulspace(); });
+    EXPECT_EQ(log.rfind("Entering restart() @ 'RUZORIHQ'\n", 0), 0u) << log;
+    EXPECT_EQ(log.find("Reset planets"), std::string::npos) << "no log lines in the tail";
+    EXPECT_NE(log.find("Leaving restart()\n"), std::string::npos);
+    CraftRecord* c = commanded_craft;
+    ASSERT_EQ(c, &craft_table[0]);
+    Region* nul = region_find("NULSPACE");
+    ASSERT_TRUE(nul->loaded);
+    EXPECT_EQ(c->region, nul);
+    EXPECT_EQ(nul->objects, c);
+    EXPECT_EQ(c->position.x, 0);
+    EXPECT_EQ(c->position.y, 0);
+    EXPECT_EQ(c->position.z, 0);
+    EXPECT_NEAR(c->orientation.m[0][0] / double(1 << 30), 1.0, 1e-2) << "forward along +x";
+    EXPECT_EQ(c->orientation.m[1][0], 0);
+    EXPECT_EQ(c->orientation.m[2][0], 0);
+    // The object.
+    ASSERT_NE(ship_group_normal, nullptr);
+    EXPECT_EQ(ship_group_normal, ship_group_bay);
+    EXPECT_TRUE(ship_group_normal->flags & GROUP_LOCKED);
+    EXPECT_EQ(c->group, ship_group_normal);
+    EXPECT_EQ(c->radius, ship_group_normal->size >> 5);
+    EXPECT_EQ(c->type_index, SAMPLE_CAPITAL_SHIP);
+    EXPECT_EQ(c->id, 0);
+    EXPECT_EQ(c->second_id, 4098);
+    EXPECT_STREQ(c->texts[0], "SBASTMK2.3DC");
+    EXPECT_STREQ(c->texts[1], "FO.CAF");
+    EXPECT_STREQ(c->texts[2], "COMMAND CRAFT");
+    EXPECT_EQ(c->race, 1);
+    EXPECT_EQ(c->role, 0);
+    EXPECT_EQ(c->identification, 0x7FFFFFFF);
+    // Craft fields.
+    EXPECT_EQ(c->craft_index, 0);
+    EXPECT_EQ(c->active, 1);
+    EXPECT_EQ(c->selected, nullptr);
+    // The space bit of the flight-deck word is the launch byte's 16, set
+    // again after the three bits were cleared.
+    EXPECT_EQ(craft_launch_byte(*c) & (4 | 8), 0);
+    EXPECT_TRUE(c->flight_deck_word & 0x1000);
+    EXPECT_FALSE(c->flight_deck_word & 0x800);
+    EXPECT_EQ(c->scan_lock, 0);
+    EXPECT_EQ(c->drive_running, 1);
+    EXPECT_EQ(c->flag1067, 1);
+    EXPECT_EQ(c->mode747, 0);
+    EXPECT_EQ(c->speed_setting, 0);
+    EXPECT_EQ(c->shields, 0);
+    EXPECT_EQ(c->target, nullptr);
+    EXPECT_EQ(c->control_bits, 0x10 | 1 | 2);
+    ASSERT_EQ(craft_pod_count(c), 9);
+    for (int i = 0; i < 9; ++i) {
+        EXPECT_EQ(c->pods[i].slot, 255);
+        EXPECT_EQ(c->pods[i].state, 0);
+        EXPECT_EQ(c->pods[i].object, nullptr);
+    }
+    EXPECT_EQ(contact_count, -1);
+    // View, flags and clock.
+    EXPECT_EQ(crew_view, 1);
+    EXPECT_EQ(view_kind, VIEW_EXTERNAL) << "the external view follows the bridge";
+    EXPECT_EQ(camera_external, 1);
+    EXPECT_EQ(view_object, c);
+    EXPECT_EQ(setup_options[SETUP_HANDOVER], 4);
+    EXPECT_EQ(gamer->commanded_craft, 0);
+    EXPECT_EQ(world_minutes, 136380);
+    EXPECT_EQ(minute_ms_left, 30000);
+}
+
+TEST_F(RestartTest, NulspaceStartWithAnInterceptorResetsItsOnePod) {
+    gamer->command_craft_kind = 0;
+    restart_in_nulspace();
+    ASSERT_EQ(commanded_craft, &craft_table[CRAFT_IC1]);
+    EXPECT_EQ(commanded_craft->craft_index, CRAFT_IC1);
+    ASSERT_EQ(craft_pod_count(commanded_craft), 1);
+    EXPECT_EQ(commanded_craft->pods[0].slot, 255);
+    EXPECT_EQ(gamer->commanded_craft, CRAFT_IC1);
+    EXPECT_EQ(craft_table[0].active, 0);
+}
+
+// A station orbiting the origin for the craft to start beside.
+DynObject* station_at(Region* r, Vec3 at) {
+    DynObject* s = instant_create_craft(r, SAMPLE_STATION, at, {0, 0, 0});
+    return s;
+}
+
+TEST_F(RestartTest, LaunchFromStationStartsTheDepartureSequence) {
+    struct Case {
+        int index;
+        int32_t view_kind;
+        int32_t throttle;
+    } cases[] = {{CRAFT_CAPITAL_SHIP, VIEW_BRIDGE, 125},
+                 {CRAFT_IC1, VIEW_INTERCEPTOR, 100},
+                 {CRAFT_SC1, VIEW_SHUTTLE, 100}};
+    restart_in_nulspace();
+    Region* nul = region_find("NULSPACE");
+    DynObject* station = station_at(nul, {0, 6000019, 0});
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.index);
+        CraftRecord* c = &craft_table[k.index];
+        commanded_craft = c;
+        c->region = nul;
+        c->control_bits = 6;
+        c->flag1079 = 1;
+        c->camera_seat = 1;
+        c->target = station;
+        c->throttle = 0;
+        c->shield_max = 55;
+        c->anomaly = reinterpret_cast<Anomaly*>(station);  // only cleared
+        c->fuel = 5;
+        std::strcpy(gamer->docked_place, "RUZORIHQ");
+        const std::string log = logged([] { launch_from_station(); });
+        EXPECT_NE(log.find("Launch from station\n"), std::string::npos);
+        EXPECT_EQ(gamer->docked_place[0], 0);
+        // Beside the station, one million out and one million to the side.
+        EXPECT_NEAR(c->position.x, -1000000, 400);
+        EXPECT_NEAR(c->position.y, 7000019, 400);
+        EXPECT_EQ(c->position.z, 0);
+        EXPECT_EQ(station->identification, 0x7FFFFFFF);
+        EXPECT_EQ(c->control_bits, 1);
+        EXPECT_EQ(c->flag1079, 0);
+        EXPECT_EQ(c->camera_seat, 0);
+        EXPECT_EQ(c->target, nullptr);
+        EXPECT_EQ(c->shield_setting, 11);
+        EXPECT_EQ(c->anomaly, nullptr);
+        EXPECT_EQ(c->fuel, k.index == CRAFT_IC1 ? 100000000 : 5);
+        EXPECT_EQ(view_side, 2);
+        EXPECT_EQ(view_kind, VIEW_EXTERNAL);
+        EXPECT_EQ(view_object, c);
+        EXPECT_EQ(auto_sequence, AUTO_SEQUENCE_DEPARTURE);
+        EXPECT_EQ(auto_sequence_countdown, 5500);
+        int steps = 0;
+        camera_yaw = 77;
+        while (auto_sequence && steps < 100) {
+            auto_sequence_update();
+            ++steps;
+            // The camera settles in the step after the countdown falls below 5000.
+            if (auto_sequence_countdown == 4900) EXPECT_EQ(camera_yaw, 77);
+            if (auto_sequence_countdown == 4800) EXPECT_EQ(camera_yaw, 0);
+        }
+        EXPECT_EQ(steps, 55);
+        EXPECT_EQ(c->throttle, k.throttle);
+        EXPECT_EQ(view_kind, k.view_kind);
+        EXPECT_EQ(camera_external, 0);
+        EXPECT_EQ(view_object, nullptr);
+        EXPECT_EQ(view_side, 0);
+    }
+}
+
+TEST_F(RestartTest, FailuresEndTheProgram) {
+    // The region messages go to standard output: it is joined to the error
+    // stream here so the death test sees them.
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            std::strcpy(gamer->start_region, "NOWHERE");
+            restart();
+        },
+        ::testing::ExitedWithCode(1), "NULL region in region_load\n");
+    // The home region is loaded before the others; without a station the
+    // start cannot be found.
+    const std::string log_path = files.dir.path() + "/restart.txt";
+    EXPECT_EXIT(
+        {
+            log_file = std::fopen(log_path.c_str(), "w");
+            std::setvbuf(log_file, nullptr, _IONBF, 0);
+            log_level = 2;
+            restart();
+        },
+        ::testing::ExitedWithCode(1), "Error finding starting object in EARTHZ\n");
+    std::string log;
+    if (FILE* f = std::fopen(log_path.c_str(), "r")) {
+        char line[200];
+        while (std::fgets(line, sizeof line, f)) log += line;
+        std::fclose(f);
+    }
+    size_t at = 0;
+    for (const char* line :
+         {"Entering restart() @ 'RUZORIHQ'\n", "Freeing heap\n", "Initialise message queue\n",
+          "Loading group SBASTMK2.3DC\n", "Invalid save game, resetting craft\n",
+          "Initialise waypoints\n", "Loading start region\n", "Loading group EARTHZ.3DC\n"}) {
+        const size_t found = log.find(line, at);
+        ASSERT_NE(found, std::string::npos) << line << log;
+        at = found;
+    }
+    EXPECT_EQ(log.find("NULSPACE"), std::string::npos) << "the other regions come later";
+    // Without NULSPACE.
+    EXPECT_EXIT(
+        {
+            dup2(2, 1);
+            region_count = 1;
+            restart_in_nulspace();
+        },
+        ::testing::ExitedWithCode(1), "NULL region in region_load\n");
+}
+
+}  // namespace
