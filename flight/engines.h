@@ -1,4 +1,4 @@
-// Starting a craft's engines.
+// Starting a craft's engines, the capital ship's cloak and the shields.
 #pragma once
 
 struct CraftRecord;
@@ -6,3 +6,7 @@ struct CraftRecord;
 // Starts the engines when they are off, the reactor is online and there is
 // fuel.
 void engines_start(CraftRecord* craft);
+// Switches the capital ship's cloak off, with its message, when it is on.
+void cloak_deactivate();
+// Zeroes the craft's shield level and setting when either is non-zero.
+void shields_drop(CraftRecord* craft);

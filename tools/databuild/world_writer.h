@@ -84,7 +84,10 @@ enum SampleType : int {
     SAMPLE_ZODIAC = 8,
     SAMPLE_LASER = 9,
     SAMPLE_MISSILE = 10,
-    SAMPLE_TYPE_COUNT = 11,
+    SAMPLE_MARINE = 11,   // a shuttle's team: marines
+    SAMPLE_PERSON = 12,   // and everybody else
+    SAMPLE_CARRIER = 13,  // a carrier whose bays hold raiders
+    SAMPLE_TYPE_COUNT = 14,
 };
 std::vector<ClassSpec> sample_classes();
 std::vector<TypeSpec> sample_types();
