@@ -180,7 +180,7 @@ bool person_aboard(const WorldObject* shuttle) {
 
 // ---------------------------------------------------------------- COLLIDE
 
-void manoeuvre_collide(DynObject* o, int32_t dt) {
+void manoeuvre_collide(DynObject* o, int32_t) {
     if (!o->target) {
         o->manoeuvre = MANOEUVRE_WAYFOLLOW;
         return;
@@ -237,7 +237,7 @@ void manoeuvre_collide(DynObject* o, int32_t dt) {
 
 // ---------------------------------------------------------------- WAYFOLLOW
 
-void manoeuvre_wayfollow(DynObject* o, int32_t dt) {
+void manoeuvre_wayfollow(DynObject* o, int32_t) {
     o->range = 0;
     const int32_t slot_number = orders_slot_of_craft(o->craft_index);
     if (slot_number < 0) {
@@ -344,13 +344,13 @@ void manoeuvre_deploy_team(DynObject* o, int32_t dt) {
 
 // ---------------------------------------------------------------- beams
 
-void manoeuvre_beam_up(DynObject* o, int32_t dt) {
+void manoeuvre_beam_up(DynObject* o, int32_t) {
     if (o->cloak_level != FULL_CLOAK) return;
     report_left(o);
     dynamic_vanish(o);
 }
 
-void manoeuvre_beam_down(DynObject* o, int32_t dt) {
+void manoeuvre_beam_down(DynObject* o, int32_t) {
     if (o->cloak_level == 0) o->manoeuvre = MANOEUVRE_WAYFOLLOW;
 }
 
