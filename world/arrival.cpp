@@ -124,6 +124,8 @@ bool jump_through(DynObject* o) {
     // of the target the object flew for.
     WorldObject* goal = o->target;
     region_jump(o, s, o->region, nullptr);
+    // The step commits step_position: the object is where it arrived.
+    step_position = o->position;
     route_release(o->route);
     o->route = nullptr;
     o->gateway = nullptr;
