@@ -35,6 +35,7 @@
 #include "world/script_hooks.h"
 #include "world/transfer.h"
 #include "world/transit.h"
+#include "scene/view.h"
 #include "world/weapons.h"
 
 int16_t cargo_scratch[CARGO_SCRATCH_KINDS] = {};

@@ -27,6 +27,7 @@
 #include "world/region.h"
 #include "world/routes.h"
 #include "world/targeting.h"
+#include "scene/view.h"
 #include "world/weapons.h"
 
 Region* region_left_for_nulspace = nullptr;

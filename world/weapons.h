@@ -13,12 +13,10 @@ extern WorldObject* player_missile;
 void dynamic_destroy(WorldObject* object, WorldObject* killer, int32_t eject);
 // Weakens the object's cloak (a shot fired, a launch, a damaging hit).
 void cloak_disturb(WorldObject* object);
-// Loads the space background's flash ramp of kind 0 to 3: entry 0 is
-// always 0, entries 1 to flash_count are palette indices that the frames
-// show from the last down. Any other kind changes nothing.
+// Loads the space background's flash ramp of kind 0 to 3 (scene/view.h):
+// entry 0 is always 0, entries 1 to flash_count are palette indices that
+// the frames show from the last down. Any other kind changes nothing.
 void screen_flash_start(int32_t kind);
-extern uint8_t flash_colours[8];
-extern int32_t flash_count;
 
 // Launch kinds of dynamic_launch.
 enum LaunchKind : int32_t {

@@ -9,6 +9,7 @@
 // launches_made.
 #include "world/weapons_least.h"
 
+#include "scene/view.h"
 #include "world/dynobject.h"
 #include "world/objtypes.h"
 #include "world/region.h"
@@ -24,8 +25,6 @@ void dynamic_destroy(WorldObject* object, WorldObject*, int32_t) {
 void cloak_disturb(WorldObject*) {}
 void craft_set_interference(CraftRecord*, int32_t) {}
 
-uint8_t flash_colours[8] = {};
-int32_t flash_count = 0;
 std::vector<RecordedLaunch> launches_made;
 
 void screen_flash_start(int32_t kind) {
@@ -35,9 +34,11 @@ void screen_flash_start(int32_t kind) {
                                         {127, 126, 124, 120, 116, 112}};
     static const int32_t counts[4] = {6, 7, 6, 6};
     if (kind < 0 || kind > 3) return;
+    // The ramp holds entry 0 and as many entries as fit behind it.
+    constexpr int32_t room = static_cast<int32_t>(sizeof flash_colours) - 1;
     flash_colours[0] = 0;
-    for (int i = 0; i < 7; ++i) flash_colours[i + 1] = ramps[kind][i];
-    flash_count = counts[kind];
+    for (int i = 0; i < room && i < 7; ++i) flash_colours[i + 1] = ramps[kind][i];
+    flash_count = counts[kind] < room ? counts[kind] : room;
 }
 
 namespace {

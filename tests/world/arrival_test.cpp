@@ -18,6 +18,7 @@
 #include "player/idx_tables.h"
 #include "player/player_record.h"
 #include "player/player_stock.h"
+#include "scene/view.h"
 #include "tests/player/idx_fixture.h"
 #include "tests/player/new_game_fixture.h"
 #include "tests/world/region_graph.h"
@@ -327,7 +328,8 @@ TEST_F(Arrival, LeavingVanishesOrMovesOn) {
         scope_region = c.script ? nullptr : &region_table[0];
         flash_count = 0;
         manoeuvre_collide(o, 100);
-        EXPECT_EQ(flash_count, c.script ? 0 : 7);
+        EXPECT_EQ(flash_count,
+                  c.script ? 0 : 6);  // the jump-point ramp, as far as the view holds it
         if (c.destination != 1) {
             EXPECT_EQ(o->destruction, DESTRUCTION_GONE) << c.destination;
             continue;

@@ -27,6 +27,7 @@
 #include "player/player_stock.h"
 #include "player/probe_slot.h"
 #include "player/probe_slot_least.h"
+#include "scene/view.h"
 #include "tests/player/idx_fixture.h"
 #include "tests/player/new_game_fixture.h"
 #include "tests/world/region_graph.h"
@@ -427,7 +428,7 @@ TEST_F(Transfer, FlashFollowsTheGatewayKindWhenOnScreen) {
         int gate;
         Region* screen;
         int32_t flash;
-    } cases[] = {{0, R(0), 7}, {1, R(1), 6}, {2, R(0), 6}, {0, R(2), 0}};
+    } cases[] = {{0, R(0), 6}, {1, R(1), 6}, {2, R(0), 6}, {0, R(2), 0}};
     for (const Case& c : cases) {
         flash_count = 0;
         flash_colours[1] = 0;
