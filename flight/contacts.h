@@ -16,7 +16,6 @@ extern int32_t contact_count;
 int32_t contact_add(WorldObject* object, ModelGroup* group, const Matrix34& frame);
 // Finds the object in the contact list and recomputes its IFF colour.
 void contact_refresh_iff(WorldObject* object);
-
 // Selects the commanded craft's target and view object; mode 0 keeps the
 // current target when it is still in the rebuilt contact list.
 void target_select(int32_t mode);

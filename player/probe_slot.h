@@ -18,9 +18,9 @@ struct ProbeSlot {
     int32_t launch_time;  // PLAYER game clock at launch
     int32_t state;        // 0 none, 1 ready, 2 navscan, 3 orbscan
     int32_t silenced;
-    int32_t reserved;
-    int32_t kind;      // item kind 196..198, 9999 none
-    int32_t launcher;  // 0..9
+    int32_t jumps_made;  // 0 at launch; one more for each jump
+    int32_t kind;        // item kind 196..198, 9999 none
+    int32_t launcher;    // 0..9
 };
 extern const ImageRecord probe_slot_layout;
 

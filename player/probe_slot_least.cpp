@@ -16,7 +16,7 @@ constexpr ImageField probe_slot_fields[] = {
     IMAGE_FIELD(ProbeSlot, launch_time, 4),
     IMAGE_FIELD(ProbeSlot, state, 8),
     IMAGE_FIELD(ProbeSlot, silenced, 12),
-    IMAGE_FIELD(ProbeSlot, reserved, 16),
+    IMAGE_FIELD(ProbeSlot, jumps_made, 16),
     IMAGE_FIELD(ProbeSlot, kind, 20),
     IMAGE_FIELD(ProbeSlot, launcher, 24),
 };
@@ -25,7 +25,7 @@ IMAGE_LAYOUT(probe_slot_layout, "ProbeSlot", PROBE_SLOT_IMAGE_SIZE, probe_slot_f
 
 void probe_slot_clear(ProbeSlot* slot) {
     slot->probe = nullptr;
-    slot->launch_time = slot->state = slot->silenced = slot->reserved = slot->launcher = 0;
+    slot->launch_time = slot->state = slot->silenced = slot->jumps_made = slot->launcher = 0;
     slot->kind = PROBE_KIND_NONE;
 }
 

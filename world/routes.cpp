@@ -13,6 +13,14 @@
 
 Route* route_list = nullptr;
 
+const StaticInstance* route_hop_instance(const RouteHop& hop) {
+    if (hop.from_region < 0 || hop.from_region >= region_count) return nullptr;
+    const Region& r = region_table[hop.from_region];
+    const int32_t position = int32_t(hop.instance) - r.first_static;
+    if (position < 0 || position >= r.static_count) return nullptr;
+    return &r.statics[position];
+}
+
 namespace {
 
 constexpr int32_t NAV_OFFICER = 4;
@@ -48,16 +56,8 @@ bool search(Region* r, int position, int limit, int16_t target, Route* route) {
     return false;
 }
 
-const StaticInstance* hop_instance(const RouteHop& hop) {
-    if (hop.from_region < 0 || hop.from_region >= region_count) return nullptr;
-    const Region& r = region_table[hop.from_region];
-    const int32_t position = int32_t(hop.instance) - r.first_static;
-    if (position < 0 || position >= r.static_count) return nullptr;
-    return &r.statics[position];
-}
-
 WorldObject* first_gateway_node(const Route* route) {
-    const StaticInstance* s = hop_instance(route->hops[0]);
+    const StaticInstance* s = route_hop_instance(route->hops[0]);
     return s ? s->node : nullptr;
 }
 

@@ -40,6 +40,8 @@ Route* route_find_or_build(Region* from, Region* to);
 void route_release(Route* route);
 // Frees every route.
 void route_free_all();
+// The gateway a hop goes through; null when the hop names none.
+const struct StaticInstance* route_hop_instance(const RouteHop& hop);
 // Releases the object's current route, takes the route from its region to the
 // destination with hop index 0 and returns the world object that draws the
 // first gateway; null when there is no route (the object then holds none).

@@ -22,3 +22,5 @@ void script_on_damage_band(WorldObject* object, int32_t old_condition, int32_t n
 void script_on_disabled(WorldObject* object);
 // The object's recovery trigger for the place number (nothing when negative).
 void script_on_recovered(WorldObject* object, int32_t number);
+// The object's docked trigger for the place number (nothing when negative).
+void script_on_docked(WorldObject* object, int32_t number);

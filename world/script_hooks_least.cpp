@@ -1,14 +1,21 @@
 // Not yet: no detection block runs, so there is never an owner; no trigger
-// block runs: each hook only keeps its call in script_hooks_recorded, and
-// script_object_number knows no place (-1).
+// block runs: each hook only keeps its call in script_hooks_recorded.
 #include "world/script_hooks_least.h"
 
+#include "world/dynobject.h"
+#include "world/region.h"
 #include "world/script_hooks.h"
 
 WorldObject* detect_owner = nullptr;
 std::vector<RecordedScriptHook> script_hooks_recorded;
 
-int32_t script_object_number(Region*, WorldObject*) {
+int32_t script_object_number(Region* region, WorldObject* object) {
+    if (!object) return -1;
+    if (region) {
+        for (int i = 0; i < region->static_count; ++i)
+            if (region->statics[i].node == object) return region->statics[i].number;
+    }
+    if (const DynObject* o = as_dynamic(object)) return o->id ? o->id : o->second_id;
     return -1;
 }
 void script_on_start(WorldObject* object) {
@@ -28,4 +35,7 @@ void script_on_disabled(WorldObject* object) {
 }
 void script_on_recovered(WorldObject* object, int32_t number) {
     script_hooks_recorded.push_back({"recovered", object, number, 0});
+}
+void script_on_docked(WorldObject* object, int32_t number) {
+    script_hooks_recorded.push_back({"docked", object, number, 0});
 }

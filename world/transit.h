@@ -20,3 +20,8 @@ WorldObject* transit_starting_object(Region* region);
 // An owned copy of the text (new[]); module and line name an allocation
 // failure.
 char* text_duplicate(const char* text, const char* module, int line);
+
+// The mining-drone commands of a shuttle's object; other objects are
+// ignored.
+void drone_deploy(WorldObject* craft);
+void drone_retrieve(WorldObject* craft);

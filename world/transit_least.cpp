@@ -1,7 +1,8 @@
 // Not yet: only building the commanded craft's object and placing it at the
 // start; moving to the home region, the tow and the recovery at headquarters
 // and the mining drones are not built. A starting object without an orbit
-// object is taken to orbit the region's origin.
+// object is taken to orbit the region's origin. No mining drone is deployed
+// or taken back; the commands are only kept in drone_calls.
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -22,6 +23,7 @@
 #include "world/restart.h"
 #include "world/script_hooks.h"
 #include "world/transit.h"
+#include "world/transit_least.h"
 
 char* text_duplicate(const char* text, const char* module, int line) {
     if (!text) text = "";
@@ -142,4 +144,13 @@ void transit_place_at_start(CraftRecord* v, Region* r) {
     motion_set_speed_fraction(c, c->speed_setting * 10);
     c->velocity = {0, 0, 0};
     script_on_start(s);
+}
+
+std::vector<std::pair<char, WorldObject*>> drone_calls;
+
+void drone_deploy(WorldObject* craft) {
+    drone_calls.emplace_back('D', craft);
+}
+void drone_retrieve(WorldObject* craft) {
+    drone_calls.emplace_back('R', craft);
 }

@@ -210,7 +210,8 @@ TEST_F(Damage, TheConditionBandsDisableAndBreakOff) {
     EXPECT_EQ(script_hooks_recorded[0].a, 30);
     EXPECT_EQ(script_hooks_recorded[0].b, 11);
     EXPECT_EQ(script_hooks_recorded[1].hook, "disabled");
-    ASSERT_EQ(break_offs_recorded.size(), 1u);
+    // It broke off: without a launcher it flees.
+    EXPECT_EQ(o->orders, ORDERS_ESCAPE);
     EXPECT_TRUE(crew_messages_posted.empty());
 
     // Launched by the commanded capital ship: the line is voiced first.
@@ -224,11 +225,12 @@ TEST_F(Damage, TheConditionBandsDisableAndBreakOff) {
     EXPECT_EQ(crew_messages_posted[0].speaker, 8);
     EXPECT_EQ(crew_messages_posted[0].duration, 1000);
     EXPECT_EQ(crew_messages_posted[0].colour, 15);
-    EXPECT_EQ(break_offs_recorded.size(), 2u);
+    EXPECT_EQ(o->orders, ORDERS_RTB);  // broke off home to its launcher
+    EXPECT_EQ(o->target, ship);
     // Returning to base it does not break off again.
-    o->orders = ORDERS_RTB;
+    o->manoeuvre = MANOEUVRE_HALT;
     object_take_damage(o, 0, nullptr);
-    EXPECT_EQ(break_offs_recorded.size(), 2u);
+    EXPECT_EQ(o->manoeuvre, MANOEUVRE_HALT);
 }
 
 TEST_F(Damage, AnInterceptorRoutesItsDamageIntoItsComponents) {

@@ -450,7 +450,7 @@ TEST(SampleWorld, StartUpTablesLoadTogether) {
     EXPECT_EQ(station_count, 1);
     EXPECT_EQ(&region_table[station_table[0].region_index], home);
     region_load(home, 0);
-    ASSERT_EQ(home->static_count, 1);
+    ASSERT_EQ(home->static_count, 2);  // the starbase and the jump point
     ASSERT_NE(home->statics[0].node, nullptr);
     EXPECT_STREQ(home->statics[0].node->group->name, "PLANET.3DC");
     region_load(region_find("NULSPACE"), 0);

@@ -23,7 +23,6 @@
 #include "world/approach_least.h"
 #include "world/collision_least.h"
 #include "world/dynobject.h"
-#include "world/fighters_least.h"
 #include "world/missions_least.h"
 #include "world/model_group.h"
 #include "world/objtypes.h"
@@ -39,8 +38,6 @@ inline void step_recorders_clear() {
     pilot_chatter_recorded.clear();
     probe_reports_recorded.clear();
     orbit_updates_recorded.clear();
-    break_offs_recorded.clear();
-    fighter_launches_recorded.clear();
     script_moves_recorded.clear();
     script_hooks_recorded.clear();
     pursuit_steps_run = 0;

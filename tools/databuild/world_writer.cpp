@@ -292,6 +292,12 @@ std::vector<TypeSpec> sample_types() {
         t[i].record.arrival_distance = 2000000;
     }
     t[SAMPLE_STATION].record.spin[2] = 40;
+    // How long a docked fighter is refitted.
+    for (int f : {SAMPLE_RAIDER, SAMPLE_ZODIAC}) t[f].record.refit_time = 12000000;
+    t[SAMPLE_MARINE] = type("MARINEA.3DC", "MARINE", 11, 20, 2000);
+    t[SAMPLE_PERSON] = type("PERSONA.3DC", "PERSON", 12, 20, 2000);
+    t[SAMPLE_CARRIER] = type("CARRIER.3DC", "RAIDER CARRIER", 13, 26, 30000);
+    t[SAMPLE_CARRIER].bays = {mount(-3200, 0, 0, -6400, 0, 0), mount(3200, 0, 0, 6400, 0, 0)};
     return t;
 }
 
@@ -325,6 +331,13 @@ std::vector<ClassSpec> sample_classes() {
     c[SAMPLE_ZODIAC].variables = {{1, cv_list({laser})}};
     named(SAMPLE_LASER, "LASER");
     named(SAMPLE_MISSILE, "MISSILE");
+    named(SAMPLE_MARINE, "MARINE");
+    named(SAMPLE_PERSON, "PERSON");
+    named(SAMPLE_CARRIER, "RAIDERCARRIER");
+    c[SAMPLE_CARRIER].variables = {
+        {1, cv_list({laser})},
+        {4, cv_list({cv_struct({cv_int(2), cv_class(class_pos(SAMPLE_RAIDER))})})},
+    };
     return c;
 }
 
@@ -347,13 +360,22 @@ std::vector<RegionSpec> sample_regions() {
     earth.third_name = "SOL";
     earth.fourth_name = "EARTH ORBIT";
     earth.first_static = 1;
-    earth.statics = {planet("EARTH")};
+    // A jump point out to KESTRELZ, paired by its extra value with the one
+    // that leads back.
+    StaticSpec out;
+    out.number = 2;
+    out.kind = 3;
+    out.extra = 1;
+    out.position = {4000000, 0, 0};
+    out.links = {SAMPLE_REGION_KESTRELZ};
+    out.name = "KESTREL JUMP";
+    earth.statics = {planet("EARTH"), out};
     RegionSpec nulspace;
     nulspace.name = "NULSPACE";
     nulspace.display_name = "NULL SPACE";
     nulspace.third_name = "";
     nulspace.fourth_name = "";
-    nulspace.first_static = 2;
+    nulspace.first_static = 3;
     RegionSpec xc;
     xc.name = "XC1Z";
     xc.display_name = "XC1";
@@ -361,7 +383,19 @@ std::vector<RegionSpec> sample_regions() {
     xc.fourth_name = "XC1 ORBIT";
     xc.first_static = 1;
     xc.statics = {planet("XC1")};
-    return {earth, nulspace, xc};
+    RegionSpec kestrel;
+    kestrel.name = "KESTRELZ";
+    kestrel.display_name = "KESTREL";
+    kestrel.third_name = "KESTREL";
+    kestrel.fourth_name = "OUTER RIM";
+    kestrel.first_static = 3;
+    StaticSpec back = out;
+    back.number = 3;
+    back.position = {-2000000, 0, 0};
+    back.links = {SAMPLE_REGION_EARTHZ};
+    back.name = "EARTH JUMP";
+    kestrel.statics = {back};
+    return {earth, nulspace, xc, kestrel};
 }
 
 void add_world_tables(SampleData& data) {
@@ -372,22 +406,36 @@ void add_world_tables(SampleData& data) {
     // The headquarters station is a mission object of EARTHZ (id 2048).
     data.add(4, "stations.dat", stations_build({{2048, SAMPLE_REGION_EARTHZ}}));
     // Every region that is not a surface region has a model: EARTHZ and XC1Z
-    // draw their planet (static 1) through a placement of the planet model.
+    // draw their planet (static 1) through a placement of the planet model,
+    // and the jump points are placements of a small gate model.
+    GroupSpec gate;
+    gate.size_value = 32000;
     GroupSpec planet_region;
     planet_region.size_value = 3200000;
     planet_region.nodes.push_back(node_instance(0x200, {0, 0, 0}, 96000, 0, 1));
     planet_region.children.push_back({"PLANET.3DC", {}});
-    data.add(4, "EARTHZ.3DC", model_build(planet_region));
+    GroupSpec earth = planet_region;
+    earth.nodes.push_back(node_instance(0, {4000000, 0, 0}, 32000, 1, 2));
+    earth.children.push_back({"GATE", {gate}});
+    data.add(4, "EARTHZ.3DC", model_build(earth));
     data.add(4, "XC1Z.3DC", model_build(planet_region));
+    GroupSpec kestrel;
+    kestrel.size_value = 3200000;
+    kestrel.nodes.push_back(node_instance(0, {-2000000, 0, 0}, 32000, 0, 3));
+    kestrel.children.push_back({"GATE", {gate}});
+    data.add(4, "KESTRELZ.3DC", model_build(kestrel));
     GroupSpec empty;
     data.add(4, "NULSPACE.3DC", model_build(empty));
     data.add(4, "NULL.3DC", model_build(empty));  // every surface region's scenery
     data.add(4, "PLANET.3DC", small_model(96000));
+    data.add(4, "STATION.3DC", small_model(96000));
     // A model for every type the game may make.
     for (const TypeSpec& t : types) {
         const int32_t size = t.record.type_class == 26 ? 96000 : 32000;
         data.add(4, t.model_name, small_model(size));
     }
+    data.add(4, "MARINEA.3DC", small_model(640));
+    data.add(4, "PERSONA.3DC", small_model(640));
 }
 
 namespace {

@@ -84,7 +84,10 @@ enum SampleType : int {
     SAMPLE_ZODIAC = 8,
     SAMPLE_LASER = 9,
     SAMPLE_MISSILE = 10,
-    SAMPLE_TYPE_COUNT = 11,
+    SAMPLE_MARINE = 11,   // a shuttle's team: marines
+    SAMPLE_PERSON = 12,   // and everybody else
+    SAMPLE_CARRIER = 13,  // a carrier whose bays hold raiders
+    SAMPLE_TYPE_COUNT = 14,
 };
 std::vector<ClassSpec> sample_classes();
 std::vector<TypeSpec> sample_types();
@@ -93,6 +96,7 @@ enum SampleRegion : int16_t {
     SAMPLE_REGION_EARTHZ = 0,
     SAMPLE_REGION_NULSPACE = 1,
     SAMPLE_REGION_XC1Z = 2,
+    SAMPLE_REGION_KESTRELZ = 3,
 };
 std::vector<RegionSpec> sample_regions();
 // Writes the four tables, the region models and a model for every type
