@@ -25,6 +25,8 @@
 #include "tools/databuild/sintab.h"
 #include "world/dynobject.h"
 #include "world/model_group.h"
+#include "world/damage_least.h"
+#include "world/placement.h"
 #include "world/region.h"
 
 extern int32_t planet_draw_least_calls;
@@ -439,7 +441,7 @@ TEST_F(DrawSurface, DrawnSurfaceInstancesAreListedWithTheirGamePositions) {
         inst[i].radius = 2000;
         inst[i].group = &model.group;
         inst[i].destruction = DESTRUCTION_INTACT;
-        sn[i].position = {123 + i, 456, 789};
+        sn[i].position = {123 + i * 100000, 456, 789};
         inst[i].static_link = &sn[i];
     }
     // Mesh coordinates: turned a quarter about z by the drawer.
@@ -463,6 +465,14 @@ TEST_F(DrawSurface, DrawnSurfaceInstancesAreListedWithTheirGamePositions) {
         EXPECT_EQ(n.position.x, s->position.x);
         EXPECT_EQ(n.position.z, 789);
     }
+
+    // The hit test of surface regions finds an instance where it was drawn.
+    Projectile* mover = projectile_alloc();
+    mover->flags = OBJ_PROJECTILE;
+    Vec3 b{100123 + 5000, 456, 789};
+    EXPECT_EQ(segment_hit_object(mover, {100123 - 5000, 456, 789}, b, 10), &inst[1]);
+    projectile_delete(mover);
+    object_hits.clear();
 
     // The next frame replaces the list; a forgotten instance leaves it.
     draw();
