@@ -16,6 +16,8 @@
 #include "pte/terrain_mesh.h"
 #include "scene/model_face.h"
 #include "scene/pack.h"
+#include "scene/sky.h"
+#include "scene/texture.h"
 #include "scene/stages.h"
 #include "scene/stars.h"
 #include "scene/view.h"
@@ -389,6 +391,40 @@ TEST_F(DrawRegion, AnAnomalyIsACameraFacingSquare) {
         EXPECT_EQ(vertex_buffer[i].depth, 1000) << i;
         EXPECT_TRUE(vertex_buffer[i].vertex_flags & VERTEX_PROJECTED) << i;
     }
+}
+
+TEST_F(DrawRegion, TheOffScreenPlanetImageIsKeptUntilTheViewTurns) {
+    std::vector<uint8_t> pixels(256 * 256, 0);
+    std::vector<uint8_t*> rows(256);
+    for (int i = 0; i < 256; ++i) rows[i] = pixels.data() + i * 256;
+    Texture image{256, 256, rows.data(), TEXTURE_OPAQUE, 0xFFFF, 8};
+    planet_image_texture = &image;
+    planet_draw_direct = 0;
+    planet_view_dir = {0, 0, 0};
+    TestGroup sphere;
+    WorldObject planet{};
+    planet.position = {100000000, 0, 0};
+    planet.orientation = placed_at(planet.position);
+    const Matrix34 view = view_along_x();
+    struct Step {
+        Vec3 at;
+        bool redrawn;
+    };
+    // cos 0.3 degrees is above the keep threshold, cos 1 degree below it.
+    const Step steps[] = {{{100000000, 0, 0}, true},
+                          {{100000000, 0, 0}, false},
+                          {{100000000, 500000, 0}, false},
+                          {{100000000, 1800000, 0}, true}};
+    for (const Step& s : steps) {
+        pixels[0] = 9;
+        planet.position = s.at;
+        planet_group_draw(&sphere.group, 0, view, 1, 0, &planet);
+        EXPECT_EQ(pixels[0] == 0, s.redrawn) << s.at.y;
+        EXPECT_EQ(view_scale_x, 160);  // the projection is given back
+        EXPECT_EQ(view_centre_y, 100);
+    }
+    planet_image_texture = nullptr;
+    planet_draw_direct = 1;
 }
 
 // ---- Planet surfaces -------------------------------------------------------------
