@@ -2,7 +2,6 @@
 // starting values and nothing is hazed at any sensible distance. The mesh
 // is an empty group at (0, 0, 0), and no terrain texture is loaded.
 #include "pte/terrain_mesh.h"
-
 #include "world/model_group.h"
 
 namespace {

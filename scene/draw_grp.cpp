@@ -1,8 +1,9 @@
 #include "scene/draw_grp.h"
 
+#include <strings.h>
+
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 
 #include "core/fixed.h"
 #include "core/profiler.h"
@@ -269,7 +270,8 @@ void draw_region_object(Region* region, ModelGroup* group, WorldObject* o, const
                 if (!planet_draw_direct) planet_sprite_draw(o, group, vertex_buffer, light);
                 impostor_drawn = 1;
             } else if (c.z > screen_width / 2 || c.z < -(screen_width / 2)) {
-                camera_disc(c, o->radius, s->kind == 2 ? PLANET_COLOUR_PLAIN : PLANET_COLOUR_CLOUDS);
+                camera_disc(c, o->radius,
+                            s->kind == 2 ? PLANET_COLOUR_PLAIN : PLANET_COLOUR_CLOUDS);
             }
         } else {
             const Matrix34 v = moved_to(view, translation_of(o->orientation));

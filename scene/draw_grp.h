@@ -53,8 +53,8 @@ void draw_region(Region* region, ModelGroup* group, int32_t start, const Matrix3
 void draw_mesh_group(Region* region, ModelGroup* group, int32_t start, const Matrix34& view,
                      const Matrix34& light, int32_t detail, int32_t vertex_base);
 // The planet sphere, into the view or into the off-screen planet image.
-void planet_group_draw(ModelGroup* sphere, int32_t start, const Matrix34& placement,
-                       int32_t flags, int32_t vertex_base, WorldObject* planet);
+void planet_group_draw(ModelGroup* sphere, int32_t start, const Matrix34& placement, int32_t flags,
+                       int32_t vertex_base, WorldObject* planet);
 // Shows the off-screen planet image as a sprite at the planet's place.
 void planet_sprite_draw(WorldObject* planet, ModelGroup* group, ScreenVertex* base,
                         const Matrix34& view);

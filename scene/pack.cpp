@@ -37,8 +37,13 @@ void pack_vertices(ModelGroup* group) {
     if (!packed) alloc_failed("pack.cpp", 15);
     for (int32_t i = 0; i < count; ++i) {
         const MeshVertex& v = full ? full[i] : MeshVertex{};
-        packed[i] = PackedVertex{int16_t(v.x >> shift), int16_t(v.y >> shift),
-                                 int16_t(v.z >> shift), v.nx, v.ny, v.nz, v.flag};
+        packed[i] = PackedVertex{int16_t(v.x >> shift),
+                                 int16_t(v.y >> shift),
+                                 int16_t(v.z >> shift),
+                                 v.nx,
+                                 v.ny,
+                                 v.nz,
+                                 v.flag};
     }
     delete[] group->packed_vertices;
     group->packed_vertices = packed;

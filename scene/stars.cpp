@@ -136,8 +136,7 @@ Vec3 random_dust_offset() {
     const Vec3 u = vec3_unit30(random_direction());
     const int32_t n = game_rand();
     const int64_t len = int64_t(n < 0 ? -n : n) * 63;
-    return Vec3{int32_t((u.x * len) >> 30), int32_t((u.y * len) >> 30),
-                int32_t((u.z * len) >> 30)};
+    return Vec3{int32_t((u.x * len) >> 30), int32_t((u.y * len) >> 30), int32_t((u.z * len) >> 30)};
 }
 
 void stars_init() {
@@ -258,13 +257,29 @@ Horizon horizon_of(const Matrix34& camera) {
         if (-s <= hz.bottom_col && hz.bottom_col <= s) mask |= 4;
     }
     switch (mask) {
-        case 7: mask = hz.top_col > hz.bottom_col ? 3 : 6; break;
-        case 11: mask = hz.left_row > hz.right_row ? 3 : 9; break;
-        case 13: mask = hz.top_col > hz.bottom_col ? 12 : 9; break;
-        case 14: mask = hz.left_row > hz.right_row ? 12 : 6; break;
-        case 15: mask = 5; break;
-        case 1: case 2: case 4: case 8: mask = 0; break;
-        default: break;
+        case 7:
+            mask = hz.top_col > hz.bottom_col ? 3 : 6;
+            break;
+        case 11:
+            mask = hz.left_row > hz.right_row ? 3 : 9;
+            break;
+        case 13:
+            mask = hz.top_col > hz.bottom_col ? 12 : 9;
+            break;
+        case 14:
+            mask = hz.left_row > hz.right_row ? 12 : 6;
+            break;
+        case 15:
+            mask = 5;
+            break;
+        case 1:
+        case 2:
+        case 4:
+        case 8:
+            mask = 0;
+            break;
+        default:
+            break;
     }
     hz.mask = mask;
     return hz;
@@ -356,7 +371,8 @@ void horizon_draw(int32_t ground, int32_t sky, const Matrix34& camera, int32_t s
     int32_t e[4];
     horizon_ends(hz, e);
     // Toward the sky: along the screen axis the line is most across.
-    const bool across_rows = (hz.mask & 10) == 10 || ((hz.mask & 5) != 5 && abs64(camera.m[1][2]) >= abs64(camera.m[0][2]));
+    const bool across_rows = (hz.mask & 10) == 10 ||
+                             ((hz.mask & 5) != 5 && abs64(camera.m[1][2]) >= abs64(camera.m[0][2]));
     int32_t dx = 0, dy = 0;
     if (across_rows) {
         dy = camera.m[1][2] > 0 ? -1 : 1;

@@ -17,17 +17,17 @@
 #include "scene/model_face.h"
 #include "scene/pack.h"
 #include "scene/sky.h"
-#include "scene/texture.h"
 #include "scene/stages.h"
 #include "scene/stars.h"
+#include "scene/texture.h"
 #include "scene/view.h"
 #include "scene/visible_nodes.h"
 #include "tests/gfx2d/draw_fixture.h"
 #include "tests/scene/scene_fixture.h"
 #include "tools/databuild/sintab.h"
+#include "world/damage_least.h"
 #include "world/dynobject.h"
 #include "world/model_group.h"
-#include "world/damage_least.h"
 #include "world/placement.h"
 #include "world/region.h"
 
@@ -67,7 +67,8 @@ std::vector<PackedVertex> notched(int32_t s) {
     const int32_t yz[6][2] = {{-400, -300}, {400, -300}, {400, 300},
                               {100, 300},   {0, -100},   {-400, 300}};
     std::vector<PackedVertex> v;
-    for (const auto& p : yz) v.push_back(PackedVertex{0, int16_t(p[0] * s), int16_t(p[1] * s), 0, 0, 0, 0});
+    for (const auto& p : yz)
+        v.push_back(PackedVertex{0, int16_t(p[0] * s), int16_t(p[1] * s), 0, 0, 0, 0});
     return v;
 }
 
@@ -138,11 +139,9 @@ TEST(WreckRule, WhichNodesShow) {
         bool hidden;
     };
     const Case cases[] = {
-        {0, -128, false},          {FACE_WRECK, -128, true},
-        {FACE_ANIMATED | FACE_WRECK, -128, true},
-        {0, -5, false},            {FACE_WRECK, -5, true},
-        {0, 0, true},              {FACE_WRECK, 0, false},
-        {FACE_ANIMATED, 0, false}, {FACE_ANIMATED | FACE_WRECK, -5, false},
+        {0, -128, false},       {FACE_WRECK, -128, true},  {FACE_ANIMATED | FACE_WRECK, -128, true},
+        {0, -5, false},         {FACE_WRECK, -5, true},    {0, 0, true},
+        {FACE_WRECK, 0, false}, {FACE_ANIMATED, 0, false}, {FACE_ANIMATED | FACE_WRECK, -5, false},
         {0, 100, true},
     };
     for (const Case& c : cases)
@@ -158,7 +157,8 @@ TEST(PackVertices, OneShiftBringsEveryCoordinateIntoSixteenBits) {
                          Case{0x7FFFFFFF, 16}}) {
         ModelGroup g{};
         g.vertex_count = 2;
-        g.mesh_vertices = new MeshVertex[2]{{c.largest, -3, 5, 1, 2, 3, 9}, {-7, 100, -64, -1, 0, 1, 0}};
+        g.mesh_vertices =
+            new MeshVertex[2]{{c.largest, -3, 5, 1, 2, 3, 9}, {-7, 100, -64, -1, 0, 1, 0}};
         pack_vertices(&g);
         EXPECT_EQ(g.vertex_shift, c.shift) << c.largest;
         ASSERT_NE(g.packed_vertices, nullptr);
@@ -257,8 +257,9 @@ TEST_F(DrawRegion, LightsBlinkByTheirMask) {
         int32_t phase;
         bool drawn;
     };
-    for (const Case c : {Case{0x0250, 2, true}, Case{0x0250, 1, false}, Case{int16_t(0x8150), 1, true},
-                         Case{int16_t(0x8150), 0x8000, true}, Case{0x0150, 0x8000, false}}) {
+    for (const Case c :
+         {Case{0x0250, 2, true}, Case{0x0250, 1, false}, Case{int16_t(0x8150), 1, true},
+          Case{int16_t(0x8150), 0x8000, true}, Case{0x0150, 0x8000, false}}) {
         light.colour = c.colour;
         blink_phase = c.phase;
         clear_screen();

@@ -139,8 +139,8 @@ TEST_F(Stars, InitIsReproducibleAndSetsTheSpaceSun) {
 
 TEST_F(Stars, StarsBehindOrAtTheEyeAreNotDrawn) {
     for (int i = 1; i < STAR_TABLE_SIZE; ++i) star_directions[i] = {0, 0, -ONE};
-    star_directions[1] = {0, 0, 0};                  // depth 0
-    star_directions[2] = {0, 0, 4 << 16};            // the least depth the product gives: 1 << 18
+    star_directions[1] = {0, 0, 0};        // depth 0
+    star_directions[2] = {0, 0, 4 << 16};  // the least depth the product gives: 1 << 18
     star_brightness[2] = 30;
     stars_draw(identity(), 0);
     EXPECT_EQ(count_colours(16, 47), 1);
@@ -190,7 +190,8 @@ TEST_F(Stars, DustIsReplacedNearTheCameraOnTheSameFrame) {
     setup_options[SETUP_SPACE_DEBRIS] = 1;
     setup_options[SETUP_STARS_DENSITY] = 0;
     camera_position = {100000000, 0, 0};
-    for (int j = 0; j < DUST_COUNT; ++j) dust_position[j] = vec3_plus(camera_position, {0, 0, 0x1000});
+    for (int j = 0; j < DUST_COUNT; ++j)
+        dust_position[j] = vec3_plus(camera_position, {0, 0, 0x1000});
     const Matrix34 cam = identity();
     struct Case {
         Vec3 offset;
@@ -322,8 +323,8 @@ TEST_F(Horizon, SkyAndGroundSplitAtTheHorizon) {
 
     for (const int32_t sign : {1, -1}) {
         std::memset(back_buffer, 0, BACK_BUFFER_SIZE);
-        horizon_draw(100, 241, camera_rows({0, ONE, 0}, {-sign * ONE, 0, 0}, {0, 0, sign * ONE}),
-                     0, 0);
+        horizon_draw(100, 241, camera_rows({0, ONE, 0}, {-sign * ONE, 0, 0}, {0, 0, sign * ONE}), 0,
+                     0);
         const int colour = sign > 0 ? 241 : 100;
         EXPECT_EQ(pixel_at(0, 0), colour);
         EXPECT_EQ(pixel_at(319, 199), colour);
