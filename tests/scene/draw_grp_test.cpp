@@ -276,7 +276,7 @@ TEST_F(DrawRegion, PlanetsAsOneSphereAFrameThenDiscs) {
     region.first_static = 10;
     region.static_count = 2;
     region.statics = statics;
-    WorldObject near{}, far{}, other{};
+    WorldObject near{}, far{};
     add_object(far, &empty.group, {30000000, -5000000, 0}, 0x8000 | FACE_UNROTATED);
     add_object(near, &empty.group, {20000000, 5000000, 0}, 0x8000 | FACE_UNROTATED);
     far.type_index = 11;
