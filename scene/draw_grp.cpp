@@ -23,6 +23,7 @@
 #include "scene/anim_texture.h"
 #include "scene/billboard.h"
 #include "scene/model_face.h"
+#include "scene/planet_sphere.h"
 #include "scene/sky.h"
 #include "scene/stages.h"
 #include "scene/stars.h"
@@ -57,7 +58,7 @@ constexpr int32_t DISH_TABLE = 64;
 
 // The 64 x 64 texture a terrain face is filled with.
 uint8_t* tile_rows[TILE_SIDE];
-Texture terrain_tile{TILE_SIDE, TILE_SIDE, tile_rows, 12, 0xFFF, 6};
+Texture terrain_tile{TILE_SIDE, TILE_SIDE, tile_rows, 12, 0xFFF, 6, nullptr, nullptr};
 
 // The frame each DISH node last turned in: a shared group is drawn once
 // for every object that shows it, and it turns once a frame.
@@ -558,7 +559,8 @@ void planet_sprite_draw(WorldObject* planet, ModelGroup* group, ScreenVertex* ba
     face.next = planet->next;
     face.position = planet->position;
     face.header_vector = planet->header_vector;
-    face.radius = planet->radius;
+    // The sprite is as large as the sphere would be.
+    face.radius = planet_sphere ? planet_sphere->size / 32 : planet->radius;
     face.flags = FACE_CLOSED | FACE_DOUBLE_SIDED | FACE_TEXTURED | FACE_VISIBLE;
     face.point_count = 5;
     face.colour = 2;

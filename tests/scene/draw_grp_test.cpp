@@ -25,7 +25,6 @@
 #include "tests/gfx2d/draw_fixture.h"
 #include "tests/scene/scene_fixture.h"
 #include "tools/databuild/sintab.h"
-#include "world/damage_least.h"
 #include "world/dynobject.h"
 #include "world/model_group.h"
 #include "world/placement.h"
@@ -398,7 +397,7 @@ TEST_F(DrawRegion, TheOffScreenPlanetImageIsKeptUntilTheViewTurns) {
     std::vector<uint8_t> pixels(256 * 256, 0);
     std::vector<uint8_t*> rows(256);
     for (int i = 0; i < 256; ++i) rows[i] = pixels.data() + i * 256;
-    Texture image{256, 256, rows.data(), TEXTURE_OPAQUE, 0xFFFF, 8};
+    Texture image{256, 256, rows.data(), TEXTURE_OPAQUE, 0xFFFF, 8, nullptr, nullptr};
     planet_image_texture = &image;
     planet_draw_direct = 0;
     planet_view_dir = {0, 0, 0};
@@ -478,6 +477,7 @@ TEST_F(DrawSurface, DrawnSurfaceInstancesAreListedWithTheirGamePositions) {
         inst[i].radius = 2000;
         inst[i].group = &model.group;
         inst[i].destruction = DESTRUCTION_INTACT;
+        inst[i].hit_points = 200;
         sn[i].position = {123 + i * 100000, 456, 789};
         inst[i].static_link = &sn[i];
     }
@@ -509,7 +509,6 @@ TEST_F(DrawSurface, DrawnSurfaceInstancesAreListedWithTheirGamePositions) {
     Vec3 b{100123 + 5000, 456, 789};
     EXPECT_EQ(segment_hit_object(mover, {100123 - 5000, 456, 789}, b, 10), &inst[1]);
     projectile_delete(mover);
-    object_hits.clear();
 
     // The next frame replaces the list; a forgotten instance leaves it.
     draw();
