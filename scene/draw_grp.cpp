@@ -34,13 +34,6 @@
 #include "world/model_group.h"
 #include "world/region.h"
 
-int32_t anim_object_clock = -128;
-int32_t& object_glow = poly_translucent;
-int32_t impostor_drawn = 0;
-int32_t planet_draw_direct = 1;
-Vec3 planet_view_dir = {0, 0, 0};
-int32_t& sky_ceiling = draw_distance;
-
 namespace {
 
 constexpr int16_t SURFACE_PLAIN = 2;
