@@ -6,6 +6,9 @@
 extern int32_t sim_step_ms;
 // The cockpit's half-second blink (set: the clock texts show '$' for ':').
 extern int32_t blink_on;
+// A one-bit mask that walks once round 16 bits every 1.6 s; lights blink
+// where their mask meets it.
+extern int32_t blink_phase;
 // The time-compression step: -3 (/8) to 5 (x32), 0 normal time.
 extern int8_t time_compression;
 

@@ -3,7 +3,8 @@
 // there is no commanded craft and screen 11 when there is still none. A test
 // object run with no craft to fly ends at once with 1 (quit), since the world
 // it needs cannot be built yet. With a commanded craft it only waits.
-// The blink flag and the time compression are only held, never stepped.
+// The blink flags and the time compression are only held, never stepped
+// (blink_phase stays 1).
 #include "core/interrupts.h"
 #include "core/switches.h"
 #include "flight/flight_loop.h"
@@ -15,6 +16,7 @@
 
 int32_t sim_step_ms = 100;
 int32_t blink_on = 0;
+int32_t blink_phase = 1;
 int8_t time_compression = 0;
 
 int32_t flight_loop() {

@@ -5,6 +5,8 @@
 #include "core/list.h"
 #include "core/vector.h"
 
+struct Matrix34;
+struct Region;
 struct WorldObject;
 
 // Clears the current terrain name and the entered planet, so the next
@@ -20,3 +22,10 @@ extern List<WorldObject> surface_objects;
 // ground_normal.
 int32_t pteGroundHeight(const Vec3& position);
 extern Vec3 ground_normal;
+
+// The per-frame surface step for the region seen through camera: enters
+// the planet, keeps the local map and refills the terrain mesh; 1 when
+// there is a surface to draw.
+int32_t pteUpdateSurface(Region* region, const Matrix34& camera);
+// The terrain engine's debug lines (while the debug log is open).
+void pteDrawDebugInfo();

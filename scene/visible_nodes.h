@@ -16,5 +16,12 @@ struct VisibleNode {
 
 extern std::vector<VisibleNode> visible_nodes;
 
+// At most this many entries a frame; later ones are dropped.
+constexpr size_t VISIBLE_NODES_MAX = 4096;
+
 // Removes every entry of the object.
 void visible_nodes_forget(const WorldObject* object);
+// Empties the list (the region drawer, each frame, and the world reset).
+void visible_nodes_clear();
+// Appends a drawn node unless the list is full.
+void visible_nodes_add(WorldObject* object, const Vec3& position);

@@ -13,6 +13,7 @@
 #include "player/craft_table.h"
 #include "pte/pte_game.h"
 #include "pte/surface_node.h"
+#include "scene/visible_nodes.h"
 #include "world/anomalies.h"
 #include "world/events.h"
 #include "world/forget.h"
@@ -464,6 +465,7 @@ void world_reset() {
     event_free_all(&event_queue);
     log_printf(0, "Flushing regions\n");
     region_free_all();
+    visible_nodes_clear();
     log_printf(0, "Flushing groups\n");
     group_unlock_all();
     while (group_flush_one()) {

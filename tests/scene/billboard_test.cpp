@@ -18,18 +18,6 @@ namespace {
 
 constexpr int32_t ONE = 0x40000000;
 
-// Looking along world +x from the origin (camera rows: y, z, x).
-Matrix34 view_along_x(Vec3 eye = {0, 0, 0}) {
-    Matrix34 m{};
-    m.m[0][1] = ONE;
-    m.m[1][2] = ONE;
-    m.m[2][0] = ONE;
-    m.m[0][3] = -eye.y;
-    m.m[1][3] = -eye.z;
-    m.m[2][3] = -eye.x;
-    return m;
-}
-
 class Billboards : public ::testing::Test {
    protected:
     void SetUp() override {

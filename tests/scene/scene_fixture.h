@@ -154,4 +154,17 @@ inline ScreenVertex& put_point(int32_t i, int32_t x, int32_t y, int32_t z) {
     return v;
 }
 
+// Looking along world +x from eye (camera rows: world y, z and x).
+inline Matrix34 view_along_x(Vec3 eye = {0, 0, 0}) {
+    constexpr int32_t one = 0x40000000;
+    Matrix34 m{};
+    m.m[0][1] = one;
+    m.m[1][2] = one;
+    m.m[2][0] = one;
+    m.m[0][3] = -eye.y;
+    m.m[1][3] = -eye.z;
+    m.m[2][3] = -eye.x;
+    return m;
+}
+
 }  // namespace scene_test
