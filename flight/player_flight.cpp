@@ -16,8 +16,8 @@
 #include "player/player_record.h"
 #include "player/setup_file.h"
 #include "world/dynobject.h"
-#include "world/objtypes.h"
 #include "world/motion.h"
+#include "world/objtypes.h"
 #include "world/region.h"
 
 int32_t turret_elevation = 0;
@@ -139,12 +139,12 @@ void turret_aim(CraftRecord* craft, int32_t n, int32_t dt) {
     mat_get_column(column, t, 0);
     Vec3 f = vec3_unit30(column);
     const Vec3 d = vec3_unit30(vec3_minus(mount.aim, mount.start));
-    if (vec_dot_sat(d, f) >= ALIGNED_DOT) {
+    if (vec_dot30(d.x, d.y, d.z, f.x, f.y, f.z) >= ALIGNED_DOT) {
         mat_get_column(column, craft->orientation, 0);
         f = vec3_unit30(column);
         if (n != 2) f = {-f.x, -f.y, -f.z};
     }
-    if (vec_dot_sat(d, f) < ALIGNED_DOT) {
+    if (vec_dot30(d.x, d.y, d.z, f.x, f.y, f.z) < ALIGNED_DOT) {
         const Vec3 cross = vec3_cross30(d, f);
         // Nearly opposite axes leave no sideways direction to build on: the
         // turret keeps its frame for this step.
@@ -158,9 +158,9 @@ void turret_aim(CraftRecord* craft, int32_t n, int32_t dt) {
     }
 
     const int64_t goal = int64_t(4) * craft->rate_inputs.x;
-    turret_elevation = std::clamp<int32_t>(
-        clamp32(turret_elevation + (goal - turret_elevation) * dt / 500), -TURRET_ELEVATION_LIMIT,
-        TURRET_ELEVATION_LIMIT);
+    turret_elevation =
+        std::clamp<int32_t>(clamp32(turret_elevation + (goal - turret_elevation) * dt / 500),
+                            -TURRET_ELEVATION_LIMIT, TURRET_ELEVATION_LIMIT);
     mat_rotate_y(t, turret_elevation & 0xFFFF);
 }
 
@@ -204,8 +204,7 @@ void player_flight_step(CraftRecord* craft, int32_t dt) {
         }
         int32_t* v[3] = {&craft->velocity.x, &craft->velocity.y, &craft->velocity.z};
         const int32_t ref[3] = {craft->command_vec.x, craft->command_vec.y, craft->command_vec.z};
-        for (int k = 0; k < 3; ++k)
-            *v[k] = clamp32(*v[k] - (int64_t(*v[k]) - ref[k]) * dt / 1000);
+        for (int k = 0; k < 3; ++k) *v[k] = clamp32(*v[k] - (int64_t(*v[k]) - ref[k]) * dt / 1000);
     }
     craft_drive_update(craft, dt);
     matrix_orthonormalise(craft->orientation);

@@ -1,10 +1,9 @@
 // Not yet: there is no craft systems tick (nothing identifies, burns fuel or
 // shares out the reserve); craft_power_draw adds the amount unscaled to the
 // channel's demand and returns it.
-#include "player/craft_systems.h"
-
 #include <algorithm>
 
+#include "player/craft_systems.h"
 #include "player/craft_table.h"
 
 int32_t craft_power_draw(CraftRecord* craft, int32_t channel, int32_t amount) {

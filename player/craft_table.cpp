@@ -69,8 +69,8 @@ void craft_defaults(CraftRecord* r) {
     r->throttle = 0;
     r->active = r->interference_on = 0;
     r->flag1061 = 1;
-    r->glass_panel = r->weapons_armed = r->orbit_state = r->jammer = r->drive_running = r->flag1067 =
-        0;
+    r->glass_panel = r->weapons_armed = r->orbit_state = r->jammer = r->drive_running =
+        r->flag1067 = 0;
     r->sensor_mode = 2;
     r->face_flag = r->pta = r->planetfall = r->scan_lock = r->control_bits = 0;
     r->flag1079 = r->lift = r->boost = r->boost_bits = 0;

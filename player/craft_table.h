@@ -106,12 +106,12 @@ struct CraftRecord : DynObject {
     uint8_t glass_panel;  // the cockpit glass panel is shown
     uint8_t weapons_armed;
     uint8_t orbit_state;  // 0 none, 1 entering, 2 in orbit, 3 leaving
-    uint8_t jammer;  // E.M.D.
+    uint8_t jammer;       // E.M.D.
     uint8_t drive_running;
     uint8_t flag1067;
     uint8_t sensor_mode;  // 0..2
-    uint8_t face_flag;  // the talking head is shown in the left display
-    uint8_t pta;  // automatic turrets
+    uint8_t face_flag;    // the talking head is shown in the left display
+    uint8_t pta;          // automatic turrets
     uint8_t planetfall;
     uint8_t scan_lock;
     uint8_t control_bits;  // 1 and 2 hand steering to the AI
