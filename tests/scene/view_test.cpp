@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/fixed.h"
-#include "flight/crew_messages_least.h"
+#include "flight/crew_message_record.h"
 #include "flight/self_destruct.h"
 #include "flight/tacscope_region.h"
 #include "player/craft_ops.h"
