@@ -15,6 +15,7 @@
 #include "flight/flight_keys.h"
 #include "flight/flight_loop.h"
 #include "flight/self_destruct.h"
+#include "gfx2d/primitives.h"
 #include "gfx2d/text.h"
 #include "platform/files.h"
 #include "player/craft_table.h"
@@ -30,7 +31,7 @@ namespace {
 constexpr int32_t X0 = 10, X1 = 309, Y0 = 180, Y1 = 190;
 
 class CrewMessages : public ::testing::Test {
-   protected:
+   public:
     void SetUp() override {
         draw_setup(0);
         for (int i = 0; i < CRAFT_COUNT; ++i)
