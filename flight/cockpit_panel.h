@@ -5,6 +5,8 @@
 // The cockpit view whose panel picture is loaded; -1 makes the next cockpit
 // frame load and show its overlay picture again.
 extern int32_t panel_view;
+// How far the bridge panel is moved down (the pilots' lines follow it).
+extern int32_t panel_offset_y;
 
 // Shows the back buffer through the panel picture of the view (loading the
 // picture, with a fade, when the view or the resolution changed).

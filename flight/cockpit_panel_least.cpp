@@ -1,6 +1,6 @@
 // Not yet: only the variable, and the presentation shows the back buffer
-// bare: no panel picture is loaded or laid over it. It brings the palette
-// back after the fade of a region change, as the real one does.
+// bare (the panel never moves: panel_offset_y stays 0): no panel picture is loaded or laid over it.
+// It brings the palette back after the fade of a region change, as the real one does.
 #include "flight/cockpit_panel.h"
 #include "gfx2d/palette.h"
 #include "gfx2d/screen.h"
@@ -11,3 +11,5 @@ void cockpit_blit_view(int32_t) {
     present_frame();
     palette_restore();
 }
+
+int32_t panel_offset_y = 0;

@@ -3,8 +3,9 @@
 // there is no commanded craft and screen 11 when there is still none. A test
 // object run with no craft to fly ends at once with 1 (quit), since the world
 // it needs cannot be built yet. With a commanded craft it only waits.
-// The blink flags and the time compression are only held, never stepped
-// (blink_phase stays 1).
+// The blink flag and the time compression are only held, never stepped
+// (flight_state_least.cpp holds them, so that code that only reads them
+// does not bring the loop and the shell with it).
 #include "core/interrupts.h"
 #include "core/switches.h"
 #include "flight/flight_loop.h"
@@ -13,11 +14,6 @@
 #include "player/craft_table.h"
 #include "shell/handover.h"
 #include "world/restart.h"
-
-int32_t sim_step_ms = 100;
-int32_t blink_on = 0;
-int32_t blink_phase = 1;
-int8_t time_compression = 0;
 
 int32_t flight_loop() {
     tick_hold = 1;

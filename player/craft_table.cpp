@@ -69,16 +69,16 @@ void craft_defaults(CraftRecord* r) {
     r->throttle = 0;
     r->active = r->interference_on = 0;
     r->flag1061 = 1;
-    r->glass_panel = r->weapons_armed = r->flag1064 = r->jammer = r->drive_running = r->flag1067 =
-        0;
+    r->glass_panel = r->weapons_armed = r->orbit_state = r->jammer = r->drive_running =
+        r->flag1067 = 0;
     r->sensor_mode = 2;
-    r->flag1069 = r->pta = r->planetfall = r->scan_lock = r->control_bits = 0;
+    r->face_flag = r->pta = r->planetfall = r->scan_lock = r->control_bits = 0;
     r->flag1079 = r->lift = r->boost = r->boost_bits = 0;
     r->incoming_fire = r->missile_lock = r->counter1085 = r->counter1086 = r->counter1087 = 0;
     r->camera_seat = 0;
     r->command_vec = {0, 0, 0};
     r->energy_reserve = r->solar_input = r->shield_charge = r->shield_charging = 0;
-    r->value1159 = r->value1163 = 0;
+    r->acceleration = r->value1163 = 0;
     r->second_reserve = 29999;
     r->copy1127 = r->copy1131 = r->value1135 = 20000;
     r->fuel = 100000000;
@@ -107,8 +107,8 @@ const CraftTableStart craft_table_start;
 const ImageRecord& craft_record_layout() {
     // clang-format off
     static const ImageField from_601[] = {
-        IMAGE_FIELD(CraftRecord, control_vec601, 601),
-        IMAGE_FIELD(CraftRecord, control_vec613, 613),
+        IMAGE_FIELD(CraftRecord, rate_inputs, 601),
+        IMAGE_FIELD(CraftRecord, rate_filters, 613),
         IMAGE_FIELD(CraftRecord, turn_setting, 625),
         IMAGE_FIELD(CraftRecord, control_vec637, 637),
         IMAGE_FIELD(CraftRecord, elevation, 649),
@@ -161,12 +161,12 @@ const ImageRecord& craft_record_layout() {
         IMAGE_FIELD(CraftRecord, flag1061, 1061),
         IMAGE_FIELD(CraftRecord, glass_panel, 1062),
         IMAGE_FIELD(CraftRecord, weapons_armed, 1063),
-        IMAGE_FIELD(CraftRecord, flag1064, 1064),
+        IMAGE_FIELD(CraftRecord, orbit_state, 1064),
         IMAGE_FIELD(CraftRecord, jammer, 1065),
         IMAGE_FIELD(CraftRecord, drive_running, 1066),
         IMAGE_FIELD(CraftRecord, flag1067, 1067),
         IMAGE_FIELD(CraftRecord, sensor_mode, 1068),
-        IMAGE_FIELD(CraftRecord, flag1069, 1069),
+        IMAGE_FIELD(CraftRecord, face_flag, 1069),
         IMAGE_FIELD(CraftRecord, pta, 1070),
         IMAGE_FIELD(CraftRecord, planetfall, 1071),
         IMAGE_FIELD(CraftRecord, scan_lock, 1072),
@@ -186,7 +186,9 @@ const ImageRecord& craft_record_layout() {
         IMAGE_FIELD(CraftRecord, counter1086, 1086),
         IMAGE_FIELD(CraftRecord, counter1087, 1087),
         IMAGE_FIELD(CraftRecord, camera_seat, 1088),
-        IMAGE_FIELD(CraftRecord, command_values, 1089),
+        IMAGE_FIELD(CraftRecord, command_bytes, 1089),
+        IMAGE_FIELD(CraftRecord, bay_value1091, 1091),
+        IMAGE_FIELD(CraftRecord, bay_value1095, 1095),
         IMAGE_FIELD(CraftRecord, command_vec, 1099),
         IMAGE_FIELD(CraftRecord, energy_reserve, 1111),
         IMAGE_FIELD(CraftRecord, solar_input, 1115),
@@ -204,7 +206,7 @@ const ImageRecord& craft_record_layout() {
         IMAGE_FIELD(CraftRecord, copilot_life, 1155),
         IMAGE_FIELD(CraftRecord, alt_control_mode, 1157),
         IMAGE_FIELD(CraftRecord, reserved1158, 1158),
-        IMAGE_FIELD(CraftRecord, value1159, 1159),
+        IMAGE_FIELD(CraftRecord, acceleration, 1159),
         IMAGE_FIELD(CraftRecord, value1163, 1163),
         IMAGE_FIELD(CraftRecord, pods, 1167),
         IMAGE_FIELD(CraftRecord, interference, 1171),
@@ -236,7 +238,7 @@ void craft_record_write(const CraftRecord& r, uint8_t* image) {
 }
 
 void craft_record_construct(CraftRecord* r) {
-    r->control_vec601 = r->control_vec613 = r->control_vec637 = {0, 0, 0};
+    r->rate_inputs = r->rate_filters = r->control_vec637 = {0, 0, 0};
     std::memset(r->turn_setting, 0, sizeof r->turn_setting);
     r->departure_point = r->arrival_point = r->end_point = {0, 0, 0};
     craft_defaults(r);

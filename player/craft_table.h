@@ -9,7 +9,7 @@
 // The record is a storage format (the save game writes it as a raw image);
 // craft_record_layout() is the one map of its fields. Two decisions about
 // the layout: end_point is a full Vec3, with the flight-control inputs right
-// behind it; reserved1158 is a reserved byte between alt_control_mode and value1159.
+// behind it; reserved1158 is a reserved byte between alt_control_mode and acceleration.
 // The flight-deck word is read two ways: its high byte is the launch byte
 // (craft_launch_byte / craft_set_launch_byte).
 #pragma once
@@ -62,8 +62,10 @@ struct WeaponPod {
 constexpr uint8_t WEAPON_POD_NO_SLOT = 255;
 
 struct CraftRecord : DynObject {
-    Vec3 control_vec601;
-    Vec3 control_vec613;
+    // The flight dynamics' own rate inputs (x pitch, y yaw, z roll), apart
+    // from the stick inputs below, and its rate filters (x roll, y pitch, z yaw).
+    Vec3 rate_inputs;
+    Vec3 rate_filters;
     int32_t turn_setting[3];  // 0x10000 a full turn per step
     Vec3 control_vec637;
     // The attitude the scene view writes every cockpit frame: elevation, bank
@@ -103,13 +105,13 @@ struct CraftRecord : DynObject {
     uint8_t flag1061;
     uint8_t glass_panel;  // the cockpit glass panel is shown
     uint8_t weapons_armed;
-    uint8_t flag1064;
-    uint8_t jammer;  // E.M.D.
+    uint8_t orbit_state;  // 0 none, 1 entering, 2 in orbit, 3 leaving
+    uint8_t jammer;       // E.M.D.
     uint8_t drive_running;
     uint8_t flag1067;
     uint8_t sensor_mode;  // 0..2
-    uint8_t flag1069;
-    uint8_t pta;  // automatic turrets
+    uint8_t face_flag;    // the talking head is shown in the left display
+    uint8_t pta;          // automatic turrets
     uint8_t planetfall;
     uint8_t scan_lock;
     uint8_t control_bits;  // 1 and 2 hand steering to the AI
@@ -122,7 +124,9 @@ struct CraftRecord : DynObject {
     uint8_t missile_lock;
     uint8_t counter1085, counter1086, counter1087;
     uint8_t camera_seat;  // 0 the pilot's seat, 1-3 a camera position
-    uint8_t command_values[10];
+    uint8_t command_bytes[2];
+    // Cleared by a launch into the bay; the stick memories of vertical flight.
+    int32_t bay_value1091, bay_value1095;
     Vec3 command_vec;
     int32_t energy_reserve;  // 0..32767
     int32_t solar_input;
@@ -136,7 +140,8 @@ struct CraftRecord : DynObject {
     int16_t pilot_life, copilot_life;
     uint8_t alt_control_mode;  // the flight controls turn the aim matrix
     uint8_t reserved1158;
-    int32_t value1159, value1163;
+    int32_t acceleration;  // the flight dynamics' thrust toward the demanded speed
+    int32_t value1163;
     WeaponPod* pods;
     uint8_t interference[3][5];
     PowerChannel power[POWER_CHANNEL_COUNT];

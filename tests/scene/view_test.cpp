@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/fixed.h"
-#include "flight/crew_messages_least.h"
+#include "flight/crew_message_record.h"
 #include "flight/self_destruct.h"
 #include "flight/tacscope_region.h"
 #include "player/craft_ops.h"
@@ -295,7 +295,9 @@ TEST_F(View, CameraPositions) {
     Matrix34 expected;
     matrix_from_direction(expected, {0, 960, 0});
     for (int r = 0; r < 3; ++r)
-        for (int k = 0; k < 3; ++k) EXPECT_EQ(turret.orientation.m[r][k], expected.m[r][k]);
+        // The selection's flight step re-aims the turret, which moves it by
+        // the rounding of its frame only.
+        for (int k = 0; k < 3; ++k) EXPECT_NEAR(turret.orientation.m[r][k], expected.m[r][k], 64);
     EXPECT_GT(turret.orientation.m[1][0], 0x3F000000);  // its forward axis is +y
 
     // A position beyond the type's turrets has nothing to look through.

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/debuglog.h"
-#include "flight/crew_messages_least.h"
+#include "flight/crew_message_record.h"
 #include "flight/tacscope_region.h"
 #include "platform/byte_order.h"
 #include "player/craft_table.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "core/fixed.h"
-#include "flight/crew_messages_least.h"
+#include "flight/crew_message_record.h"
 #include "player/craft_table.h"
 #include "player/crew_member.h"
 #include "player/player_record.h"

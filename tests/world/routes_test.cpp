@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "flight/crew_messages_least.h"
+#include "flight/crew_message_record.h"
 #include "player/craft_table.h"
 #include "tests/world/region_graph.h"
 #include "world/dynobject.h"

@@ -11,7 +11,7 @@
 #include "core/fixed.h"
 #include "core/random.h"
 #include "flight/contacts.h"
-#include "flight/crew_messages_least.h"
+#include "flight/crew_message_record.h"
 #include "flight/tacscope_region.h"
 #include "player/craft_table.h"
 #include "player/player_record.h"

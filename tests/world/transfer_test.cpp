@@ -16,7 +16,7 @@
 #include "core/random.h"
 #include "flight/contacts.h"
 #include "flight/contacts_least.h"
-#include "flight/crew_messages_least.h"
+#include "flight/crew_message_record.h"
 #include "flight/engines_least.h"
 #include "flight/tacscope_region.h"
 #include "gfx2d/palette.h"

@@ -1,9 +1,12 @@
-// Not yet: the messages that the least crew message queue keeps, for the
-// tests of its callers. Goes away with flight/crew_messages_least.cpp.
+// The most recent calls of crew_message_post and pilot_chatter, as they were
+// made, for the tests of their callers. Both lists are emptied when they
+// reach CREW_RECORD_LIMIT entries, so a long flight keeps no history.
 #pragma once
 #include <cstdint>
 #include <string>
 #include <vector>
+
+constexpr size_t CREW_RECORD_LIMIT = 256;
 
 struct PostedCrewMessage {
     int32_t speaker;
