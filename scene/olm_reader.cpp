@@ -19,6 +19,7 @@
 #include "scene/model_face.h"
 #include "scene/model_maths.h"
 #include "scene/olm_model.h"
+#include "scene/pack.h"
 #include "world/model_group.h"
 
 char olm_current_file[OLM_NAME_MAX + 1] = {};
@@ -539,12 +540,11 @@ void shape_pass(OlmGroup& group) {
 
 // ---------------------------------------------------------------- packing
 
-void pack_vertices(OlmGroup& group) {
+void pack_group_vertices(OlmGroup& group) {
     uint32_t all = 0;
     for (const OlmVertex& v : group.vertices)
         for (int32_t c : {v.x, v.y, v.z}) all |= uint32_t(c < 0 ? -int64_t(c) : c);
-    int16_t shift = 0;
-    while (all >= 0x8000) all >>= 1, ++shift;
+    int16_t shift = vertex_pack_shift(all);
     for (OlmVertex& v : group.vertices) {
         v.x >>= shift;
         v.y >>= shift;
@@ -557,7 +557,7 @@ void pack_vertices(OlmGroup& group) {
 // Every group is packed, those of referenced files too: the drawing side
 // reads only packed vertices.
 void pack_tree(OlmGroup& group) {
-    pack_vertices(group);
+    pack_group_vertices(group);
     for (auto& sub : group.subs) pack_tree(*sub);
 }
 
