@@ -417,21 +417,53 @@ bool plat_dir_list(const char* dos_pattern, std::vector<PlatDirEntry>* out) {
     return true;
 }
 
-bool plat_write_atomic(const char* dos_path, const void* data, size_t length) {
+namespace {
+
+// The temporary file beside the target, written and flushed to the disk;
+// false (and no temporary file left) when the target may not be replaced or
+// the writing fails.
+bool write_temp(const char* dos_path, const void* data, size_t length, std::string* host,
+                std::string* temp) {
     if (!data && length) return false;
-    std::string host;
-    if (!plat_path_translate(dos_path, &host)) return false;
+    if (!plat_path_translate(dos_path, host)) return false;
     struct stat st;
-    if (stat(host.c_str(), &st) == 0 && (mode_read_only(st) || S_ISDIR(st.st_mode))) return false;
-    std::string temp = host + ".~tmp";
-    FILE* f = fopen(temp.c_str(), "wb");
+    if (stat(host->c_str(), &st) == 0 && (mode_read_only(st) || S_ISDIR(st.st_mode))) return false;
+    *temp = *host + ".~tmp";
+    FILE* f = fopen(temp->c_str(), "wb");
     if (!f) return false;
     bool ok = write_all(f, static_cast<const uint8_t*>(data), length);
     ok = fflush(f) == 0 && ok;
     ok = fsync(fileno(f)) == 0 && ok;
     ok = fclose(f) == 0 && ok;
-    if (ok) ok = rename(temp.c_str(), host.c_str()) == 0;
+    if (!ok) unlink(temp->c_str());
+    return ok;
+}
+
+}  // namespace
+
+bool plat_write_atomic(const char* dos_path, const void* data, size_t length) {
+    std::string host, temp;
+    if (!write_temp(dos_path, data, length, &host, &temp)) return false;
+    const bool ok = rename(temp.c_str(), host.c_str()) == 0;
     if (!ok) unlink(temp.c_str());
+    return ok;
+}
+
+bool plat_write_atomic_pair(const char* first_path, const void* first, size_t first_length,
+                            const char* second_path, const void* second, size_t second_length) {
+    std::string host_a, temp_a, host_b, temp_b;
+    if (!write_temp(first_path, first, first_length, &host_a, &temp_a)) return false;
+    if (!write_temp(second_path, second, second_length, &host_b, &temp_b)) {
+        unlink(temp_a.c_str());
+        return false;
+    }
+    if (rename(temp_a.c_str(), host_a.c_str()) != 0) {
+        unlink(temp_a.c_str());
+        unlink(temp_b.c_str());
+        return false;
+    }
+    const bool ok = rename(temp_b.c_str(), host_b.c_str()) == 0;
+    if (!ok) unlink(temp_b.c_str());
     return ok;
 }
 

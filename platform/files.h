@@ -56,6 +56,11 @@ bool plat_dir_list(const char* dos_pattern, std::vector<PlatDirEntry>* out);
 // leaves either the old or the new file. Refuses (false) to replace a
 // read-only file.
 bool plat_write_atomic(const char* dos_path, const void* data, size_t length);
+// Two files that belong together: both temporary files are complete before
+// either replaces its file (the first, then the second). A read-only target
+// or a failed write of either leaves both old files as they were.
+bool plat_write_atomic_pair(const char* first_path, const void* first, size_t first_length,
+                            const char* second_path, const void* second, size_t second_length);
 
 // For tests: makes plat_write_atomic stop after writing this many bytes of
 // its temporary file, as a full disk (crash false: the call fails) or a

@@ -178,6 +178,10 @@ Location* make_location(PLAYER* p, int16_t id) {
 
 }  // namespace
 
+Location* player_make_location(PLAYER* p, int16_t id) {
+    return id >= 0 && id < LOCATION_COUNT ? make_location(p, id) : nullptr;
+}
+
 void player_build_locations(PLAYER* p) {
     for (int16_t id = 0; id < LOCATION_COUNT; ++id) p->locations->append(make_location(p, id));
     for (const auto& l : links) {

@@ -2,7 +2,10 @@
 // and the room of every ship and craft component.
 #pragma once
 
+#include <cstdint>
+
 struct PLAYER;
+class Location;
 
 // Location ids the game refers to by number.
 enum LocationId {
@@ -37,6 +40,10 @@ enum LocationId {
     LOCATION_PLANET = 59,
 };
 
+// The location of that id as a new game builds it (class, counters, the
+// condition tie, the life-support component), not yet linked; null for an
+// id outside 0..59.
+Location* player_make_location(PLAYER* player, int16_t id);
 // Appends the 60 locations (in id order) to an empty location list and links them.
 void player_build_locations(PLAYER* player);
 // Attaches every component to its room; expects initialised component records.

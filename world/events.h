@@ -2,6 +2,8 @@
 #pragma once
 #include <cstdint>
 
+struct SaveStream;
+
 enum EventKind : int32_t {
     EVENT_REBUILD = 0,
     EVENT_REGION_UPDATE = 1,
@@ -39,3 +41,8 @@ void event_free_all(Event** queue);
 void event_remove_object(Event** queue, const void* object);
 // 1 when an event of this kind for this object is queued.
 int32_t event_queued_for(const Event* queue, int32_t kind, const void* object);
+
+// The event section of the save game.
+void event_save(SaveStream& s);
+// Empties the queue and reads the section back.
+void event_load(SaveStream& s);

@@ -1,8 +1,11 @@
-// Not yet: events are queued, found and freed, but never fired, saved or
-// loaded, and adding one writes nothing to the log.
+// Not yet: events are queued, found and freed, but never fired, and adding
+// one writes nothing to the log. The save game's event section holds only
+// its count, 0: saving keeps no event, and loading empties the queue and
+// takes any other count as the save file's format error.
 #include <new>
 
 #include "core/fatal.h"
+#include "player/save_stream.h"
 #include "world/events.h"
 
 Event* event_queue = nullptr;
@@ -48,4 +51,13 @@ int32_t event_queued_for(const Event* queue, int32_t kind, const void* object) {
     for (const Event* e = queue; e; e = e->next)
         if (e->kind == kind && e->object == object) return 1;
     return 0;
+}
+
+void event_save(SaveStream& s) {
+    save_put_int32(s, 0);
+}
+
+void event_load(SaveStream& s) {
+    event_free_all(&event_queue);
+    if (save_get_int32(s) != 0) save_format_error_at(s, s.pos - 4);
 }

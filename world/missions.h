@@ -1,6 +1,7 @@
 // Mission files: the objects of each region, wing generators, timed events
 // and scenario messages.
 #pragma once
+#include <cstdint>
 
 struct Region;
 struct WorldObject;
@@ -15,3 +16,19 @@ void script_next_move(WorldObject* object);
 // generators and timed events.
 void acm_messages_load();
 void acm_scenario_load();
+
+struct ScenarioMessage {
+    int32_t region_index;
+    int32_t events[3];  // user events; the low 16 bits are used
+    int32_t delays[3];  // game minutes
+    int32_t line_count;
+    char** lines;  // owned; a line may be null
+};
+
+extern ScenarioMessage* scenario_messages;
+extern int32_t scenario_message_count;
+// The message driver: the current message (null when none), the time of its
+// next stage (game minutes) and its stage 0 to 3.
+extern ScenarioMessage* scenario_current;
+extern int32_t scenario_next_time;
+extern int32_t scenario_stage;

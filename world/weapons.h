@@ -20,6 +20,7 @@ void screen_flash_start(int32_t kind);
 
 // Launch kinds of dynamic_launch.
 enum LaunchKind : int32_t {
+    LAUNCH_MISSILE = 4,
     LAUNCH_FIGHTER = 5,
     LAUNCH_NAMED_MODEL = 9,
 };

@@ -1,12 +1,11 @@
 // Not yet: no weapon is launched, so there is never a player missile;
 // dynamic_destroy only sets the destruction byte to 0 (no explosion, no
 // report, no score, no triggers); cloak_disturb and craft_set_interference
-// do nothing. dynamic_launch makes only fighters (kind 5, the slot's type)
-// and objects of a named model (kind 9, the first type with that model
-// file, case ignored), as bare dynamic objects: no initialisation from the
-// type or class, no mount point, no speed, no log line; they appear at the
-// launcher's place, right behind it in the list. Each launch is kept in
-// launches_made.
+// do nothing. dynamic_launch makes only missiles (kind 4, the type c),
+// fighters (kind 5, the slot's type) and objects of a named model (kind 9,
+// the first type with that model file, case ignored), as bare dynamic objects: no initialisation
+// from the type or class, no mount point, no speed, no log line; they appear at the launcher's
+// place, right behind it in the list. Each launch is kept in launches_made.
 #include "world/weapons_least.h"
 
 #include "scene/view.h"
@@ -43,7 +42,8 @@ void screen_flash_start(int32_t kind) {
 
 namespace {
 
-int32_t launch_type(int32_t kind, int32_t b, WorldObject* launcher, const char* model) {
+int32_t launch_type(int32_t kind, int32_t b, WorldObject* launcher, int32_t c, const char* model) {
+    if (kind == LAUNCH_MISSILE) return c;
     if (kind == LAUNCH_FIGHTER) {
         const DynObject* l = as_dynamic(launcher);
         if (!l || !l->fighters || b < 0 || b >= l->fighter_count) return -1;
@@ -59,8 +59,8 @@ int32_t launch_type(int32_t kind, int32_t b, WorldObject* launcher, const char* 
 }  // namespace
 
 WorldObject* dynamic_launch(Region* region, int32_t kind, int32_t b, WorldObject* target,
-                            WorldObject* launcher, int32_t, const char* model) {
-    const int32_t t = launch_type(kind, b, launcher, model);
+                            WorldObject* launcher, int32_t c, const char* model) {
+    const int32_t t = launch_type(kind, b, launcher, c, model);
     if (!region || !launcher || t < 0 || t >= object_type_count) return nullptr;
     DynObject* o = dynamic_alloc();
     o->flags = OBJ_DYNAMIC;

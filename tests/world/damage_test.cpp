@@ -167,20 +167,19 @@ TEST_F(Damage, DrawsOfAHitOnAnOtherObject) {
 }
 
 TEST_F(Damage, TheFirstHitIsReportedAndTriggersItsScripts) {
+    w.watch_region();
     DynObject* o = w.add(nullptr, "RAIDER");
     DynObject* attacker = w.add(nullptr, "TIGER");
     o->condition = 100;
     object_take_damage(o, 0, attacker);  // counts although it does nothing
     EXPECT_EQ(o->hit_count, 1);
     EXPECT_STREQ(report_text, "RAIDER under attack by TIGER");
-    ASSERT_EQ(probe_reports_recorded.size(), 1u);
-    EXPECT_EQ(probe_reports_recorded[0].kind, 2);
-    EXPECT_EQ(probe_reports_recorded[0].region, &w.region);
+    EXPECT_EQ(probe_reports(), std::vector<std::string>{"RAIDER under attack by TIGER"});
     ASSERT_EQ(script_hooks_recorded.size(), 1u);
     EXPECT_EQ(script_hooks_recorded[0].hook, "attacked_by");
     object_take_damage(o, 0, attacker);
     EXPECT_EQ(o->hit_count, 2);
-    EXPECT_EQ(probe_reports_recorded.size(), 1u);
+    EXPECT_EQ(probe_reports().size(), 1u);
 
     DynObject* lone = w.add(nullptr, "DRONE");
     object_take_damage(lone, 0, nullptr);
@@ -306,6 +305,7 @@ TEST_F(Damage, AShuttleOrATVWhoseRecordIsDestroyedGoesInTheSameHit) {
 }
 
 TEST_F(Damage, AMiningDroneIsDamagedThroughItsRecordOnly) {
+    w.watch_region();
     DynObject* drone = w.add();
     craft_table[0].drones[2] = drone;
     gamer->drones[2].state = CRAFT_DEPLOYED;
@@ -314,7 +314,7 @@ TEST_F(Damage, AMiningDroneIsDamagedThroughItsRecordOnly) {
     EXPECT_EQ(gamer->drones[2].condition, 80);
     EXPECT_EQ(drone->hull, 1000);
     EXPECT_EQ(drone->hit_count, 0);
-    EXPECT_TRUE(probe_reports_recorded.empty());
+    EXPECT_TRUE(probe_reports().empty());
     object_take_damage(drone, 70, nullptr);
     EXPECT_EQ(gamer->drones[2].state, CRAFT_DESTROYED);
     EXPECT_EQ(drone->destruction, 0);

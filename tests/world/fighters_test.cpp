@@ -13,9 +13,9 @@
 #include "player/crew_member.h"
 #include "player/player_record.h"
 #include "player/probe_slot.h"
-#include "player/probe_slot_least.h"
 #include "tests/player/idx_fixture.h"
 #include "tests/player/new_game_fixture.h"
+#include "tests/world/step_world.h"
 #include "tests/world/world_files.h"
 #include "tools/databuild/model_writer.h"
 #include "tools/databuild/sintab.h"
@@ -187,15 +187,17 @@ TEST_F(Fighters, RefitsEndOnlyForACallWithAnAttacker) {
 
 TEST_F(Fighters, LaunchReportWithAndWithoutAttacker) {
     DynObject* a = object("RAIDER");
-    probe_reports_recorded.clear();
+    // A probe watching the carriers' region hears the reports.
+    CraftRecord& ship = craft_table[CRAFT_CAPITAL_SHIP];
+    ship.active = 1;
+    ship.probes[0].probe = object("PROBE");
+    ship.probes[0].state = PROBE_NAVSCAN;
+    crew_messages_posted.clear();
     launch_fighters(carrier({0}), a, FIGHTER_CLASS);
     launch_fighters(carrier({0}), nullptr, FIGHTER_CLASS);
     launch_fighters(carrier({1}), nullptr, FIGHTER_CLASS);  // nothing made: no report
-    ASSERT_EQ(probe_reports_recorded.size(), 2u);
-    EXPECT_EQ(probe_reports_recorded[0].text, "CARRIER launching ships at RAIDER");
-    EXPECT_EQ(probe_reports_recorded[0].kind, 0);
-    EXPECT_EQ(probe_reports_recorded[0].region, &space);
-    EXPECT_EQ(probe_reports_recorded[1].text, "CARRIER launching ships");
+    EXPECT_EQ(probe_reports(), (std::vector<std::string>{"CARRIER launching ships at RAIDER",
+                                                         "CARRIER launching ships"}));
 }
 
 TEST_F(Fighters, BreakingOffFliesHomeAndHandsOverTheWing) {

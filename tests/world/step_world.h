@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/debuglog.h"
 #include "core/fixed.h"
@@ -15,7 +16,7 @@
 #include "flight/tacscope_region.h"
 #include "player/craft_table.h"
 #include "player/player_record.h"
-#include "player/probe_slot_least.h"
+#include "player/probe_slot.h"
 #include "pte/pte_game.h"
 #include "pte/pte_game_least.h"
 #include "tools/databuild/sintab.h"
@@ -36,7 +37,7 @@
 inline void step_recorders_clear() {
     crew_messages_posted.clear();
     pilot_chatter_recorded.clear();
-    probe_reports_recorded.clear();
+    for (ProbeSlot& s : craft_table[CRAFT_CAPITAL_SHIP].probes) probe_slot_clear(&s);
     orbit_updates_recorded.clear();
     script_moves_recorded.clear();
     script_hooks_recorded.clear();
@@ -48,6 +49,15 @@ inline void step_recorders_clear() {
     pte_least_ground_height = 0;
     ground_normal = {0, 0, 0x40000000};
     report_text[0] = 0;
+}
+
+// The texts a watching probe reported (speaker 0, no voice, 500 ms).
+inline std::vector<std::string> probe_reports() {
+    std::vector<std::string> texts;
+    for (const PostedCrewMessage& m : crew_messages_posted)
+        if (m.speaker == 0 && m.voice_a.empty() && m.duration == 500 && m.kind == 0)
+            texts.push_back(m.text);
+    return texts;
 }
 
 struct StepWorld {
@@ -71,6 +81,7 @@ struct StepWorld {
         laser.lifetime = 2000;
     }
     ~StepWorld() {
+        if (watching) craft_table[CRAFT_CAPITAL_SHIP].active = kept_active;
         region_free_contents(&region);
         for (CraftRecord& c : craft_table) {
             c.next = nullptr;
@@ -82,6 +93,19 @@ struct StepWorld {
         step_recorders_clear();
         log_close();
     }
+    // A probe of the capital ship in flight in the region, so that the
+    // region's reports reach the crew messages (see probe_reports).
+    void watch_region() {
+        CraftRecord& ship = craft_table[CRAFT_CAPITAL_SHIP];
+        if (!watching) kept_active = ship.active;
+        watching = true;
+        ship.active = 1;
+        ship.probes[0].probe = add();
+        ship.probes[0].state = PROBE_NAVSCAN;
+        ship.probes[0].silenced = 0;
+    }
+    bool watching = false;
+    uint8_t kept_active = 0;
     DynObject* add(ObjectType* type = nullptr, const char* name = nullptr) {
         DynObject* d = dynamic_alloc();
         init(d, type ? type : &ship, name);

@@ -26,11 +26,11 @@
 #include "player/player_record.h"
 #include "player/player_stock.h"
 #include "player/probe_slot.h"
-#include "player/probe_slot_least.h"
 #include "scene/view.h"
 #include "tests/player/idx_fixture.h"
 #include "tests/player/new_game_fixture.h"
 #include "tests/world/region_graph.h"
+#include "tests/world/step_world.h"
 #include "world/dynobject.h"
 #include "world/manoeuvre.h"
 #include "world/object_names.h"
@@ -50,13 +50,14 @@ class Transfer : public NewGameTest {
         craft_table_setup();
         crew_messages_posted.clear();
         scan_calls.clear();
-        probe_reports_recorded.clear();
         engine_calls.clear();
         target_select_calls = 0;
         flash_count = 0;
     }
     void TearDown() override {
         files.reset();
+        for (int r = 0; r < 2; ++r) probe_slot_clear(&craft_table[CRAFT_CAPITAL_SHIP].probes[r]);
+        craft_table[CRAFT_CAPITAL_SHIP].active = 0;
         craft_table_free_pods();
         commanded_craft = nullptr;
         scope_region = nullptr;
@@ -75,6 +76,17 @@ class Transfer : public NewGameTest {
         for (int r = 0; r < region_count; ++r) region_load(&region_table[r], 1);
     }
     Region* R(int i) { return &region_table[i]; }
+    // The capital ship active with a probe watching each of regions 0 and 1
+    // (probe slots 0 and 1), so the regions' reports reach the crew messages.
+    CraftRecord& watch_regions() {
+        CraftRecord& ship = craft_table[CRAFT_CAPITAL_SHIP];
+        ship.active = 1;
+        for (int r = 0; r < 2; ++r) {
+            ship.probes[r].probe = object_in(r);
+            ship.probes[r].state = PROBE_NAVSCAN;
+        }
+        return ship;
+    }
     DynObject* object_in(int region) {
         DynObject* o = dynamic_alloc();
         o->flags = OBJ_DYNAMIC;
@@ -205,22 +217,23 @@ TEST_F(Transfer, ReportsAndLogLines) {
     DynObject* o = object_in(0);
     log_file = std::tmpfile();
     log_level = 2;
-    probe_reports_recorded.clear();
+    CraftRecord& ship = watch_regions();
+    crew_messages_posted.clear();
     region_transfer(o, 0, {}, {}, R(0), R(1));
-    ASSERT_EQ(probe_reports_recorded.size(), 2u);
     const std::string name = object_display_name(o);
-    EXPECT_EQ(probe_reports_recorded[0].kind, 4);
-    EXPECT_EQ(probe_reports_recorded[0].region, R(0));
-    EXPECT_EQ(probe_reports_recorded[0].text, name + " has left R0");
-    EXPECT_EQ(probe_reports_recorded[1].kind, 5);
-    EXPECT_EQ(probe_reports_recorded[1].region, R(1));
-    EXPECT_EQ(probe_reports_recorded[1].text, name + " has entered R1");
+    EXPECT_EQ(probe_reports(),
+              (std::vector<std::string>{name + " has left R0", name + " has entered R1"}));
     EXPECT_EQ(log_text(), name + " left R0Z\n" + name + " arrived at R1Z\n");
-    // At level 1 no log lines.
+    // At level 1 no log lines; with the probe in R1 silenced only R0's
+    // report is heard.
     DynObject* q = object_in(1);
     log_level = 1;
+    ship.probes[1].silenced = 1;
+    crew_messages_posted.clear();
     region_transfer(q, 0, {}, {}, R(1), R(0));
     EXPECT_EQ(log_text(), name + " left R0Z\n" + name + " arrived at R1Z\n");
+    EXPECT_EQ(probe_reports(),
+              std::vector<std::string>{std::string(object_display_name(q)) + " has entered R0"});
 }
 
 TEST_F(Transfer, AiTransferFliesOnWithoutReportsOrScan) {
@@ -233,6 +246,8 @@ TEST_F(Transfer, AiTransferFliesOnWithoutReportsOrScan) {
     o->position = {7, 8, 9};
     log_file = std::tmpfile();
     log_level = 1;  // the AI form logs whenever the log is open
+    watch_regions();
+    crew_messages_posted.clear();
     region_transfer_ai(o, 1, {1000, 0, 0}, {1000, 5000, 0}, R(0), R(1));
     EXPECT_EQ(o->region, R(1));
     EXPECT_EQ(o->orbit_object, target);
@@ -245,7 +260,7 @@ TEST_F(Transfer, AiTransferFliesOnWithoutReportsOrScan) {
     EXPECT_EQ(o->velocity.x, 0);
     EXPECT_NEAR(o->velocity.y, 100000, 200);  // a unit vector just under 1.0
     EXPECT_EQ(o->orientation.m[0][3], 1000);
-    EXPECT_TRUE(probe_reports_recorded.empty());
+    EXPECT_TRUE(probe_reports().empty());
     EXPECT_TRUE(scan_calls.empty());
     EXPECT_EQ(target_select_calls, 0);
     EXPECT_NE(log_text().find("arrived at R1Z"), std::string::npos);

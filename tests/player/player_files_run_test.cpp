@@ -1,0 +1,69 @@
+// A career's player files through a whole run of the program: loaded at
+// the main loop's start, saved after the run, loaded again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "core/paths.h"
+#include "core/random.h"
+#include "platform/byte_order.h"
+#include "player/player_files.h"
+#include "player/player_record.h"
+#include "player/setup_file.h"
+#include "tests/player/idx_fixture.h"
+#include "tests/shell/shell_run.h"
+
+namespace {
+
+using PlayerFilesRun = ShellRunTest;
+
+TEST_F(PlayerFilesRun, LoadedAtTheStartSavedAfterTheRun) {
+    // A new career in slot 0, written by the game's own writer into the
+    // home directory of the sample data.
+    {
+        const std::filesystem::path old = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+        char home[] = ".";
+        char* kept = home_dir;
+        home_dir = home;
+        install_sample_idx_tables();
+        game_srand(5);
+        PLAYER* p = player_construct();
+        player_new_game(p, 0);
+        player_save(p, 0);
+        player_delete(p);
+        idx_tables_free();
+        // SETUP.CFG names slot 0.
+        setup_read();
+        ASSERT_EQ(setup_options[SETUP_PLAYER_SLOT], 0);
+        home_dir = kept;
+        std::filesystem::current_path(old);
+    }
+    const std::string cmd = read_text(dir / "PLAYER0.CMD");
+    const std::string cml = read_text(dir / "PLAYER0.CML");
+    ASSERT_EQ(cmd.size(), PLAYER_IMAGE_SIZE);
+    ASSERT_EQ(cml.size(), 10161u);
+
+    const RunResult r = run("/D2", "1500 key R\n+1500 key ESC\n+1500 key Q\n+5000 end\n");
+    ASSERT_EQ(r.code, 0) << r.err;
+    // Saved after the run: only a loaded career is.
+    const std::vector<std::string> log = split_lines(read_text(dir / "debug.txt"));
+    EXPECT_EQ(std::count_if(log.begin(), log.end(),
+                            [](const std::string& l) { return l.rfind("Player profile", 0) == 0; }),
+              1);
+
+    EXPECT_EQ(read_text(dir / "PLAYER0.CML"), cml);
+    std::string after = read_text(dir / "PLAYER0.CMD");
+    ASSERT_EQ(after.size(), PLAYER_IMAGE_SIZE);
+    std::string before = cmd;
+    ASSERT_EQ(player_image_check(reinterpret_cast<uint8_t*>(before.data()), 0), 0u);
+    ASSERT_EQ(player_image_check(reinterpret_cast<uint8_t*>(after.data()), 0), 0u);
+    for (size_t i = 0; i < PLAYER_IMAGE_BODY; ++i) {
+        if (i == 21198 || i == 21199) continue;  // the resume screen
+        EXPECT_EQ(after[i], before[i]) << "byte " << i;
+    }
+}
+
+}  // namespace
