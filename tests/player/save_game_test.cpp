@@ -102,6 +102,13 @@ class SaveGame : public ::testing::Test {
     void TearDown() override {
         if (log_file) std::fclose(log_file);
         log_file = nullptr;
+        empty_world();
+        craft_table_free_pods();
+        save_pending_slot = -1;
+        delete files;
+    }
+    // No world and no references into one.
+    void empty_world() {
         view_object = nullptr;
         commanded_craft = nullptr;
         region_left_for_nulspace = nullptr;
@@ -114,9 +121,6 @@ class SaveGame : public ::testing::Test {
         }
         world_reset();
         route_free_all();
-        craft_table_free_pods();
-        save_pending_slot = -1;
-        delete files;
     }
     DynObject* make(Region* r, int type) {
         DynObject* o = dynamic_alloc();
@@ -419,6 +423,46 @@ TEST_F(SaveGame, ACareerAndItsWorldComeBackWhole) {
     ASSERT_EQ(save_game_load(), 1);
     EXPECT_EQ(commanded_craft, ship);
     EXPECT_EQ(ic->active, 1);
+    player_save(gamer, 0);
+    save_game_write();
+    EXPECT_EQ(files->dir.read("PLAYER0.CMD"), cmd);
+    EXPECT_EQ(files->dir.read("PLAYER0.CML"), cml);
+    EXPECT_EQ(files->dir.read("save/player0.sav"), sav);
+    player_delete(gamer);
+    gamer = nullptr;
+    idx_tables_free();
+}
+
+// A game started in NULSPACE is saved; the next run's restart resumes it
+// from the save game, and saving again writes the same three files.
+TEST_F(SaveGame, RestartResumesTheSavedGame) {
+    empty_world();
+    install_sample_idx_tables();
+    game_srand(8);
+    gamer = player_construct();
+    player_new_game(gamer, 0);
+    restart_in_nulspace();
+    CraftRecord* const flying = commanded_craft;
+    ASSERT_NE(flying, nullptr);
+    flying->position = flying->moved = flying->step_start = {123456, -7890, 42};  // as flown
+    EXPECT_EQ(save_game_load(), 0);  // no file yet: the write makes it
+    player_save(gamer, 0);
+    save_game_write();
+    const std::string cmd = files->dir.read("PLAYER0.CMD"), cml = files->dir.read("PLAYER0.CML"),
+                      sav = files->dir.read("save/player0.sav");
+    ASSERT_FALSE(sav.empty());
+
+    empty_world();
+    player_delete(gamer);
+    gamer = player_construct();
+    ASSERT_EQ(player_load_current(gamer), 0);
+    restart();
+    ASSERT_EQ(commanded_craft, flying);
+    ASSERT_NE(flying->region, nullptr);
+    EXPECT_STREQ(flying->region->name, "NULSPACE");
+    EXPECT_EQ(flying->position.x, 123456);
+    EXPECT_EQ(flying->position.y, -7890);
+    EXPECT_EQ(flying->active, 1);
     player_save(gamer, 0);
     save_game_write();
     EXPECT_EQ(files->dir.read("PLAYER0.CMD"), cmd);
