@@ -3,5 +3,6 @@
 #pragma once
 #include <cstdint>
 
-// Milliseconds left before the self-destruct; 0 when none is set.
+// Milliseconds of simulated time left before the self-destruct: 0 none,
+// above 0 counting, -1 after it destroyed the commanded craft.
 extern int32_t self_destruct_ms;

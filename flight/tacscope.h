@@ -1,7 +1,10 @@
 // The tactical scope as the shell drives it.
 #pragma once
+#include <cstdint>
 
 // Opens the named region ('-' removed) on the scope as the scope region.
 void tacscope_open_region(const char* name);
+// Draws the scope's frame for the step's time.
+void tacscope_draw(int32_t step);
 // Restores the scope's saved centre and resets the loaded cloud set.
 void tacscope_reset_centre();

@@ -3,9 +3,16 @@
 // audio are the headless backend's own.)
 #include "platform/testsupport.h"
 
+#include <cstdlib>
+
 #include "platform/layer_state.h"
 
 using namespace plat_core;
+
+const char* plat_trace_path() {
+    const char* path = std::getenv("ORBITANE_TRACE");
+    return path && *path ? path : nullptr;
+}
 
 void plat_inject_key(uint8_t scan, bool extended, bool pressed) {
     plat_core_key_event(scan, extended, pressed);

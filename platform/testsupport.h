@@ -2,6 +2,7 @@
 //  ORBITANE_INPUT       input script (see the README's testing section)
 //  ORBITANE_DUMP        directory that receives refreshes as PNG files
 //  ORBITANE_DUMP_EVERY  write every Nth refresh (default: only the last)
+//  ORBITANE_TRACE       host file that receives the flight loop's trace
 // A script with a bad line, a dump directory that cannot be created or
 // written, or a dump rate that is not a whole number makes plat_init fail,
 // with the reason on the error stream.
@@ -9,6 +10,8 @@
 #include <cstdint>
 #include <string>
 
+// The host path ORBITANE_TRACE names, or null when it is unset or empty.
+const char* plat_trace_path();
 // Loads an input script from text (tests) instead of ORBITANE_INPUT.
 bool plat_script_load_text(const std::string& text);
 bool plat_script_finished();

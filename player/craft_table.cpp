@@ -80,7 +80,7 @@ void craft_defaults(CraftRecord* r) {
     r->energy_reserve = r->solar_input = r->shield_charge = r->shield_charging = 0;
     r->acceleration = r->value1163 = 0;
     r->second_reserve = 29999;
-    r->copy1127 = r->copy1131 = r->value1135 = 20000;
+    r->reactor_divisor1 = r->reactor_divisor2 = r->value1135 = 20000;
     r->fuel = 100000000;
     r->percent1147 = r->percent1149 = r->pilot_life = r->copilot_life = 100;
     r->shield_setting = 20;
@@ -110,7 +110,9 @@ const ImageRecord& craft_record_layout() {
         IMAGE_FIELD(CraftRecord, rate_inputs, 601),
         IMAGE_FIELD(CraftRecord, rate_filters, 613),
         IMAGE_FIELD(CraftRecord, turn_setting, 625),
-        IMAGE_FIELD(CraftRecord, control_vec637, 637),
+        IMAGE_FIELD(CraftRecord, shield_fuel, 637),
+        IMAGE_FIELD(CraftRecord, cloak_fuel, 641),
+        IMAGE_FIELD(CraftRecord, notice_minute, 645),
         IMAGE_FIELD(CraftRecord, elevation, 649),
         IMAGE_FIELD(CraftRecord, bank, 651),
         IMAGE_FIELD(CraftRecord, heading, 653),
@@ -194,8 +196,8 @@ const ImageRecord& craft_record_layout() {
         IMAGE_FIELD(CraftRecord, solar_input, 1115),
         IMAGE_FIELD(CraftRecord, shield_charge, 1119),
         IMAGE_FIELD(CraftRecord, second_reserve, 1123),
-        IMAGE_FIELD(CraftRecord, copy1127, 1127),
-        IMAGE_FIELD(CraftRecord, copy1131, 1131),
+        IMAGE_FIELD(CraftRecord, reactor_divisor1, 1127),
+        IMAGE_FIELD(CraftRecord, reactor_divisor2, 1131),
         IMAGE_FIELD(CraftRecord, value1135, 1135),
         IMAGE_FIELD(CraftRecord, fuel, 1139),
         IMAGE_FIELD(CraftRecord, shield_charging, 1143),
@@ -238,7 +240,8 @@ void craft_record_write(const CraftRecord& r, uint8_t* image) {
 }
 
 void craft_record_construct(CraftRecord* r) {
-    r->rate_inputs = r->rate_filters = r->control_vec637 = {0, 0, 0};
+    r->rate_inputs = r->rate_filters = {0, 0, 0};
+    r->shield_fuel = r->cloak_fuel = r->notice_minute = 0;
     std::memset(r->turn_setting, 0, sizeof r->turn_setting);
     r->departure_point = r->arrival_point = r->end_point = {0, 0, 0};
     craft_defaults(r);

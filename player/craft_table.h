@@ -67,7 +67,9 @@ struct CraftRecord : DynObject {
     Vec3 rate_inputs;
     Vec3 rate_filters;
     int32_t turn_setting[3];  // 0x10000 a full turn per step
-    Vec3 control_vec637;
+    // Capital-ship upkeep: shield fuel and cloak fuel (ms of cloak left), and
+    // craft record 0's minute of the court-martial notice (0 none shown).
+    int32_t shield_fuel, cloak_fuel, notice_minute;
     // The attitude the scene view writes every cockpit frame: elevation, bank
     // and heading (16-bit angles), then the cosine and sine of each (2.30).
     int16_t elevation, bank, heading;
@@ -132,7 +134,9 @@ struct CraftRecord : DynObject {
     int32_t solar_input;
     int32_t shield_charge;   // 0..50000
     int32_t second_reserve;  // 0..30000
-    int32_t copy1127, copy1131, value1135;
+    // The reactor's two consumption divisors (d1, d2), set from the upgrade
+    // levels by the elapse cycle.
+    int32_t reactor_divisor1, reactor_divisor2, value1135;
     int32_t fuel;  // millionths of a unit
     int32_t shield_charging;
     int16_t percent1147, percent1149;

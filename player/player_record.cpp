@@ -256,9 +256,9 @@ void player_set_defaults(PLAYER* p) {
     p->tactical_word_21063 = 0;
     p->tactical_word_21065 = 0;
     p->tow_factor = 0;
-    p->tow_value_21077 = 0;
+    p->tow_state = 0;
     p->debt = 0;
-    p->tow_value_21071 = 0;
+    p->tow_arrival_minute = 0;
     for (int32_t& c : p->reserved_counters) c = 0;
     p->minutes_elapsed = 0;
     player_set_text(p->region_name, "EARTH");

@@ -88,9 +88,9 @@ struct PLAYER {
     int16_t tactical_word_21063;
     int16_t tactical_word_21065;
     int32_t debt;
-    int32_t tow_value_21071;
+    int32_t tow_arrival_minute;  // world minute the tow ship comes
     int16_t tow_factor;
-    int16_t tow_value_21077;
+    int16_t tow_state;  // 0 none, 1 a tow ship is coming, 2 none available
     int16_t pay_minute_counter;
     char start_region[9];
     int32_t reserved_counters[4];

@@ -22,3 +22,9 @@ enum : int32_t { AUTO_SEQUENCE_DEPARTURE = 3 };
 void auto_sequence_update();
 // Ends the running sequence.
 void auto_sequence_end();
+// Milliseconds during which no further approach message is given.
+extern int32_t approach_message_timer;
+// Once per simulation step while no automatic sequence runs.
+void approach_update();
+// The capital ship is lost: command returns to it for its end sequence.
+void command_return_to_ship();

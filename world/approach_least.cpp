@@ -1,4 +1,6 @@
-// Not yet: there is no approach handling (nothing disturbs the yaw), and of
+// Not yet: there is no approach handling (nothing disturbs the yaw, the
+// approach messages are never given and their hold-off timer is only
+// held), command never returns to the ship on its own, and of
 // the automatic sequences only the departure from a station (3) is flown:
 // its camera step, its countdown and its ending. Ending any other sequence
 // only clears it. orbit_state_update changes no orbit state and only keeps
@@ -15,6 +17,7 @@
 
 int16_t yaw_disturbance = 0;
 int32_t auto_sequence = 0;
+int32_t approach_message_timer = 0;
 std::vector<WorldObject*> orbit_updates_recorded;
 
 void orbit_state_update(WorldObject* object) {
@@ -82,3 +85,6 @@ void auto_sequence_end() {
     }
     common_ending(c);
 }
+
+void approach_update() {}
+void command_return_to_ship() {}

@@ -46,3 +46,5 @@ int32_t event_queued_for(const Event* queue, int32_t kind, const void* object);
 void event_save(SaveStream& s);
 // Empties the queue and reads the section back.
 void event_load(SaveStream& s);
+// Fires and frees every event due by now, in queue order.
+void event_fire_due(Event** queue, int32_t now);

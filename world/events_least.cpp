@@ -1,7 +1,8 @@
-// Not yet: events are queued, found and freed, but never fired, and adding
-// one writes nothing to the log. The save game's event section holds only
-// its count, 0: saving keeps no event, and loading empties the queue and
-// takes any other count as the save file's format error.
+// Not yet: events are queued, found and freed, but never fired (firing the
+// due ones does nothing), and adding one writes nothing to the log. The save
+// game's event section holds only its count, 0: saving keeps no event, and
+// loading empties the queue and takes any other count as the save file's
+// format error.
 #include <new>
 
 #include "core/fatal.h"
@@ -61,3 +62,5 @@ void event_load(SaveStream& s) {
     event_free_all(&event_queue);
     if (save_get_int32(s) != 0) save_format_error_at(s, s.pos - 4);
 }
+
+void event_fire_due(Event**, int32_t) {}

@@ -32,3 +32,5 @@ extern int32_t scenario_message_count;
 extern ScenarioMessage* scenario_current;
 extern int32_t scenario_next_time;
 extern int32_t scenario_stage;
+// Steps the scenario's timed messages.
+void scenario_message_update();

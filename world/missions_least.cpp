@@ -1,7 +1,7 @@
 // Not yet: no mission file is read, so regions get no mission objects, the
 // scenario has no wing generators, timed events or messages (the message
-// table stays empty and the driver holds none), and there is no scenario
-// message table to free; no movement program runs:
+// table stays empty and the driver holds none, and nothing steps it), and
+// there is no scenario message table to free; no movement program runs:
 // script_next_move only keeps its call in script_moves_recorded and calls
 // script_next_move_observer when one is set.
 #include "world/missions_least.h"
@@ -26,3 +26,5 @@ int32_t scenario_message_count = 0;
 ScenarioMessage* scenario_current = nullptr;
 int32_t scenario_next_time = 0;
 int32_t scenario_stage = 0;
+
+void scenario_message_update() {}

@@ -24,3 +24,5 @@ void script_on_disabled(WorldObject* object);
 void script_on_recovered(WorldObject* object, int32_t number);
 // The object's docked trigger for the place number (nothing when negative).
 void script_on_docked(WorldObject* object, int32_t number);
+// The script items of objects in regions that hold nothing hostile to them.
+void script_run_quiet_region_items();

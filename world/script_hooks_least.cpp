@@ -1,5 +1,6 @@
 // Not yet: no detection block runs, so there is never an owner; no trigger
-// block runs: each hook only keeps its call in script_hooks_recorded.
+// block runs: each hook only keeps its call in script_hooks_recorded; the
+// quiet regions' script items are not run.
 #include "world/script_hooks_least.h"
 
 #include "world/dynobject.h"
@@ -39,3 +40,5 @@ void script_on_recovered(WorldObject* object, int32_t number) {
 void script_on_docked(WorldObject* object, int32_t number) {
     script_hooks_recorded.push_back({"docked", object, number, 0});
 }
+
+void script_run_quiet_region_items() {}

@@ -14,6 +14,8 @@ CraftRecord* transit_create_commanded_object(CraftRecord* craft, Region* region)
 // Places the craft beside the region's starting object (the first object
 // of CLASS 26 or 24), facing outward from the object it orbits.
 void transit_place_at_start(CraftRecord* craft, Region* region);
+// The player taken back to headquarters after the loss of the ship.
+void transit_recover_at_headquarters();
 // The first object of the region's dynamic list whose type is of CLASS 26
 // or 24; null when none.
 WorldObject* transit_starting_object(Region* region);

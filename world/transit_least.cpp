@@ -3,6 +3,8 @@
 // and the mining drones are not built. A starting object without an orbit
 // object is taken to orbit the region's origin. No mining drone is deployed
 // or taken back; the commands are only kept in drone_calls.
+#include "world/transit_least.h"
+
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -23,7 +25,6 @@
 #include "world/restart.h"
 #include "world/script_hooks.h"
 #include "world/transit.h"
-#include "world/transit_least.h"
 
 char* text_duplicate(const char* text, const char* module, int line) {
     if (!text) text = "";
@@ -154,3 +155,5 @@ void drone_deploy(WorldObject* craft) {
 void drone_retrieve(WorldObject* craft) {
     drone_calls.emplace_back('R', craft);
 }
+
+void transit_recover_at_headquarters() {}

@@ -6,20 +6,12 @@
 #include <filesystem>
 #include <sstream>
 
+#include "core/crc32.h"
 #include "gfx2d/palette.h"
 #include "gfx2d/screen.h"
 #include "platform/video.h"
 
 namespace {
-
-uint32_t crc32_update(uint32_t crc, const uint8_t* data, size_t n) {
-    crc = ~crc;
-    for (size_t i = 0; i < n; ++i) {
-        crc ^= data[i];
-        for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
 
 uint8_t widen(uint8_t six_bit) {
     uint8_t v = six_bit & 0x3F;

@@ -291,6 +291,9 @@ std::vector<TypeSpec> sample_types() {
         t[i].record.flags = static_cast<int16_t>(t[i].record.flags | 0x20);
         t[i].record.arrival_distance = 2000000;
     }
+    // The capital ship flies with the throttle keys in space as well.
+    for (int i : {SAMPLE_CAPITAL_SHIP, SAMPLE_SBOPEN})
+        t[i].record.flags = static_cast<int16_t>(t[i].record.flags | 0x8);
     t[SAMPLE_STATION].record.spin[2] = 40;
     // How long a docked fighter is refitted.
     for (int f : {SAMPLE_RAIDER, SAMPLE_ZODIAC}) t[f].record.refit_time = 12000000;
