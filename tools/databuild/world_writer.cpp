@@ -428,7 +428,11 @@ void add_world_tables(SampleData& data) {
     kestrel.children.push_back({"GATE", {gate}});
     data.add(4, "KESTRELZ.3DC", model_build(kestrel));
     GroupSpec empty;
-    data.add(4, "NULSPACE.3DC", model_build(empty));
+    // NULSPACE has no scenery, but its size is the reach within which the
+    // test flight's objects are drawn.
+    GroupSpec nulspace;
+    nulspace.size_value = 3200000;
+    data.add(4, "NULSPACE.3DC", model_build(nulspace));
     data.add(4, "NULL.3DC", model_build(empty));  // every surface region's scenery
     data.add(4, "PLANET.3DC", small_model(96000));
     data.add(4, "STATION.3DC", small_model(96000));
