@@ -356,9 +356,8 @@ int32_t wait_for_ticks() {
     return n;
 }
 
-enum FrameEnd { FRAME_NEXT, FRAME_LEAVE };
-
-FrameEnd flight_frame() {
+// One frame; the loop ends after it when flight_exit is 1 or 2.
+void flight_frame() {
     if (commanded_craft) {
         flight_calls.message_line_draw(0, 0, 0, 0);
         flight_calls.sound_update(camera_matrix);
@@ -366,14 +365,14 @@ FrameEnd flight_frame() {
     if (state_current != SCREEN_FLIGHT) {
         if (tick_hold == 0) tick_hold = 1;
         flight_exit = flight_calls.enter_frontend();
-        if (flight_exit == 1) return FRAME_LEAVE;
+        if (flight_exit == 1) return;
     }
     if (!commanded_craft) {
-        if (state_current != SCREEN_FLIGHT) return FRAME_NEXT;
+        if (state_current != SCREEN_FLIGHT) return;
         flight_calls.restart();
         if (!commanded_craft || commanded_craft->active == 0) {
             state_current = SCREEN_ROSTER;
-            return FRAME_NEXT;
+            return;
         }
     }
     if (setup_options[SETUP_HANDOVER] & START_LAUNCH_FROM_STATION) {
@@ -381,8 +380,8 @@ FrameEnd flight_frame() {
             int16_t(setup_options[SETUP_HANDOVER] & ~START_LAUNCH_FROM_STATION);
         flight_calls.launch_from_station();
     }
-    if (flight_exit != 0) return FRAME_LEAVE;
-    if (state_current != SCREEN_FLIGHT) return FRAME_NEXT;
+    if (flight_exit != 0) return;
+    if (state_current != SCREEN_FLIGHT) return;
     if (tick_hold) {
         tick_hold = 0;
         last_tick_seen = tick_count;
@@ -396,7 +395,6 @@ FrameEnd flight_frame() {
         trace_step();
         if (flight_exit == 2) break;
     }
-    return flight_exit == 2 ? FRAME_LEAVE : FRAME_NEXT;
 }
 
 }  // namespace
@@ -471,8 +469,7 @@ int32_t flight_loop() {
     clouds_reset();
     last_tick_seen = tick_count;
     trace_open();
-    while (flight_frame() == FRAME_NEXT) {
-    }
+    while (flight_exit != 1 && flight_exit != 2) flight_frame();
     trace_close();
     clear_back_buffer(0);
     ticker_stop();

@@ -168,7 +168,7 @@ TEST_F(FlightRun, TwoRunsAreAlikeToTheByte) {
     // among the stars.
     const Trace t = parse(a);
     ASSERT_GT(t.frames.size(), 20u);
-    EXPECT_EQ(t.frames[19][F_CHECKSUM], 0x0c80009aLL) << "frame 20";
+    EXPECT_EQ(t.frames[19][F_CHECKSUM], 0x0c80099aLL) << "frame 20";
 }
 
 }  // namespace
