@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -316,6 +317,455 @@ TEST_F(FlightLoop, FrameAndStepsInTheirOrder) {
         EXPECT_EQ(calls, c.expected) << c.name;
     }
     EXPECT_EQ(setup_options[SETUP_HANDOVER], 4) << "the launch bit is cleared, the rest kept";
+}
+
+// ------------------------------------------------------------------- steps
+TEST_F(FlightLoop, WeaponRequestsAreServedOnTheLastStepOnly) {
+    struct Case {
+        bool armed, jumping;
+        std::vector<std::string> launched;
+    } cases[] = {{true, false, {"weapon_launch 1", "weapon_launch 4"}},
+                 {true, true, {"weapon_launch 1"}},
+                 {false, false, {}}};
+    for (const Case& c : cases) {
+        craft_table[0].weapons_armed = c.armed;
+        craft_table[0].anomaly = c.jumping ? reinterpret_cast<Anomaly*>(&region) : nullptr;
+        launch_request = LAUNCH_GUNS | LAUNCH_HARDPOINT;
+        calls.clear();
+        flight_step(0);
+        EXPECT_EQ(launch_request, LAUNCH_GUNS | LAUNCH_HARDPOINT) << "kept until the last step";
+        flight_step(1);
+        std::vector<std::string> launched;
+        for (const std::string& call : calls)
+            if (call.rfind("weapon_launch", 0) == 0) launched.push_back(call);
+        EXPECT_EQ(launched, c.launched);
+        EXPECT_EQ(launch_request, 0);
+    }
+    craft_table[0].anomaly = nullptr;
+}
+
+TEST_F(FlightLoop, DebugTimeSkip) {
+    struct Case {
+        bool ctrl, alt;
+        int32_t cycles, minutes;
+    } cases[] = {{false, false, 5, 1},
+                 {true, false, 50, 10},
+                 {false, true, 300, 60},
+                 {true, true, 3000, 600}};
+    log_file = std::tmpfile();
+    ASSERT_NE(log_file, nullptr);
+    for (const Case& c : cases) {
+        std::memset(keyboard_state.key_down, 0, sizeof keyboard_state.key_down);
+        keyboard_state.key_down[20] = keyboard_state.key_down[42] = 255;  // T, left Shift
+        keyboard_state.key_down[29] = c.ctrl ? 255 : 0;
+        keyboard_state.key_down[56] = c.alt ? 255 : 0;
+        world_minutes = 100;
+        minute_ms_left = 30000;
+        elapse_countdown_ms = 12000;
+        calls.clear();
+        flight_step(1);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "elapse_time"), c.cycles);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "elapse_time_after"), c.cycles);
+        EXPECT_EQ(world_minutes, 100 + c.minutes) << c.cycles;
+    }
+    // Without the log the keys do nothing.
+    std::fclose(log_file);
+    log_file = nullptr;
+    calls.clear();
+    flight_step(1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "elapse_time"), 0);
+}
+
+TEST_F(FlightLoop, TowArrival) {
+    gamer->tow_state = 1;
+    gamer->tow_arrival_minute = 99;
+    world_minutes = 99;
+    flight_step(1);
+    EXPECT_TRUE(posts.empty()) << "not before the minute has passed";
+    world_minutes = 100;
+    flight_step(1);
+    ASSERT_EQ(posts.size(), 3u);
+    EXPECT_EQ(posts[0].text, "YOUR TOW HAS ARRIVED!");
+    EXPECT_EQ(posts[1].text, "PLEASE CONFIRM TRANSFER FEE OF");
+    EXPECT_EQ(posts[2].text, "500,000 GALCREDS (Y/N)");
+    EXPECT_EQ(posts[2].voice, "BAT22.WAV");
+    EXPECT_EQ(posts[2].ms, 0);
+    EXPECT_EQ(posts[2].kind, 3);
+    for (const Post& p : posts) EXPECT_EQ(p.speaker, -1);
+    EXPECT_EQ(gamer->tow_state, 0);
+    EXPECT_EQ(gamer->tow_arrival_minute, 0);
+    // No ship available: the state lapses without a word.
+    posts.clear();
+    gamer->tow_state = 2;
+    gamer->tow_arrival_minute = 50;
+    flight_step(1);
+    EXPECT_TRUE(posts.empty());
+    EXPECT_EQ(gamer->tow_state, 0);
+    EXPECT_EQ(gamer->tow_arrival_minute, 0);
+}
+
+TEST_F(FlightLoop, SelfDestructAndTheLossOfTheShip) {
+    for (int16_t status : {CAREER_ACTIVE, CAREER_KILLED_IN_ACTION}) {
+        SetUp();
+        gamer->career_status = status;
+        self_destruct_ms = 11000;
+        for (int step = 1; step <= 109; ++step) flight_step(1);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "destroy 1"), 0);
+        flight_step(1);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "destroy 1"), 1) << "on the 110th step";
+        EXPECT_EQ(self_destruct_ms, -1);
+        EXPECT_EQ(state_current, SCREEN_FLIGHT);
+        calls.clear();
+        flight_step(1);
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "recover_at_hq"), 1);
+        EXPECT_STREQ(screen_param_text, status == CAREER_KILLED_IN_ACTION ? "d" : "e");
+        EXPECT_EQ(state_current, SCREEN_COMMLINK);
+        EXPECT_EQ(state_previous, SCREEN_FLIGHT);
+        EXPECT_EQ(self_destruct_ms, 0);
+    }
+    // Lost in battle: killed in action, without a recovery.
+    SetUp();
+    craft_table[0].active = 0;
+    flight_step(1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "recover_at_hq"), 0);
+    EXPECT_STREQ(screen_param_text, "d");
+    EXPECT_EQ(state_current, SCREEN_COMMLINK);
+    EXPECT_EQ(gamer->career_status, CAREER_KILLED_IN_ACTION);
+}
+
+TEST_F(FlightLoop, BlinkFlagsFromTheMinute) {
+    struct Case {
+        int32_t left_after_step, on, phase;
+    } cases[] = {{700, 1, 1 << 7},   {600, 0, 1 << 6},  {1450, 1, 1 << 14},
+                 {1550, 0, 1 << 15}, {1600, 0, 1 << 0}, {59999, 1, 1 << 7}};
+    for (const Case& c : cases) {
+        minute_ms_left = c.left_after_step + 100;
+        flight_step(1);
+        EXPECT_EQ(blink_on, c.on) << c.left_after_step;
+        EXPECT_EQ(blink_phase, c.phase) << c.left_after_step;
+    }
+}
+
+TEST_F(FlightLoop, ClockFiresTheEventsForThePlayersClock) {
+    gamer->clock = 4321;
+    minute_ms_left = 50;
+    flight_step(1);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "events 4321"), 1);
+    EXPECT_EQ(world_minutes, 101);
+    EXPECT_EQ(minute_ms_left, 59950);
+}
+
+// One step's upkeep of the capital ship's stores.
+struct UpkeepCase {
+    const char* name;
+    int8_t cloak;
+    int16_t cloak_power, tractor_power, shields;
+    int32_t cloak_fuel, shield_fuel, fuel, d;
+    bool tractoring;
+    int16_t stock58, stock333, stock67, stock332, stock71;
+    int32_t cloak_fuel_after, shield_fuel_after, fuel_after;
+    std::vector<std::string> calls;
+    std::vector<std::string> texts;
+};
+
+TEST_F(FlightLoop, CapitalShipStores) {
+    const UpkeepCase cases[] = {
+        {"cloak refilled",
+         64,
+         10,
+         5,
+         0,
+         50,
+         100,
+         1000,
+         20000,
+         false,
+         2,
+         0,
+         0,
+         0,
+         0,
+         5950,
+         100,
+         1000,
+         {},
+         {}},
+        {"cloak refilled longer",
+         64,
+         10,
+         5,
+         0,
+         50,
+         100,
+         1000,
+         20000,
+         false,
+         2,
+         1,
+         0,
+         0,
+         0,
+         11950,
+         100,
+         1000,
+         {},
+         {}},
+        {"cloak fuel out",
+         64,
+         10,
+         5,
+         0,
+         50,
+         100,
+         1000,
+         20000,
+         false,
+         0,
+         0,
+         0,
+         0,
+         0,
+         -50,
+         100,
+         1000,
+         {"cloak_deactivate"},
+         {"CLOAKING FUEL DEPLETED"}},
+        {"cloak without power",
+         64,
+         9,
+         5,
+         0,
+         50,
+         100,
+         1000,
+         20000,
+         false,
+         2,
+         0,
+         0,
+         0,
+         0,
+         50,
+         100,
+         1000,
+         {"cloak_deactivate"},
+         {"POWER DIVERTED FROM CLOAKING SYSTEM"}},
+        {"shield fuel", 0,  10, 5, 32767, 0, 10, 1000, 20000, false, 0, 0, 0, 0, 0, 0, 7,
+         1000,          {}, {}},
+        {"shield refilled",
+         0,
+         10,
+         5,
+         32767,
+         0,
+         2,
+         1000,
+         20000,
+         false,
+         0,
+         0,
+         1,
+         0,
+         0,
+         0,
+         9999,
+         1000,
+         {},
+         {}},
+        {"shields dropped",
+         0,
+         10,
+         5,
+         32767,
+         0,
+         2,
+         1000,
+         20000,
+         false,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         -1,
+         1000,
+         {"shields_drop"},
+         {"SHIELD FUEL DEPLETED"}},
+        {"shield upgrade",
+         0,
+         10,
+         5,
+         32767,
+         0,
+         2,
+         1000,
+         20000,
+         false,
+         0,
+         0,
+         0,
+         1,
+         0,
+         0,
+         2,
+         1000,
+         {},
+         {}},
+        {"reactor refilled",
+         0,
+         10,
+         5,
+         0,
+         0,
+         100,
+         5,
+         100,
+         false,
+         0,
+         0,
+         0,
+         0,
+         1,
+         0,
+         100,
+         9985,
+         {},
+         {}},
+        {"reactor with tractor",
+         0,
+         10,
+         5,
+         0,
+         0,
+         100,
+         1000,
+         100,
+         true,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         100,
+         955,
+         {},
+         {}},
+        {"reactor out",
+         0,
+         10,
+         5,
+         0,
+         0,
+         100,
+         5,
+         100,
+         false,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         100,
+         0,
+         {"reactor_shutdown", "tractor_disengage", "engines_stop"},
+         {"REACTOR FUEL DEPLETED"}},
+        {"tractor without power",
+         0,
+         10,
+         4,
+         0,
+         0,
+         100,
+         1000,
+         20000,
+         true,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         100,
+         1000,
+         {"tractor_disengage"},
+         {"POWER DIVERTED FROM TRACTOR SYSTEM"}},
+    };
+    static const char* const upkeep[] = {"cloak_deactivate", "shields_drop", "reactor_shutdown",
+                                         "tractor_disengage", "engines_stop"};
+    for (const UpkeepCase& c : cases) {
+        SetUp();
+        elapse_countdown_ms = 12000;
+        CraftRecord& s = craft_table[0];
+        s.cloak_level = c.cloak;
+        s.cloak_fuel = c.cloak_fuel;
+        s.shield_fuel = c.shield_fuel;
+        s.shields = c.shields;
+        s.fuel = c.fuel;
+        s.reactor_divisor1 = s.reactor_divisor2 = c.d;
+        s.tractor_target = c.tractoring ? &craft_table[5] : nullptr;
+        gamer->power_allocation[13] = c.cloak_power;
+        gamer->power_allocation[17] = c.tractor_power;
+        gamer->stock[58] = c.stock58;
+        gamer->stock[333] = c.stock333;
+        gamer->stock[67] = c.stock67;
+        gamer->stock[332] = c.stock332;
+        gamer->stock[71] = c.stock71;
+        flight_step(1);
+        EXPECT_EQ(s.cloak_fuel, c.cloak_fuel_after) << c.name;
+        EXPECT_EQ(s.shield_fuel, c.shield_fuel_after) << c.name;
+        EXPECT_EQ(s.fuel, c.fuel_after) << c.name;
+        std::vector<std::string> made;
+        for (const std::string& call : calls)
+            for (const char* u : upkeep)
+                if (call == u) made.push_back(call);
+        EXPECT_EQ(made, c.calls) << c.name;
+        std::vector<std::string> texts;
+        for (const Post& p : posts) {
+            texts.push_back(p.text);
+            EXPECT_EQ(p.speaker, 1);
+            EXPECT_EQ(p.ms, 1000);
+            EXPECT_EQ(p.kind, 4);
+        }
+        EXPECT_EQ(texts, c.texts) << c.name;
+        // A unit taken from the stock for each refill.
+        if (c.cloak_fuel_after > c.cloak_fuel) EXPECT_EQ(gamer->stock[58], c.stock58 - 1) << c.name;
+        if (c.shield_fuel_after > c.shield_fuel) EXPECT_EQ(gamer->stock[67], c.stock67 - 1);
+        if (c.fuel_after > c.fuel) EXPECT_EQ(gamer->stock[71], c.stock71 - 1) << c.name;
+    }
+    // A lost capital ship keeps its stores.
+    SetUp();
+    craft_table[0].active = 0;
+    craft_table[0].fuel = 5;
+    craft_table[0].reactor_divisor1 = craft_table[0].reactor_divisor2 = 100;
+    flight_step(1);
+    EXPECT_EQ(craft_table[0].fuel, 5);
+}
+
+TEST_F(FlightLoop, CommListDrainedWithItsLogLine) {
+    gamer->comm_log = new List<CommLogEntry>(0);
+    comlst_post(gamer, 3, 210);
+    comlst_post(gamer, 5, 402);
+    log_file = std::tmpfile();
+    ASSERT_NE(log_file, nullptr);
+    flight_step(1);
+    EXPECT_EQ(comlst_count(gamer), 0);
+    ASSERT_EQ(posts.size(), 2u);
+    EXPECT_EQ(posts[0].speaker, 3);
+    EXPECT_EQ(posts[0].text, "COMMS OFFICER ON STATION");
+    EXPECT_EQ(posts[0].voice, "MSG210");
+    EXPECT_EQ(posts[0].ms, 1000);
+    EXPECT_EQ(posts[0].kind, 0);
+    EXPECT_EQ(posts[1].speaker, 5);
+    std::rewind(log_file);
+    char text[256] = {};
+    const size_t got = std::fread(text, 1, sizeof text - 1, log_file);
+    EXPECT_EQ(std::string(text, got),
+              "msg:3:COMMS OFFICER ON STATION:MSG210::\nmsg:5:MORE MARINES ARE READY:MSG402::\n");
+    delete gamer->comm_log;
+    gamer->comm_log = nullptr;
 }
 
 }  // namespace
