@@ -1,7 +1,8 @@
 // The flight deck's per-frame work: one flight-dynamics step of a craft with
-// its stick deflected (realistic handling, a turret camera seat too), and one
-// frame of the message line with messages in several queues, beside a
-// 640 x 480 frame copy as the reference.
+// its stick deflected (realistic handling, a turret camera seat too), one
+// frame of the message line with messages in several queues, and one
+// simulation step of the in-flight loop with the capital ship flying in an
+// empty region, beside a 640 x 480 frame copy as the reference.
 #include <benchmark/benchmark.h>
 
 #include <cstring>
@@ -13,9 +14,11 @@
 #include "gfx2d/clip.h"
 #include "gfx2d/screen.h"
 #include "player/craft_table.h"
+#include "player/player_record.h"
 #include "player/setup_file.h"
 #include "scene/view.h"
 #include "shell/handover.h"
+#include "world/events.h"
 #include "world/objtypes.h"
 #include "world/region.h"
 
@@ -87,5 +90,39 @@ void BM_MessageLineFrame(benchmark::State& state) {
     state_current = 0;
 }
 BENCHMARK(BM_MessageLineFrame)->Unit(benchmark::kMicrosecond);
+
+// The 18 steps with the real operations behind them: the systems of the 14
+// craft records, the region step of an empty region, the clock, the elapse
+// countdown, the capital ship's stores and an empty comm list.
+void BM_FlightStep(benchmark::State& state) {
+    bench_sine_table();
+    static Region space{};
+    static PLAYER player{};
+    CraftRecord& c = craft_table[0];
+    c.region = &space;
+    c.is_capital_ship = 1;
+    c.active = 1;
+    c.fuel = 100000000;
+    c.reactor_divisor1 = c.reactor_divisor2 = 100;
+    matrix_identity(c.orientation);
+    commanded_craft = &c;
+    active_regions = &space;
+    gamer = &player;
+    state_current = SCREEN_FLIGHT;
+    elapse_countdown_ms = 1 << 30;  // the elapse cycle is measured on its own
+    minute_ms_left = 60000;
+    for (auto _ : state) {
+        flight_step(1);
+        if (minute_ms_left < 1000) minute_ms_left = 60000;
+        benchmark::DoNotOptimize(c.fuel);
+    }
+    gamer = nullptr;
+    active_regions = nullptr;
+    commanded_craft = nullptr;
+    c.region = nullptr;
+    c.active = 0;
+    state_current = 0;
+}
+BENCHMARK(BM_FlightStep);
 
 }  // namespace
