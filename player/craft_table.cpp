@@ -54,7 +54,7 @@ void set_identity(Matrix34& m) {
 void craft_defaults(CraftRecord* r) {
     r->region = nullptr;
     r->throttle_lever = 0;
-    r->value723 = 0;
+    r->tour_start = 0;
     r->static_at = nullptr;
     r->key_setting = 25;
     r->display735 = r->display736 = 3;
@@ -78,7 +78,7 @@ void craft_defaults(CraftRecord* r) {
     r->camera_seat = 0;
     r->command_vec = {0, 0, 0};
     r->energy_reserve = r->solar_input = r->shield_charge = r->shield_charging = 0;
-    r->acceleration = r->value1163 = 0;
+    r->acceleration = r->hold_timer = 0;
     r->second_reserve = 29999;
     r->reactor_divisor1 = r->reactor_divisor2 = r->value1135 = 20000;
     r->fuel = 100000000;
@@ -129,7 +129,7 @@ const ImageRecord& craft_record_layout() {
         IMAGE_FIELD(CraftRecord, yaw_input, 717),
         IMAGE_FIELD(CraftRecord, roll_input, 719),
         IMAGE_FIELD(CraftRecord, throttle_lever, 721),
-        IMAGE_FIELD(CraftRecord, value723, 723),
+        IMAGE_FIELD(CraftRecord, tour_start, 723),
         IMAGE_FIELD(CraftRecord, key_setting, 727),
         IMAGE_FIELD(CraftRecord, static_at, 731),
         IMAGE_FIELD(CraftRecord, display735, 735),
@@ -209,7 +209,7 @@ const ImageRecord& craft_record_layout() {
         IMAGE_FIELD(CraftRecord, alt_control_mode, 1157),
         IMAGE_FIELD(CraftRecord, reserved1158, 1158),
         IMAGE_FIELD(CraftRecord, acceleration, 1159),
-        IMAGE_FIELD(CraftRecord, value1163, 1163),
+        IMAGE_FIELD(CraftRecord, hold_timer, 1163),
         IMAGE_FIELD(CraftRecord, pods, 1167),
         IMAGE_FIELD(CraftRecord, interference, 1171),
     };

@@ -267,7 +267,7 @@ void launch_from_station() {
     if (c->is_interceptor) c->fuel = 100000000;
     view_set_external((game_rand() & 1) ? 2 : 4);
     view_side = 2;
-    auto_sequence = AUTO_SEQUENCE_DEPARTURE;
+    auto_sequence = SEQUENCE_DEPARTURE;
     auto_sequence_countdown = 5500;
     c->anomaly = nullptr;
     music_play_random();

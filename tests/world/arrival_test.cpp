@@ -24,7 +24,6 @@
 #include "tests/world/region_graph.h"
 #include "world/dynobject.h"
 #include "world/events.h"
-#include "world/launch_dock_least.h"
 #include "world/manoeuvre.h"
 #include "world/missions_least.h"
 #include "world/object_names.h"
@@ -76,7 +75,6 @@ class Arrival : public NewGameTest {
         pilot_chatter_recorded.clear();
         launches_made.clear();
         pursuit_steps_run = 0;
-        recover_calls.clear();
         script_hooks_recorded.clear();
         script_moves_recorded.clear();
         orders_clear_all();
@@ -239,9 +237,12 @@ TEST_F(Arrival, InterceptorPickupAndRecovery) {
     EXPECT_NE(logged.find("Retrieval 1\n"), std::string::npos);
     ic->active = 1;
     ic->destruction = DESTRUCTION_INTACT;
+    gamer->interceptors[1].state = CRAFT_DEPLOYED;
     manoeuvre_collide(ic, 100);
-    ASSERT_EQ(recover_calls.size(), 1u);
-    EXPECT_EQ(recover_calls[0], ic);
+    // Taken aboard: out of the world, its record readying.
+    EXPECT_EQ(ic->active, 0);
+    EXPECT_EQ(ic->region, nullptr);
+    EXPECT_NE(gamer->interceptors[1].state, CRAFT_DEPLOYED);
 }
 
 TEST_F(Arrival, FighterDocksInItsCarrierForARefit) {

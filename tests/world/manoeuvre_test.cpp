@@ -218,6 +218,12 @@ TEST_F(Manoeuvre, FallDecelerateStopsAtHeightZero) {
 }
 
 TEST_F(Manoeuvre, EnterOrbitBecomesOrbitWithinTheArrivalDistance) {
+    // Interceptor 1 entering orbit: the orbit report shows on its record.
+    region_remove_object(&w.region, o, 0);
+    dynamic_delete(o);
+    o = w.add_craft(1);
+    o->retarget_timer = 1000000;
+    craft_table[1].orbit_state = 1;
     w.ship.arrival_distance = 2000000;
     target->position = {0, 0, 0};
     o->target = target;
@@ -232,8 +238,8 @@ TEST_F(Manoeuvre, EnterOrbitBecomesOrbitWithinTheArrivalDistance) {
     EXPECT_EQ(scope_centre.z, 500000000);
     // The orbit point was moved ahead onto the orbit's circle.
     EXPECT_NEAR(vec_distance(o->destination, target->position), 8000000, 16);
-    ASSERT_EQ(orbit_updates_recorded.size(), 1u);
-    EXPECT_EQ(orbit_updates_recorded[0], o);
+    EXPECT_EQ(craft_table[1].orbit_state, 2);
+    EXPECT_EQ(o->steering, STEER_FIXED_ORBIT);
     ASSERT_EQ(script_hooks_recorded.size(), 1u);
     EXPECT_EQ(script_hooks_recorded[0].hook, "recovered");
     EXPECT_EQ(script_hooks_recorded[0].a, -1);  // no orbit object
@@ -366,7 +372,6 @@ TEST_F(Manoeuvre, NavdelayToOrbitAtAPlanet) {
     const std::vector<uint8_t> chain{MANOEUVRE_NAVDELAY, MANOEUVRE_ACCELERATE, MANOEUVRE_DECELERATE,
                                      MANOEUVRE_ENTER_ORBIT, MANOEUVRE_ORBIT};
     EXPECT_EQ(seen, chain);
-    EXPECT_EQ(orbit_updates_recorded.size(), 1u);
     // In orbit it keeps circling its orbit point.
     for (int i = 0; i < 20; ++i) region_update_objects(DT, &w.region);
     EXPECT_EQ(o->manoeuvre, MANOEUVRE_ORBIT);

@@ -204,7 +204,7 @@ TEST_F(RestartTest, LaunchFromStationStartsTheDepartureSequence) {
         EXPECT_EQ(view_side, 2);
         EXPECT_EQ(view_kind, VIEW_EXTERNAL);
         EXPECT_EQ(view_object, c);
-        EXPECT_EQ(auto_sequence, AUTO_SEQUENCE_DEPARTURE);
+        EXPECT_EQ(auto_sequence, SEQUENCE_DEPARTURE);
         EXPECT_EQ(auto_sequence_countdown, 5500);
         int steps = 0;
         camera_yaw = 77;

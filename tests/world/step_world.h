@@ -21,7 +21,6 @@
 #include "pte/pte_game_least.h"
 #include "tools/databuild/sintab.h"
 #include "world/approach.h"
-#include "world/approach_least.h"
 #include "world/collision_least.h"
 #include "world/dynobject.h"
 #include "world/missions_least.h"
@@ -38,7 +37,6 @@ inline void step_recorders_clear() {
     crew_messages_posted.clear();
     pilot_chatter_recorded.clear();
     for (ProbeSlot& s : craft_table[CRAFT_CAPITAL_SHIP].probes) probe_slot_clear(&s);
-    orbit_updates_recorded.clear();
     script_moves_recorded.clear();
     script_hooks_recorded.clear();
     pursuit_steps_run = 0;

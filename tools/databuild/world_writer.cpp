@@ -274,6 +274,10 @@ std::vector<TypeSpec> sample_types() {
     t[SAMPLE_INTERCEPTOR].record.pilot_eye = {96, 0, 32};
     t[SAMPLE_SHUTTLE].record.pilot_eye = {160, 0, 48};
     t[SAMPLE_ATV].record.pilot_eye = {64, 0, 64};
+    // The open bay's four launch points, in model units.
+    t[SAMPLE_SBOPEN].bays = {
+        mount(-3200, 640, 0, -6400, 640, 0), mount(-3200, -640, 0, -6400, -640, 0),
+        mount(-3200, 0, 640, -6400, 0, 640), mount(-3200, 0, -640, -6400, 0, -640)};
     t[SAMPLE_RAIDER] = type("RAIDER.3DC", "RAIDER", 7, 22, 80000);
     t[SAMPLE_RAIDER].guns = {mount(320, 0, 0, 640, 0, 0)};
     t[SAMPLE_ZODIAC] = type("ZODIAC.3DC", "ZODIAC", 8, 22, 85000);
@@ -301,6 +305,7 @@ std::vector<TypeSpec> sample_types() {
     t[SAMPLE_PERSON] = type("PERSONA.3DC", "PERSON", 12, 20, 2000);
     t[SAMPLE_CARRIER] = type("CARRIER.3DC", "RAIDER CARRIER", 13, 26, 30000);
     t[SAMPLE_CARRIER].bays = {mount(-3200, 0, 0, -6400, 0, 0), mount(3200, 0, 0, 6400, 0, 0)};
+    t[SAMPLE_DRONE] = type("MDRONE.3DC", "MINING DRONE", 14, 30, 20000);
     return t;
 }
 
@@ -341,6 +346,7 @@ std::vector<ClassSpec> sample_classes() {
         {1, cv_list({laser})},
         {4, cv_list({cv_struct({cv_int(2), cv_class(class_pos(SAMPLE_RAIDER))})})},
     };
+    named(SAMPLE_DRONE, "MDRONE");
     return c;
 }
 

@@ -87,7 +87,8 @@ enum SampleType : int {
     SAMPLE_MARINE = 11,   // a shuttle's team: marines
     SAMPLE_PERSON = 12,   // and everybody else
     SAMPLE_CARRIER = 13,  // a carrier whose bays hold raiders
-    SAMPLE_TYPE_COUNT = 14,
+    SAMPLE_DRONE = 14,    // a shuttle's mining drone
+    SAMPLE_TYPE_COUNT = 15,
 };
 std::vector<ClassSpec> sample_classes();
 std::vector<TypeSpec> sample_types();
