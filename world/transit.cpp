@@ -50,9 +50,10 @@ Vec3 scaled(const Vec3& u, int32_t s) {
 }
 
 [[noreturn]] void no_starting_object(const Region* region) {
+    // The name is copied first: the shutdown frees the world tables.
+    const std::string name = region && region->name ? region->name : "";
     game_shutdown();
-    std::fprintf(stderr, "Error finding starting object in %s\n",
-                 region && region->name ? region->name : "");
+    std::fprintf(stderr, "Error finding starting object in %s\n", name.c_str());
     shutdown_and_exit(1);
 }
 

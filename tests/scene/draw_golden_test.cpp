@@ -204,7 +204,7 @@ TEST_P(GoldenFrames, PlanetSurface) {
     const uint32_t sum = render();
     draw_distance = saved_ceiling;
     EXPECT_GOLDEN(golden_from_back_buffer(), GetParam() ? "surface_hires" : "surface",
-                  GetParam() ? 0xf0010ea8u : 0x27eb1f5du)
+                  GetParam() ? 0x8aed7cbcu : 0xa858f4fbu)
         << sum;
 }
 

@@ -238,10 +238,12 @@ TEST_F(Arrival, InterceptorPickupAndRecovery) {
     ic->active = 1;
     ic->destruction = DESTRUCTION_INTACT;
     gamer->interceptors[1].state = CRAFT_DEPLOYED;
+    std::memset(gamer->interceptor_bays, BAY_EMPTY, sizeof gamer->interceptor_bays);  // all out
+    gamer->power_allocation[14] = 5;  // launch control at full power
     manoeuvre_collide(ic, 100);
     // Taken aboard: out of the world, its record readying.
     EXPECT_EQ(ic->active, 0);
-    EXPECT_EQ(ic->region, nullptr);
+    for (WorldObject* k = space.objects; k; k = k->next) EXPECT_NE(k, ic);
     EXPECT_NE(gamer->interceptors[1].state, CRAFT_DEPLOYED);
 }
 

@@ -172,6 +172,8 @@ TEST_F(RestartTest, LaunchFromStationStartsTheDepartureSequence) {
     restart_in_nulspace();
     Region* nul = region_find("NULSPACE");
     DynObject* station = station_at(nul, {0, 6000019, 0});
+    WorldObject planet{};  // the station orbits a planet at the origin
+    station->orbit_object = &planet;
     for (const Case& k : cases) {
         SCOPED_TRACE(k.index);
         CraftRecord* c = &craft_table[k.index];
@@ -222,6 +224,7 @@ TEST_F(RestartTest, LaunchFromStationStartsTheDepartureSequence) {
         EXPECT_EQ(view_object, nullptr);
         EXPECT_EQ(view_side, 0);
     }
+    station->orbit_object = nullptr;
 }
 
 TEST_F(RestartTest, FailuresEndTheProgram) {
