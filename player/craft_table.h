@@ -82,8 +82,8 @@ struct CraftRecord : DynObject {
     int16_t pitch_input;
     int16_t yaw_input;
     int16_t roll_input;
-    int16_t throttle_lever;  // the flight-control word
-    int32_t tour_start;  // game minute the tour of duty began, 0 none
+    int16_t throttle_lever;     // the flight-control word
+    int32_t tour_start;         // game minute the tour of duty began, 0 none
     int32_t key_setting;        // 25
     StaticInstance* static_at;  // the planet the craft is at
     uint8_t display735, display736;
@@ -145,7 +145,7 @@ struct CraftRecord : DynObject {
     uint8_t alt_control_mode;  // the flight controls turn the aim matrix
     uint8_t reserved1158;
     int32_t acceleration;  // the flight dynamics' thrust toward the demanded speed
-    int32_t hold_timer;  // ms of landing hold left, 0 none
+    int32_t hold_timer;    // ms of landing hold left, 0 none
     WeaponPod* pods;
     uint8_t interference[3][5];
     PowerChannel power[POWER_CHANNEL_COUNT];

@@ -12,8 +12,8 @@
 #include "scene/clouds.h"
 #include "scene/view.h"
 #include "sound/sound.h"
-#include "world/manoeuvre.h"
 #include "world/launch_dock.h"
+#include "world/manoeuvre.h"
 #include "world/region.h"
 #include "world/restart.h"
 

@@ -4,10 +4,10 @@
 
 #include "flight/flight_loop.h"
 #include "tests/world/craft_world.h"
-#include "world/manoeuvre.h"
 #include "world/command.h"
 #include "world/daynight_inputs.h"
 #include "world/events.h"
+#include "world/manoeuvre.h"
 #include "world/steering.h"
 
 namespace {

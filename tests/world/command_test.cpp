@@ -58,7 +58,8 @@ TEST_F(Command, ViewKindsAndTheSkyOnlyForAnotherRegion) {
     fly(2, space, {0, -50000, 0});
     // The surface region's cloud file, seen in the cloud texture once loaded.
     files->dir.write("ste/EARTHCLD.CLD", std::vector<uint8_t>(CLOUD_WIDTH * CLOUD_HEIGHT, 9));
-    files->dir.write("ste/EARTHSKY.PLT", std::vector<uint8_t>(PLT_ROW_BYTES * PLANET_MAP_HEIGHT, 3));
+    files->dir.write("ste/EARTHSKY.PLT",
+                     std::vector<uint8_t>(PLT_ROW_BYTES * PLANET_MAP_HEIGHT, 3));
     clouds_init();
     struct Case {
         int n;

@@ -13,10 +13,10 @@
 #include "core/fixed.h"
 #include "flight/cockpit_panel.h"
 #include "flight/contacts_least.h"
-#include "flight/crew_messages.h"
-#include "flight/self_destruct.h"
 #include "flight/crew_message_record.h"
+#include "flight/crew_messages.h"
 #include "flight/engines_least.h"
+#include "flight/self_destruct.h"
 #include "flight/tacscope_region.h"
 #include "gfx2d/palette.h"
 #include "player/craft_table.h"
@@ -62,10 +62,10 @@ inline std::vector<databuild::LibraryEntry> craft_world_entries() {
     surface.sky_file = "EARTHSKY";
     surface.fifth_name = "EARTHCLD";
     surface.palette_name = "EARTHPAL";
-    entries.push_back({"connect.dat",
-                       connect_build({space("EARTHZ", "EARTH", 1), surface,
-                                      space("OTHERZ", "OTHER", 40), space("XC1Z", "XC ONE", 60),
-                                      space("NULSPACE", "NULL SPACE", 80)})});
+    entries.push_back(
+        {"connect.dat",
+         connect_build({space("EARTHZ", "EARTH", 1), surface, space("OTHERZ", "OTHER", 40),
+                        space("XC1Z", "XC ONE", 60), space("NULSPACE", "NULL SPACE", 80)})});
     GroupSpec empty;
     for (const char* m : {"OTHERZ.3DC", "XC1Z.3DC"}) entries.push_back({m, model_build(empty)});
     // Every type's model, with the size its radius comes from.

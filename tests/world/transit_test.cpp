@@ -3,8 +3,8 @@
 #include "world/transit.h"
 
 #include "tests/world/craft_world.h"
-#include "world/manoeuvre.h"
 #include "world/launch_dock.h"
+#include "world/manoeuvre.h"
 #include "world/objtypes.h"
 
 namespace {
