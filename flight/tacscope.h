@@ -8,3 +8,6 @@ void tacscope_open_region(const char* name);
 void tacscope_draw(int32_t step);
 // Restores the scope's saved centre and resets the loaded cloud set.
 void tacscope_reset_centre();
+// Closes the tactical display: no scope region, the contact list to be
+// rebuilt.
+void tacscope_close();

@@ -1,7 +1,14 @@
 // Not yet: the tactical scope is not built; there is no scope to open or
-// centre, and its frame draws nothing.
+// centre, its frame draws nothing, and closing it only clears the scope
+// region and asks for a new contact list.
+#include "flight/contacts.h"
 #include "flight/tacscope.h"
+#include "flight/tacscope_region.h"
 
 void tacscope_open_region(const char*) {}
 void tacscope_reset_centre() {}
 void tacscope_draw(int32_t) {}
+void tacscope_close() {
+    scope_region = nullptr;
+    contact_count = -1;
+}

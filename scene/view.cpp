@@ -21,7 +21,7 @@ Vec3 camera_position_copy = {0, 0, 0};
 Matrix34 camera_matrix = {};
 int32_t boresight_row = 0;
 int32_t frame_parity = 0;
-uint8_t flash_colours[7] = {};
+uint8_t flash_colours[8] = {};
 int32_t flash_count = 0;
 int32_t anim_frame_clock = 0;
 

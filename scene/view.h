@@ -68,7 +68,7 @@ extern int32_t boresight_row;  // screen row of the view's forward direction
 extern int32_t frame_parity;   // flips every frame
 // The space background flashes in colour flash_colours[n] while flash_count
 // = n counts down (both filled by the world).
-extern uint8_t flash_colours[7];
+extern uint8_t flash_colours[8];
 extern int32_t flash_count;
 extern int32_t anim_frame_clock;  // counts frames; animated textures run on it
 // The region the current frame shows: the tactical scope's while it is

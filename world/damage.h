@@ -10,9 +10,10 @@
 //   other objects   r mod pass, only when pass is not 0; then r mod 4 (the
 //                   system), whenever the amount is not 0 and the object is
 //                   not invulnerable, also when the system damage is 0
-//   player craft    r mod N (the component) on every hit, also when the
-//                   component damage is 0; the component routines and
-//                   craft_set_interference draw after it
+//   player craft    first the fifteen draws of craft_set_interference,
+//                   when it runs; then r mod N (the component) on every
+//                   hit, also when the component damage is 0; the component
+//                   routines draw after it
 #pragma once
 #include <cstdint>
 

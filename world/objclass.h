@@ -52,7 +52,7 @@ constexpr int16_t CLASS_VAR_GUNS = 1;
 constexpr int16_t CLASS_VAR_TURRETS = 2;
 constexpr int16_t CLASS_VAR_TUBES = 3;
 constexpr int16_t CLASS_VAR_BAYS = 4;
-constexpr int16_t CLASS_VAR_WEAPON = 8;
+constexpr int16_t CLASS_VAR_POD_LIST = 8;  // the escape-pod list (class references)
 
 // Loads the named file of the fourth library into class_table (replacing a
 // table already loaded). Missing: "Failed to open %s\n", exit 1.

@@ -26,3 +26,9 @@ void script_on_recovered(WorldObject* object, int32_t number);
 void script_on_docked(WorldObject* object, int32_t number);
 // The script items of objects in regions that hold nothing hostile to them.
 void script_run_quiet_region_items();
+// The destroyed trigger of the object, and the triggers of the objects that
+// saw it destroyed.
+void script_on_destroyed(WorldObject* object);
+void script_on_destroyed_seen(WorldObject* object);
+// The object's detection blocks.
+void script_detect(WorldObject* object);

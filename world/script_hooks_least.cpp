@@ -42,3 +42,12 @@ void script_on_docked(WorldObject* object, int32_t number) {
 }
 
 void script_run_quiet_region_items() {}
+void script_on_destroyed(WorldObject* object) {
+    script_hooks_recorded.push_back({"destroyed", object, 0, 0});
+}
+void script_on_destroyed_seen(WorldObject* object) {
+    script_hooks_recorded.push_back({"destroyed_seen", object, 0, 0});
+}
+void script_detect(WorldObject* object) {
+    script_hooks_recorded.push_back({"detect", object, 0, 0});
+}

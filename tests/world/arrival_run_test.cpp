@@ -16,7 +16,6 @@
 #include "world/manoeuvre.h"
 #include "world/objclass.h"
 #include "world/orders.h"
-#include "world/weapons_least.h"
 
 namespace {
 
@@ -113,16 +112,15 @@ RunResult run(uint32_t seed) {
     out.ship_at = ship->position;
     out.ship_orders = ship->orders;
     out.ship_manoeuvre = ship->manoeuvre;
-    for (const RecordedLaunch& l : launches_made) {
-        const DynObject* c = as_dynamic(l.made);
-        if (l.launcher == sc && c->cargo_count == 1) {
+    for (WorldObject* o = earth->objects; o; o = o->next) {
+        const DynObject* c = as_dynamic(o);
+        if (c && c->launcher == sc && c->cargo_count == 1) {
             out.container = c->manoeuvre == MANOEUVRE_FALL_ACCELERATE && c->orders == ORDERS_HOLD;
             out.container_count = c->cargo[0].count;
         }
     }
     out.shuttle_orders = sc->orders;
     scratch.log_close();
-    launches_made.clear();
     orders_clear_all();
     gamer = nullptr;
     return out;

@@ -29,7 +29,7 @@
 #include "world/object_names.h"
 #include "world/objtypes.h"
 #include "world/orders.h"
-#include "world/pursuit_least.h"
+#include "world/pursuit.h"
 #include "world/region.h"
 #include "world/region_step.h"
 #include "world/routes.h"

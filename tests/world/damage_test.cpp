@@ -43,9 +43,11 @@ class Damage : public ::testing::Test {
         return v;
     }
     // A seed whose first draw modulo n is k.
-    static uint32_t seed_for(int32_t n, int32_t k) {
+    // A seed whose draw after the first `skip` draws gives k mod n.
+    static uint32_t seed_for(int32_t n, int32_t k, int skip = 0) {
         for (uint32_t s = 1;; ++s) {
             game_srand(s);
+            for (int i = 0; i < skip; ++i) game_rand();
             if (game_rand() % n == k) return s;
         }
     }
@@ -243,7 +245,8 @@ TEST_F(Damage, AnInterceptorRoutesItsDamageIntoItsComponents) {
     ic->condition = 35;
     for (ComponentStatus& c : gamer->interceptors[0].components) c.integrity = 35;
     gamer->interceptors[0].components[15].integrity = 30;
-    game_srand(seed_for(INTERCEPTOR_COMPONENTS, 15));
+    // The fifteen interference draws come before the component's.
+    game_srand(seed_for(INTERCEPTOR_COMPONENTS, 15, 15));
     object_take_damage(ic, 10, nullptr);
     // c = 10 x 75 / 100 = 7 to component 15, h = 3 to the hull.
     EXPECT_EQ(gamer->interceptors[0].components[15].integrity, 23);

@@ -226,7 +226,7 @@ TEST_F(Dynamic, CapitalShipGetsItsGunsTurretsTubesBaysAndPods) {
     EXPECT_EQ(o->bay_loads[0], -1);
     ASSERT_EQ(o->fighter_count, 4);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(o->fighters[i].fighter_type, SAMPLE_INTERCEPTOR);
-    EXPECT_EQ(o->pod_mount_count, 1);
+    EXPECT_EQ(o->pod_mount_count, 6);
 }
 
 TEST_F(Dynamic, LaunchedObjectsInheritRaceRoleAndSpeed) {

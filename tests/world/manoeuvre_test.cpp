@@ -181,6 +181,7 @@ TEST_F(Manoeuvre, OverridesLeaveTheStoredManoeuvre) {
     // A cached gateway flies COLLIDE (here: the pursuit step).
     o->hold = 0;
     WorldObject gate{};
+    gate.flags = OBJ_INSTANCE_MASK;  // a gateway is a placed instance
     o->gateway = &gate;
     target->region = nullptr;  // elsewhere, so the gateway stays
     pursuit_steps_run = 0;

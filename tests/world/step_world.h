@@ -21,17 +21,17 @@
 #include "pte/pte_game_least.h"
 #include "tools/databuild/sintab.h"
 #include "world/approach.h"
-#include "world/collision_least.h"
+#include "world/collision.h"
 #include "world/dynobject.h"
 #include "world/missions_least.h"
 #include "world/model_group.h"
 #include "world/objtypes.h"
-#include "world/pursuit_least.h"
+#include "world/pursuit.h"
 #include "world/region.h"
 #include "world/region_step.h"
 #include "world/restart.h"
 #include "world/script_hooks_least.h"
-#include "world/targeting_least.h"
+#include "world/targeting.h"
 
 inline void step_recorders_clear() {
     crew_messages_posted.clear();
@@ -111,7 +111,7 @@ struct StepWorld {
         return d;
     }
     static void init(DynObject* d, ObjectType* type, const char* name) {
-        d->flags = OBJ_DYNAMIC;
+        d->flags = OBJ_DYNAMIC | OBJ_INSTANCE_MASK;  // as dynamic_init makes them
         d->type = d->type2 = type;
         d->destruction = DESTRUCTION_INTACT;
         d->craft_index = -1;
@@ -139,7 +139,7 @@ struct StepWorld {
     }
     Projectile* add_projectile(WorldObject* launcher) {
         Projectile* p = projectile_alloc();
-        p->flags = OBJ_PROJECTILE;
+        p->flags = OBJ_PROJECTILE | OBJ_INSTANCE_MASK;
         p->type = &laser;
         p->launcher = launcher;
         p->destruction = DESTRUCTION_INTACT;

@@ -36,7 +36,6 @@
 #include "world/object_names.h"
 #include "world/region.h"
 #include "world/routes.h"
-#include "world/targeting_least.h"
 #include "world/weapons.h"
 
 namespace {
@@ -49,7 +48,6 @@ class Transfer : public NewGameTest {
         gamer = p;
         craft_table_setup();
         crew_messages_posted.clear();
-        scan_calls.clear();
         engine_calls.clear();
         target_select_calls = 0;
         flash_count = 0;
@@ -135,6 +133,7 @@ std::vector<std::vector<Gate>> paired() {
 TEST_F(Transfer, CraftRecordTakesEveryResetAndMovesLists) {
     load(paired());
     CraftRecord* ic = craft_in(CRAFT_IC1, 0);
+    DynObject* neighbour = object_in(1);
     WeaponPod pod{1, 2, 9, 3, 4, 6, ic};
     WeaponPod* saved_pods = ic->pods;
     ic->pods = &pod;
@@ -166,8 +165,8 @@ TEST_F(Transfer, CraftRecordTakesEveryResetAndMovesLists) {
     EXPECT_EQ(ic->orientation.m[0][3], 100);
     EXPECT_EQ(contact_count, -1);
     EXPECT_EQ(daynight_level, -1);
-    ASSERT_EQ(scan_calls.size(), 1u);
-    EXPECT_EQ(scan_calls[0], ic);
+    // Its nearest objects are those of the new region.
+    EXPECT_EQ(ic->nearest[0], neighbour);
     EXPECT_EQ(target_select_calls, 1);
     ic->pods = saved_pods;
 }
@@ -240,6 +239,7 @@ TEST_F(Transfer, AiTransferFliesOnWithoutReportsOrScan) {
     load(paired());
     DynObject* o = object_in(0);
     DynObject* target = object_in(0);
+    object_in(1);
     o->target = target;
     o->gateway = target;
     o->orbit_object = target;
@@ -261,7 +261,7 @@ TEST_F(Transfer, AiTransferFliesOnWithoutReportsOrScan) {
     EXPECT_NEAR(o->velocity.y, 100000, 200);  // a unit vector just under 1.0
     EXPECT_EQ(o->orientation.m[0][3], 1000);
     EXPECT_TRUE(probe_reports().empty());
-    EXPECT_TRUE(scan_calls.empty());
+    EXPECT_EQ(o->nearest[0], nullptr);  // no scan
     EXPECT_EQ(target_select_calls, 0);
     EXPECT_NE(log_text().find("arrived at R1Z"), std::string::npos);
 }
@@ -443,7 +443,7 @@ TEST_F(Transfer, FlashFollowsTheGatewayKindWhenOnScreen) {
         int gate;
         Region* screen;
         int32_t flash;
-    } cases[] = {{0, R(0), 6}, {1, R(1), 6}, {2, R(0), 6}, {0, R(2), 0}};
+    } cases[] = {{0, R(0), 7}, {1, R(1), 6}, {2, R(0), 6}, {0, R(2), 0}};  // a jump point's ramp: 7
     for (const Case& c : cases) {
         flash_count = 0;
         flash_colours[1] = 0;

@@ -259,7 +259,9 @@ std::vector<TypeSpec> sample_types() {
     t[SAMPLE_CAPITAL_SHIP].turrets = {mount(0, 0, 960, 0, 0, 1920)};
     t[SAMPLE_CAPITAL_SHIP].tubes = {mount(3200, -640, 0, 6400, -640, 0)};
     t[SAMPLE_CAPITAL_SHIP].bays = {mount(-3200, 0, 0, -6400, 0, 0)};
-    t[SAMPLE_CAPITAL_SHIP].pods = {mount(0, 0, -960, 0, 0, -1920)};
+    // Mounts 0 to 3 of the fifth list are the ship's own; pods leave from 4 up.
+    for (int32_t i = 0; i < 6; ++i)
+        t[SAMPLE_CAPITAL_SHIP].pods.push_back(mount(i * 320, 0, -960, i * 320, 0, -1920));
     t[SAMPLE_INTERCEPTOR] = type("ICBODY.3DC", "INTERCEPTOR", 2, 9, 90000);
     t[SAMPLE_INTERCEPTOR].guns = {mount(320, 0, 0, 640, 0, 0)};
     t[SAMPLE_SHUTTLE] = type("SHUTTLE.3DC", "SHUTTLE", 3, 14, 50000);
@@ -280,6 +282,9 @@ std::vector<TypeSpec> sample_types() {
         mount(-3200, 0, 640, -6400, 0, 640), mount(-3200, 0, -640, -6400, 0, -640)};
     t[SAMPLE_RAIDER] = type("RAIDER.3DC", "RAIDER", 7, 22, 80000);
     t[SAMPLE_RAIDER].guns = {mount(320, 0, 0, 640, 0, 0)};
+    t[SAMPLE_RAIDER].turrets = {mount(0, 0, 160, 0, 0, 320)};
+    t[SAMPLE_RAIDER].tubes = {mount(320, -64, 0, 640, -64, 0)};
+    t[SAMPLE_RAIDER].pods = {mount(0, 0, -160, 0, 0, -320), mount(0, 64, -160, 0, 64, -320)};
     t[SAMPLE_ZODIAC] = type("ZODIAC.3DC", "ZODIAC", 8, 22, 85000);
     t[SAMPLE_ZODIAC].guns = {mount(320, 0, 0, 640, 0, 0)};
     t[SAMPLE_LASER] = type("LASER.3DC", "LASER", 9, 3, 300000);
@@ -306,11 +311,24 @@ std::vector<TypeSpec> sample_types() {
     t[SAMPLE_CARRIER] = type("CARRIER.3DC", "RAIDER CARRIER", 13, 26, 30000);
     t[SAMPLE_CARRIER].bays = {mount(-3200, 0, 0, -6400, 0, 0), mount(3200, 0, 0, 6400, 0, 0)};
     t[SAMPLE_DRONE] = type("MDRONE.3DC", "MINING DRONE", 14, 30, 20000);
+    t[SAMPLE_MISSILE].record.weapon_kind = 3;  // weapon kind: a guided missile
+    t[SAMPLE_MISSILE].kind_code = 0x1000 | 10;
+    t[SAMPLE_MISSILE].record.tmacq = 500;
+    t[SAMPLE_MISSILE].record.min_r = 2000;
+    t[SAMPLE_MISSILE].record.max_r = 600000;
+    t[SAMPLE_MINE] = type("MINE.3DC", "MINE", 15, 10, 0);
+    t[SAMPLE_MINE].record.energy = 40;
+    t[SAMPLE_POD] = type("ESCPOD.3DC", "ESCAPE POD", 16, 12, 20000);
+    t[SAMPLE_BLAST] = type("BLAST.3DC", "BLAST", 17, 3, 0);
+    t[SAMPLE_BLAST].record.lifetime = 500;
     return t;
 }
 
 std::vector<ClassSpec> sample_classes() {
     const ClassValue laser = cv_class(class_pos(SAMPLE_LASER));
+    const ClassValue pod = cv_class(class_pos(SAMPLE_POD));
+    const ClassValue missiles =
+        cv_list({cv_struct({cv_int(4), cv_class(class_pos(SAMPLE_MISSILE))})});
     std::vector<ClassSpec> c(SAMPLE_TYPE_COUNT);
     auto named = [&](int index, const char* name) {
         c[index].name = name;
@@ -322,7 +340,7 @@ std::vector<ClassSpec> sample_classes() {
         {2, cv_list({laser})},
         {3, cv_list({cv_struct({cv_int(8), cv_class(class_pos(SAMPLE_MISSILE))})})},
         {4, cv_list({cv_struct({cv_int(4), cv_class(class_pos(SAMPLE_INTERCEPTOR))})})},
-        {8, cv_enum({1, 2, 3})},
+        {8, cv_list({pod, pod, pod, pod, pod, pod})},
         {20, cv_string("RUZORI")},
     };
     named(SAMPLE_INTERCEPTOR, "INTERCEPTOR");
@@ -334,7 +352,8 @@ std::vector<ClassSpec> sample_classes() {
     named(SAMPLE_STATION, "STARBASE");
     named(SAMPLE_SBOPEN, "SBOPEN");
     named(SAMPLE_RAIDER, "RAIDER");
-    c[SAMPLE_RAIDER].variables = {{1, cv_list({laser})}};
+    c[SAMPLE_RAIDER].variables = {
+        {1, cv_list({laser})}, {2, cv_list({laser})}, {3, missiles}, {8, cv_list({pod, pod})}};
     named(SAMPLE_ZODIAC, "ZODIAC");
     c[SAMPLE_ZODIAC].variables = {{1, cv_list({laser})}};
     named(SAMPLE_LASER, "LASER");
@@ -347,6 +366,9 @@ std::vector<ClassSpec> sample_classes() {
         {4, cv_list({cv_struct({cv_int(2), cv_class(class_pos(SAMPLE_RAIDER))})})},
     };
     named(SAMPLE_DRONE, "MDRONE");
+    named(SAMPLE_MINE, "MINE");
+    named(SAMPLE_POD, "ESCPOD");
+    named(SAMPLE_BLAST, "BLAST");
     return c;
 }
 
@@ -410,7 +432,7 @@ std::vector<RegionSpec> sample_regions() {
 void add_world_tables(SampleData& data) {
     data.add(4, "objclass.dat", objclass_build(sample_classes()));
     const std::vector<TypeSpec> types = sample_types();
-    data.add(4, "objects.dat", objects_build(types, SAMPLE_LASER, SAMPLE_LASER));
+    data.add(4, "objects.dat", objects_build(types, SAMPLE_LASER, SAMPLE_BLAST));
     data.add(4, "connect.dat", connect_build(sample_regions()));
     // The headquarters station is a mission object of EARTHZ (id 2048).
     data.add(4, "stations.dat", stations_build({{2048, SAMPLE_REGION_EARTHZ}}));

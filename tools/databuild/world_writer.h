@@ -83,12 +83,15 @@ enum SampleType : int {
     SAMPLE_RAIDER = 7,
     SAMPLE_ZODIAC = 8,
     SAMPLE_LASER = 9,
-    SAMPLE_MISSILE = 10,
+    SAMPLE_MISSILE = 10,  // guided
     SAMPLE_MARINE = 11,   // a shuttle's team: marines
     SAMPLE_PERSON = 12,   // and everybody else
     SAMPLE_CARRIER = 13,  // a carrier whose bays hold raiders
     SAMPLE_DRONE = 14,    // a shuttle's mining drone
-    SAMPLE_TYPE_COUNT = 15,
+    SAMPLE_MINE = 15,
+    SAMPLE_POD = 16,    // an escape pod
+    SAMPLE_BLAST = 17,  // the end explosion of projectiles
+    SAMPLE_TYPE_COUNT = 18,
 };
 std::vector<ClassSpec> sample_classes();
 std::vector<TypeSpec> sample_types();
