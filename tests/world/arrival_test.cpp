@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -22,6 +23,9 @@
 #include "tests/player/idx_fixture.h"
 #include "tests/player/new_game_fixture.h"
 #include "tests/world/region_graph.h"
+#include "tests/world/world_files.h"
+#include "tools/databuild/model_writer.h"
+#include "tools/databuild/world_writer.h"
 #include "world/dynobject.h"
 #include "world/events.h"
 #include "world/manoeuvre.h"
@@ -35,11 +39,11 @@
 #include "world/routes.h"
 #include "world/script_hooks_least.h"
 #include "world/weapons.h"
-#include "world/weapons_least.h"
 
 namespace {
 
-enum TestType { T_CARGO, T_MARINE, T_PERSON, T_FIGHTER, T_CRAFT, T_TYPE_COUNT };
+// Launches by model name never take type 0, so the craft's type comes first.
+enum TestType { T_CRAFT, T_CARGO, T_MARINE, T_PERSON, T_FIGHTER, T_TYPE_COUNT };
 
 // A type record read from an image, so that the fields are set by offset.
 ObjectType type_with(int32_t arrival_distance, int32_t refit_time) {
@@ -62,8 +66,8 @@ class Arrival : public NewGameTest {
         saved_names = type_names;
         saved_count = object_type_count;
         for (int t = 0; t < T_TYPE_COUNT; ++t) types[t] = type_with(32 * 1000, 12000000);
-        static const char* const models[T_TYPE_COUNT] = {"CARGO.3DC", "MARINEA.3DC", "PERSONA.3DC",
-                                                         "FIGHTER.3DC", "CRAFT.3DC"};
+        static const char* const models[T_TYPE_COUNT] = {"CRAFT.3DC", "CARGO.3DC", "MARINEA.3DC",
+                                                         "PERSONA.3DC", "FIGHTER.3DC"};
         for (int t = 0; t < T_TYPE_COUNT; ++t)
             names[t] = {const_cast<char*>(models[t]), nullptr, 0};
         object_types = types;
@@ -73,7 +77,6 @@ class Arrival : public NewGameTest {
         space.name = "SPACEZ";
         crew_messages_posted.clear();
         pilot_chatter_recorded.clear();
-        launches_made.clear();
         pursuit_steps_run = 0;
         script_hooks_recorded.clear();
         script_moves_recorded.clear();
@@ -101,6 +104,8 @@ class Arrival : public NewGameTest {
             c.region = nullptr;
             c.next = nullptr;
             c.active = 0;
+            c.orders = c.manoeuvre = 0;
+            c.position = {};
         }
         craft_table_free_pods();
         orders_clear_all();
@@ -127,7 +132,7 @@ class Arrival : public NewGameTest {
     }
     CraftRecord* craft(int index, Region* r = nullptr) {
         CraftRecord* c = &craft_table[index];
-        c->flags |= OBJ_DYNAMIC;
+        c->flags |= OBJ_DYNAMIC | OBJ_INSTANCE_MASK;  // as dynamic_init makes them
         c->destruction = DESTRUCTION_INTACT;
         c->type = c->type2 = &types[T_CRAFT];
         c->active = 1;
@@ -162,6 +167,38 @@ class Arrival : public NewGameTest {
         m->health = 90;
         m->log_only = 0;
     }
+    // A class for each test type (same id) and a model for each, so that
+    // objects are launched of them as the game launches them.
+    void load_launch_classes() {
+        static const char* const class_names[T_TYPE_COUNT] = {"CRAFT", "CARGO", "MARINE", "PERSON",
+                                                              "FIGHTER"};
+        std::vector<databuild::ClassSpec> classes(T_TYPE_COUNT);
+        std::vector<databuild::LibraryEntry> entries;
+        for (int t = 0; t < T_TYPE_COUNT; ++t) {
+            classes[size_t(t)].name = class_names[t];
+            classes[size_t(t)].id = static_cast<int16_t>(t);
+            databuild::GroupSpec g;
+            g.size_value = 3200;
+            entries.push_back({names[t].model_name, databuild::model_build(g)});
+        }
+        entries.push_back({"objclass.dat", databuild::objclass_build(classes)});
+        files = std::make_unique<WorldFiles>(entries);
+        class_load("objclass.dat");
+    }
+    // The objects the launcher put into the region since the last call, in
+    // the order they were made.
+    std::vector<DynObject*> launched_by(WorldObject* launcher) {
+        std::vector<DynObject*> out;
+        for (WorldObject* o = space.objects; o; o = o->next) {
+            DynObject* d = as_dynamic(o);
+            if (d && d->launcher == launcher &&
+                std::find(seen.begin(), seen.end(), d) == seen.end())
+                out.insert(out.begin(), d);  // each launch goes right behind the launcher
+        }
+        seen.insert(seen.end(), out.begin(), out.end());
+        return out;
+    }
+    std::vector<DynObject*> seen;
     ObjectType types[T_TYPE_COUNT]{};
     TypeName names[T_TYPE_COUNT]{};
     ObjectType* saved_types = nullptr;
@@ -331,8 +368,7 @@ TEST_F(Arrival, LeavingVanishesOrMovesOn) {
         scope_region = c.script ? nullptr : &region_table[0];
         flash_count = 0;
         manoeuvre_collide(o, 100);
-        EXPECT_EQ(flash_count,
-                  c.script ? 0 : 6);  // the jump-point ramp, as far as the view holds it
+        EXPECT_EQ(flash_count, c.script ? 0 : 7);  // the jump-point ramp
         if (c.destination != 1) {
             EXPECT_EQ(o->destruction, DESTRUCTION_GONE) << c.destination;
             continue;
@@ -356,7 +392,9 @@ TEST_F(Arrival, LeavingVanishesOrMovesOn) {
 // ------------------------------------------------------------- WAYFOLLOW
 
 TEST_F(Arrival, TwoArrivedStepsThenHome) {
+    // Home is its target already, so that the step's chase keeps COLLIDE.
     CraftRecord* ic = craft(CRAFT_IC1);
+    ic->target = craft(CRAFT_CAPITAL_SHIP);
     seat_pilot(0);
     set_step(0, 0, ORDER_CODE_PROCEED, {0, 0, 0});
     set_step(0, 1, ORDER_CODE_PROCEED, {500, 0, 0});
@@ -403,8 +441,11 @@ TEST_F(Arrival, WaitStepSpeaksOncePerMinuteAndHolds) {
 }
 
 TEST_F(Arrival, DeployTeamStepStopsTheConsumption) {
+    // Home is its target already, so that the step's chase keeps COLLIDE.
     CraftRecord* sc = craft(CRAFT_SC1 + 1);
-    crew_member(gamer, 100)->duty = 328;  // aboard SC-2
+    sc->target = craft(CRAFT_CAPITAL_SHIP);
+    sc->target->position = {1000000, 0, 0};  // not home yet
+    crew_member(gamer, 100)->duty = 328;     // aboard SC-2
     set_step(5, 0, 213, {0, 0, 0});
     set_step(5, 1, ORDER_CODE_PROCEED, {0, 0, 0});
     manoeuvre_wayfollow(sc, 100);
@@ -438,7 +479,7 @@ TEST_F(Arrival, PersonObjectReadsNoShuttleRecord) {
     manoeuvre_wayfollow(person, 100);
     EXPECT_EQ(order_slots[12].last_completed, 1);
     EXPECT_EQ(gamer->shuttles[0].cargo[light], 5);
-    EXPECT_TRUE(launches_made.empty());
+    EXPECT_EQ(person->next, nullptr);  // nothing launched behind it
     EXPECT_NE(person->manoeuvre, MANOEUVRE_DEPLOY_TEAM);
 }
 
@@ -455,18 +496,22 @@ TEST_F(Arrival, TeamLeavesOnePersonPerStep) {
     ASSERT_GE(other, 0);
     crew_member(gamer, other)->duty = 327;
     crew_member(gamer, marine)->duty = 336;  // aboard while hijacked counts too
+    load_launch_classes();
     sc->gun_charge = 0;
     manoeuvre_deploy_team(sc, 100);
-    ASSERT_EQ(launches_made.size(), 1u);
+    std::vector<DynObject*> team = launched_by(sc);
+    ASSERT_EQ(team.size(), 1u);
     EXPECT_EQ(sc->gun_charge, 500);
     manoeuvre_deploy_team(sc, 100);  // the delay runs
-    EXPECT_EQ(launches_made.size(), 1u);
+    EXPECT_TRUE(launched_by(sc).empty());
     sc->gun_charge = 0;
     manoeuvre_deploy_team(sc, 100);
-    ASSERT_EQ(launches_made.size(), 2u);
+    const std::vector<DynObject*> second = launched_by(sc);
+    ASSERT_EQ(second.size(), 1u);
+    team.push_back(second[0]);
     const int places[2] = {other, marine};
     for (int i = 0; i < 2; ++i) {
-        DynObject* person = as_dynamic(launches_made[size_t(i)].made);
+        DynObject* person = team[size_t(i)];
         EXPECT_EQ(person->type_index, i == 0 ? T_PERSON : T_MARINE);
         EXPECT_EQ(person->craft_index, 13);
         EXPECT_EQ(person->id, 0);
@@ -478,7 +523,7 @@ TEST_F(Arrival, TeamLeavesOnePersonPerStep) {
     }
     sc->gun_charge = 0;
     manoeuvre_deploy_team(sc, 100);
-    EXPECT_EQ(launches_made.size(), 2u);
+    EXPECT_TRUE(launched_by(sc).empty());
     EXPECT_EQ(sc->manoeuvre, MANOEUVRE_WAYFOLLOW);
 }
 
@@ -530,9 +575,11 @@ TEST_F(Arrival, DeliveredCargoFallsInAHoldingContainer) {
     CraftRecord* sc = craft(CRAFT_SC1 + 3);
     gamer->shuttles[3].cargo[5] = 7;
     gamer->shuttles[3].cargo[300] = -2;
+    load_launch_classes();
     shuttle_deploy_cargo(sc);
-    ASSERT_EQ(launches_made.size(), 1u);
-    DynObject* box = as_dynamic(launches_made[0].made);
+    const std::vector<DynObject*> boxes = launched_by(sc);
+    ASSERT_EQ(boxes.size(), 1u);
+    DynObject* box = boxes[0];
     EXPECT_EQ(box->type_index, T_CARGO);
     EXPECT_EQ(box->manoeuvre, MANOEUVRE_FALL_ACCELERATE);
     EXPECT_EQ(box->orders, ORDERS_HOLD);
@@ -547,7 +594,7 @@ TEST_F(Arrival, DeliveredCargoFallsInAHoldingContainer) {
     names[T_CARGO].model_name = const_cast<char*>("OTHER.3DC");
     gamer->shuttles[3].cargo[9] = 4;
     shuttle_deploy_cargo(sc);
-    EXPECT_EQ(launches_made.size(), 1u);
+    EXPECT_TRUE(launched_by(sc).empty());
     EXPECT_EQ(gamer->shuttles[3].cargo[9], 4);
 }
 

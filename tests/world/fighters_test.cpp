@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "core/fixed.h"
@@ -27,38 +29,53 @@
 #include "world/region.h"
 #include "world/steering.h"
 #include "world/weapons.h"
-#include "world/weapons_least.h"
 
 namespace {
 
 constexpr int16_t FIGHTER_CLASS = 22;
 constexpr int16_t BOMBER_CLASS = 24;
 
+// The sample world's classes and types, every type with a model, so that
+// launched fighters are made as the game makes them.
+std::vector<databuild::LibraryEntry> world_with_models() {
+    std::vector<databuild::LibraryEntry> entries = sample_world_entries();
+    for (const databuild::TypeSpec& t : databuild::sample_types()) {
+        bool present = false;
+        for (const auto& e : entries) present = present || e.name == t.model_name;
+        databuild::GroupSpec g;
+        g.size_value = 3200;
+        if (!present) entries.push_back({t.model_name, databuild::model_build(g)});
+    }
+    return entries;
+}
+
 class Fighters : public NewGameTest {
    protected:
+    // The tests' types 0 (a fighter), 1 (a heavier fighter) and 2 (a carrier
+    // with two bays) among the sample types.
+    static constexpr int type_of[3] = {databuild::SAMPLE_RAIDER, databuild::SAMPLE_ZODIAC,
+                                       databuild::SAMPLE_CARRIER};
     void SetUp() override {
+        sintab_set(databuild::sintab_values().data());
         install_sample_idx_tables();
         start_new_game(21);
         gamer = p;
         craft_table_setup();
-        saved_types = object_types;
-        saved_count = object_type_count;
-        types[0].type_class = FIGHTER_CLASS;
-        types[1].type_class = BOMBER_CLASS;
-        types[2].type_class = 26;
-        object_types = types;
-        object_type_count = 3;
+        files = std::make_unique<WorldFiles>(world_with_models());
+        class_load("objclass.dat");
+        ASSERT_TRUE(objects_load());
+        object_types[type_of[0]].type_class = FIGHTER_CLASS;
+        object_types[type_of[1]].type_class = BOMBER_CLASS;
+        object_types[type_of[2]].type_class = 26;
         region_init(&space);
         space.name = "SPACEZ";
         crew_messages_posted.clear();
-        launches_made.clear();
         world_minutes = 100;
     }
     void TearDown() override {
         free_list(&space);
         free_list(&other);
-        object_types = saved_types;
-        object_type_count = saved_count;
+        files.reset();
         world_minutes = 0;
         for (int i = 0; i < CRAFT_COUNT; ++i)
             craft_table[i].selected = craft_table[i].target = nullptr;
@@ -81,12 +98,13 @@ class Fighters : public NewGameTest {
         o->destruction = DESTRUCTION_INTACT;
         o->craft_index = -1;
         o->condition = 100;
-        o->type_index = static_cast<uint16_t>(type);
-        o->type = o->type2 = &types[type];
+        o->type_index = static_cast<uint16_t>(type_of[type]);
+        o->type = o->type2 = &object_types[type_of[type]];
         o->texts[1] = new char[std::strlen(name) + 1];
         std::strcpy(o->texts[1], name);
         o->identification = IDENTIFIED;
         region_add_object(r ? r : &space, o, nullptr);
+        made.push_back(o);
         return o;
     }
     // A carrier with bays of the given fighter types, launching enabled.
@@ -97,13 +115,24 @@ class Fighters : public NewGameTest {
         c->fighter_count = static_cast<int16_t>(bay_types.size());
         c->fighters = new FighterSlot[bay_types.size()]{};
         int i = 0;
-        for (int t : bay_types) c->fighters[i++].fighter_type = static_cast<int16_t>(t);
+        for (int t : bay_types) c->fighters[i++].fighter_type = static_cast<int16_t>(type_of[t]);
+        made.push_back(c);
         return c;
     }
-    int launched() const { return static_cast<int>(launches_made.size()); }
-    ObjectType types[3]{};
-    ObjectType* saved_types = nullptr;
-    int32_t saved_count = 0;
+    // The objects launched since the last call, in the order of the list.
+    std::vector<DynObject*> launches() {
+        std::vector<DynObject*> out;
+        for (WorldObject* o = space.objects; o; o = o->next) {
+            DynObject* d = as_dynamic(o);
+            if (d && !craft_record_of(d) && std::find(made.begin(), made.end(), d) == made.end()) {
+                out.push_back(d);
+                made.push_back(d);
+            }
+        }
+        return out;
+    }
+    std::vector<DynObject*> made;
+    std::unique_ptr<WorldFiles> files;
     Region space{}, other{};
 };
 
@@ -115,17 +144,19 @@ TEST_F(Fighters, DamagedCarrierLaunchesNothing) {
     c->system_condition[2] = 15;
     c->fighters_enabled = 0;
     launch_fighters(c, a, FIGHTER_CLASS);
-    EXPECT_EQ(launched(), 0);
+    EXPECT_TRUE(launches().empty());
 }
 
 TEST_F(Fighters, OneLaunchAtANewAttackerAndItsClassOnly) {
     DynObject* c = carrier({1, 0, 0});
     DynObject* a = object("ATTACKER");
     launch_fighters(c, a, FIGHTER_CLASS);
-    ASSERT_EQ(launched(), 1);
-    EXPECT_EQ(launches_made[0].kind, LAUNCH_FIGHTER);
-    EXPECT_EQ(launches_made[0].b, 1);  // slot 0 is of the other class
-    DynObject* f = as_dynamic(launches_made[0].made);
+    const std::vector<DynObject*> one = launches();
+    ASSERT_EQ(one.size(), 1u);
+    DynObject* f = one[0];
+    EXPECT_EQ(f->type_index, type_of[0]);
+    EXPECT_EQ(f->launcher, c);
+    EXPECT_EQ(c->fighters[0].state, FIGHTER_READY);  // slot 0 is of the other class
     EXPECT_EQ(c->fighters[1].state, FIGHTER_LAUNCHED);
     EXPECT_EQ(c->fighters[1].launched, f);
     EXPECT_EQ(f->orders, ORDERS_STRIKE);
@@ -134,14 +165,14 @@ TEST_F(Fighters, OneLaunchAtANewAttackerAndItsClassOnly) {
     // One fighter after it: up to two more, with ESCORT orders.
     DynObject* c2 = carrier({0, 0, 0, 0});
     launch_fighters(c2, a, FIGHTER_CLASS);
-    launches_made.clear();
+    launches();
     launch_fighters(c2, a, FIGHTER_CLASS);
-    ASSERT_EQ(launched(), 2);
-    for (const auto& l : launches_made) EXPECT_EQ(as_dynamic(l.made)->orders, ORDERS_ESCORT);
+    const std::vector<DynObject*> two = launches();
+    ASSERT_EQ(two.size(), 2u);
+    for (const DynObject* l : two) EXPECT_EQ(l->orders, ORDERS_ESCORT);
     // Two after it: nothing more.
-    launches_made.clear();
     launch_fighters(c2, a, FIGHTER_CLASS);
-    EXPECT_EQ(launched(), 0);
+    EXPECT_TRUE(launches().empty());
 }
 
 TEST_F(Fighters, IdleFighterIsSentInsteadOfALaunch) {
@@ -155,11 +186,12 @@ TEST_F(Fighters, IdleFighterIsSentInsteadOfALaunch) {
     DynObject* a = object("ATTACKER");
     launch_fighters(c, a, FIGHTER_CLASS);
     EXPECT_EQ(idle->escorted, a);
-    EXPECT_EQ(launched(), 0);
+    EXPECT_TRUE(launches().empty());
     launch_fighters(c2, a, FIGHTER_CLASS);
-    ASSERT_EQ(launched(), 1);
-    EXPECT_EQ(launches_made[0].b, 1);
-    EXPECT_EQ(as_dynamic(launches_made[0].made)->orders, ORDERS_STRIKE);
+    const std::vector<DynObject*> sent = launches();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(c2->fighters[1].launched, sent[0]);
+    EXPECT_EQ(sent[0]->orders, ORDERS_STRIKE);
 }
 
 TEST_F(Fighters, RefitsEndOnlyForACallWithAnAttacker) {
@@ -170,19 +202,20 @@ TEST_F(Fighters, RefitsEndOnlyForACallWithAnAttacker) {
     }
     launch_fighters(c, nullptr, FIGHTER_CLASS);
     EXPECT_EQ(c->fighters[0].state, FIGHTER_REFITTING);
-    EXPECT_EQ(launched(), 0);
+    EXPECT_TRUE(launches().empty());
     DynObject* a = object("ATTACKER");
     launch_fighters(c, a, FIGHTER_CLASS);
     EXPECT_EQ(c->fighters[0].state, FIGHTER_LAUNCHED);
     EXPECT_EQ(c->fighters[1].state, FIGHTER_REFITTING);
     EXPECT_EQ(c->fighters[1].timer, 101);
     // Without an attacker at most one, with SAD orders.
+    launches();
     DynObject* c2 = carrier({0, 0, 0});
-    launches_made.clear();
     launch_fighters(c2, nullptr, FIGHTER_CLASS);
-    ASSERT_EQ(launched(), 1);
-    EXPECT_EQ(as_dynamic(launches_made[0].made)->orders, ORDERS_SAD);
-    EXPECT_EQ(as_dynamic(launches_made[0].made)->escorted, nullptr);
+    const std::vector<DynObject*> sad = launches();
+    ASSERT_EQ(sad.size(), 1u);
+    EXPECT_EQ(sad[0]->orders, ORDERS_SAD);
+    EXPECT_EQ(sad[0]->escorted, nullptr);
 }
 
 TEST_F(Fighters, LaunchReportWithAndWithoutAttacker) {
@@ -403,15 +436,7 @@ namespace {
 // carry a refit time.
 TEST(SampleCarrier, BaysHoldRaidersWithARefitTime) {
     sintab_set(databuild::sintab_values().data());
-    std::vector<databuild::LibraryEntry> entries = sample_world_entries();
-    for (const databuild::TypeSpec& t : databuild::sample_types()) {
-        bool present = false;
-        for (const auto& e : entries) present = present || e.name == t.model_name;
-        databuild::GroupSpec g;
-        g.size_value = 3200;
-        if (!present) entries.push_back({t.model_name, databuild::model_build(g)});
-    }
-    WorldFiles files(entries);
+    WorldFiles files(world_with_models());
     class_load("objclass.dat");
     ASSERT_TRUE(objects_load());
     ASSERT_TRUE(connect_load());
