@@ -42,7 +42,6 @@ class Damage : public ::testing::Test {
         for (VoiceEntry* e = voice_queue; e; e = e->next) v.push_back(e->text);
         return v;
     }
-    // A seed whose first draw modulo n is k.
     // A seed whose draw after the first `skip` draws gives k mod n.
     static uint32_t seed_for(int32_t n, int32_t k, int skip = 0) {
         for (uint32_t s = 1;; ++s) {
