@@ -37,6 +37,9 @@ class Probes : public ::testing::Test {
         player_new_game(gamer, 0);
         region = &region_table[0];
         ship = &craft_table[CRAFT_CAPITAL_SHIP];
+        // Probes leave from the capital ship's first tube.
+        ship->flags |= OBJ_DYNAMIC;
+        ship->type = ship->type2 = &object_types[databuild::SAMPLE_CAPITAL_SHIP];
         ship->region = region;
         ship->active = 1;
         ship->launcher_kind = 2;
@@ -56,6 +59,7 @@ class Probes : public ::testing::Test {
         for (ProbeSlot& s : ship->probes) probe_slot_clear(&s);
         ship->selected = nullptr;
         ship->region = nullptr;
+        ship->type = ship->type2 = nullptr;
         commanded_craft = nullptr;
         craft_table_free_pods();
         player_delete(gamer);

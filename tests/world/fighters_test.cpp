@@ -17,6 +17,7 @@
 #include "player/probe_slot.h"
 #include "tests/player/idx_fixture.h"
 #include "tests/player/new_game_fixture.h"
+#include "tests/player/sample_world.h"
 #include "tests/world/step_world.h"
 #include "tests/world/world_files.h"
 #include "tools/databuild/model_writer.h"
@@ -35,20 +36,6 @@ namespace {
 constexpr int16_t FIGHTER_CLASS = 22;
 constexpr int16_t BOMBER_CLASS = 24;
 
-// The sample world's classes and types, every type with a model, so that
-// launched fighters are made as the game makes them.
-std::vector<databuild::LibraryEntry> world_with_models() {
-    std::vector<databuild::LibraryEntry> entries = sample_world_entries();
-    for (const databuild::TypeSpec& t : databuild::sample_types()) {
-        bool present = false;
-        for (const auto& e : entries) present = present || e.name == t.model_name;
-        databuild::GroupSpec g;
-        g.size_value = 3200;
-        if (!present) entries.push_back({t.model_name, databuild::model_build(g)});
-    }
-    return entries;
-}
-
 class Fighters : public NewGameTest {
    protected:
     // The tests' types 0 (a fighter), 1 (a heavier fighter) and 2 (a carrier
@@ -61,7 +48,7 @@ class Fighters : public NewGameTest {
         start_new_game(21);
         gamer = p;
         craft_table_setup();
-        files = std::make_unique<WorldFiles>(world_with_models());
+        files = std::make_unique<WorldFiles>(sample_world_with_models());
         class_load("objclass.dat");
         ASSERT_TRUE(objects_load());
         object_types[type_of[0]].type_class = FIGHTER_CLASS;
@@ -436,7 +423,7 @@ namespace {
 // carry a refit time.
 TEST(SampleCarrier, BaysHoldRaidersWithARefitTime) {
     sintab_set(databuild::sintab_values().data());
-    WorldFiles files(world_with_models());
+    WorldFiles files(sample_world_with_models());
     class_load("objclass.dat");
     ASSERT_TRUE(objects_load());
     ASSERT_TRUE(connect_load());
