@@ -47,6 +47,11 @@ TEST_F(Approach, CapitalShipCrashesOrIsWarnedOrEntersOrbit) {
     EXPECT_NE(ship.destruction, DESTRUCTION_INTACT);
     EXPECT_EQ(ship.velocity.x, 0);
     EXPECT_EQ(ship.static_at, &test_statics[0]);
+    // The crash began the lost ship's sequence; the warnings are for a
+    // whole ship with no sequence running.
+    EXPECT_EQ(auto_sequence, SEQUENCE_SHIP_LOST);
+    auto_sequence = SEQUENCE_NONE;
+    ship.destruction = DESTRUCTION_INTACT;
 
     ship.position = {4200000, 0, 0};
     int warned = 0;

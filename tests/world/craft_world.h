@@ -40,7 +40,6 @@
 #include "world/placement.h"
 #include "world/restart.h"
 #include "world/script_hooks_least.h"
-#include "world/weapons_least.h"
 
 inline std::vector<databuild::LibraryEntry> craft_world_entries() {
     using namespace databuild;
@@ -123,7 +122,6 @@ class CraftWorld : public NewGameTest {
         NewGameTest::TearDown();
         crew_messages_posted.clear();
         pilot_chatter_recorded.clear();
-        launches_made.clear();
         script_hooks_recorded.clear();
         voice_queue_free();
         sound_effects_on = 0;

@@ -486,6 +486,8 @@ TEST_F(Weapons, RecordBookkeepingOfAtvsShuttlesAndPodOrders) {
     EXPECT_EQ(pod->target, nullptr);
     EXPECT_EQ(pod->escorted, nullptr);
 
+    // A commanded shuttle's loss gives command back to the capital ship.
+    craft(0, SAMPLE_CAPITAL_SHIP, {0, 90000, 0});
     CraftRecord* shuttle = craft(5, SAMPLE_SHUTTLE);
     commanded_craft = shuttle;
     dynamic_destroy(shuttle, nullptr, 1);
