@@ -70,3 +70,12 @@ inline uint32_t div_u64_u32(uint64_t a, uint32_t b) {
     uint64_t q = a / b;
     return q > UINT32_MAX ? UINT32_MAX : static_cast<uint32_t>(q);
 }
+
+// A wide intermediate brought back to 32 bits: the nearest bound when it does
+// not fit, where a plain conversion would wrap. One 128-bit overload, so every
+// integer type converts to it without ambiguity.
+inline int32_t sat_s32(__int128 v) {
+    if (v > INT32_MAX) return INT32_MAX;
+    if (v < INT32_MIN) return INT32_MIN;
+    return static_cast<int32_t>(v);
+}

@@ -36,14 +36,6 @@ constexpr int32_t TURRET_ELEVATION_LIMIT = 15474;
 constexpr int32_t ALIGNED_DOT = 0x3FFF0000;
 constexpr int32_t SECOND_BUTTON = 2;
 
-int32_t clamp32(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-int32_t clamp32(__int128 v) {
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
 
 bool second_button_held() {
     return (joystick.buttons & SECOND_BUTTON) != 0;
@@ -67,7 +59,7 @@ int32_t engine_condition(const CraftRecord* craft) {
 }
 
 void drive_thrust(CraftRecord* craft, int32_t dt) {
-    int32_t wanted = clamp32(int64_t(craft->throttle) * 1000);
+    int32_t wanted = sat_s32(int64_t(craft->throttle) * 1000);
     const Vec3& v = craft->velocity;
     int32_t speed = vec_length(v.x, v.y, v.z);
     if (speed == 0) speed = 1;
@@ -83,7 +75,7 @@ void drive_thrust(CraftRecord* craft, int32_t dt) {
         vmax = VMAX_SURFACE;
 
     const int32_t power = craft->type ? craft->type->acc : 0;
-    const int32_t e = clamp32(int64_t(power) * 2);
+    const int32_t e = sat_s32(int64_t(power) * 2);
     if (craft->boost) {
         wanted = fix_muldiv(vmax, s, BOOST_DIVISOR);
         craft_power_draw(craft, 3, e);
@@ -99,7 +91,7 @@ void drive_thrust(CraftRecord* craft, int32_t dt) {
 
     // A data file's engine figure can take this product past 64 bits.
     const __int128 product = __int128(int64_t(wanted) - signed_speed) * (int64_t(thrust) * dt);
-    craft->acceleration = clamp32(product / ACCELERATION_DIVISOR);
+    craft->acceleration = sat_s32(product / ACCELERATION_DIVISOR);
     craft->demanded_speed = wanted;
 }
 
@@ -111,17 +103,17 @@ void rate_filters(CraftRecord* craft) {
     Vec3& f = craft->rate_filters;
     int32_t* rate = craft->turn_setting;
     if (realistic_dynamics()) {
-        f.x = clamp32((roll_in * 50 + int64_t(f.x) * 90) / 100);
-        f.y = clamp32((pitch_in * 100 + int64_t(f.y) * 65) / 100);
-        f.z = clamp32(((-roll_in / 10 + yaw_in) * 100 - int64_t(rate[2]) * 25 + int64_t(f.z) * 75) /
+        f.x = sat_s32((roll_in * 50 + int64_t(f.x) * 90) / 100);
+        f.y = sat_s32((pitch_in * 100 + int64_t(f.y) * 65) / 100);
+        f.z = sat_s32(((-roll_in / 10 + yaw_in) * 100 - int64_t(rate[2]) * 25 + int64_t(f.z) * 75) /
                       100);
-        rate[0] = clamp32((int64_t(f.x) * 100 + int64_t(rate[0]) * 25) / 100);
-        rate[1] = clamp32((int64_t(f.y) * 100 + int64_t(rate[1]) * 25) / 100);
-        rate[2] = clamp32((int64_t(f.z) * 100 + int64_t(rate[2]) * 100) / 100);
+        rate[0] = sat_s32((int64_t(f.x) * 100 + int64_t(rate[0]) * 25) / 100);
+        rate[1] = sat_s32((int64_t(f.y) * 100 + int64_t(rate[1]) * 25) / 100);
+        rate[2] = sat_s32((int64_t(f.z) * 100 + int64_t(rate[2]) * 100) / 100);
     } else {
-        f.x = clamp32((roll_in * 100 + int64_t(f.x) * 50) / 100);
-        f.y = clamp32((pitch_in * 100 + int64_t(f.y) * 65) / 100);
-        f.z = clamp32((yaw_in * 100 + int64_t(f.z) * 75) / 100);
+        f.x = sat_s32((roll_in * 100 + int64_t(f.x) * 50) / 100);
+        f.y = sat_s32((pitch_in * 100 + int64_t(f.y) * 65) / 100);
+        f.z = sat_s32((yaw_in * 100 + int64_t(f.z) * 75) / 100);
         rate[0] = f.x;
         rate[1] = f.y;
         rate[2] = f.z;
@@ -133,7 +125,7 @@ void turret_aim(CraftRecord* craft, int32_t n, int32_t dt) {
     Matrix34& t = craft->turrets[n - 1].orientation;
     const MountPoint& mount = craft->type->turrets[n - 1];
 
-    mat_rotate_z(t, clamp32(int64_t(dt) * craft->turn_setting[2] / TURRET_YAW_DIVISOR) & 0xFFFF);
+    mat_rotate_z(t, sat_s32(int64_t(dt) * craft->turn_setting[2] / TURRET_YAW_DIVISOR) & 0xFFFF);
 
     Vec3 column;
     mat_get_column(column, t, 0);
@@ -159,7 +151,7 @@ void turret_aim(CraftRecord* craft, int32_t n, int32_t dt) {
 
     const int64_t goal = int64_t(4) * craft->rate_inputs.x;
     turret_elevation =
-        std::clamp<int32_t>(clamp32(turret_elevation + (goal - turret_elevation) * dt / 500),
+        std::clamp<int32_t>(sat_s32(turret_elevation + (goal - turret_elevation) * dt / 500),
                             -TURRET_ELEVATION_LIMIT, TURRET_ELEVATION_LIMIT);
     mat_rotate_y(t, turret_elevation & 0xFFFF);
 }
@@ -187,11 +179,11 @@ void player_flight_step(CraftRecord* craft, int32_t dt) {
         if (!second_button_held()) in.y = craft->yaw_input * 4;
     } else {
         Vec3 push;
-        mat_mul_vec(push, clamp32(int64_t(c) * dt / 10), clamp32(int64_t(b) * dt / 10),
-                    clamp32(int64_t(a) * dt / 10), craft->orientation);
-        craft->velocity = {clamp32(int64_t(craft->velocity.x) + push.x),
-                           clamp32(int64_t(craft->velocity.y) + push.y),
-                           clamp32(int64_t(craft->velocity.z) + push.z)};
+        mat_mul_vec(push, sat_s32(int64_t(c) * dt / 10), sat_s32(int64_t(b) * dt / 10),
+                    sat_s32(int64_t(a) * dt / 10), craft->orientation);
+        craft->velocity = {sat_s32(int64_t(craft->velocity.x) + push.x),
+                           sat_s32(int64_t(craft->velocity.y) + push.y),
+                           sat_s32(int64_t(craft->velocity.z) + push.z)};
         in.x = a - craft->bay_value1091;
         in.z = b - craft->bay_value1095;
         craft->bay_value1091 = a * 995 / 1000;
@@ -204,7 +196,7 @@ void player_flight_step(CraftRecord* craft, int32_t dt) {
         }
         int32_t* v[3] = {&craft->velocity.x, &craft->velocity.y, &craft->velocity.z};
         const int32_t ref[3] = {craft->command_vec.x, craft->command_vec.y, craft->command_vec.z};
-        for (int k = 0; k < 3; ++k) *v[k] = clamp32(*v[k] - (int64_t(*v[k]) - ref[k]) * dt / 1000);
+        for (int k = 0; k < 3; ++k) *v[k] = sat_s32(*v[k] - (int64_t(*v[k]) - ref[k]) * dt / 1000);
     }
     craft_drive_update(craft, dt);
     matrix_orthonormalise(craft->orientation);

@@ -28,9 +28,6 @@ constexpr int8_t FULLY_CLOAKED = 64;
 constexpr int32_t RESEARCH_ENGINEER = 7;
 constexpr int32_t NOBODY = 255;
 
-int32_t clamp32(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 // Integrity of a component of the capital ship or of the craft's own record.
 int32_t ship_part(int32_t n) {
@@ -101,7 +98,7 @@ void identify(CraftRecord* w) {
         const int32_t coverage = probe_region_coverage(s->region);
         if (coverage != 0) rate *= coverage / 25;
     }
-    target_identify_step(s, w, clamp32(rate), force);
+    target_identify_step(s, w, sat_s32(rate), force);
 }
 
 void carried_craft_step(CraftRecord* w) {
@@ -112,7 +109,7 @@ void carried_craft_step(CraftRecord* w) {
         if (w->shield_charge < 0) w->shield_charge = 0;
         t = w->shield_max ? div_s64_s32(int64_t(SHIELD_FULL) * w->shield_setting, w->shield_max)
                           : 0;
-        craft_power_draw(w, 2, clamp32(std::llabs(int64_t(t) - w->shield_charge)));
+        craft_power_draw(w, 2, sat_s32(std::llabs(int64_t(t) - w->shield_charge)));
     }
 
     PowerChannel& fuel_channel = w->power[0];
@@ -123,20 +120,20 @@ void carried_craft_step(CraftRecord* w) {
         use = div_s64_s32(per_ms * sim_step_ms, fuel_channel.period);
         use = std::clamp<int64_t>(use, 0, std::max(w->fuel, 0));
     }
-    w->fuel = clamp32(w->fuel - use);
+    w->fuel = sat_s32(w->fuel - use);
     if (int16_t* word = reactor_power_word(w)) *word = static_cast<int16_t>(w->fuel / 1000000);
-    w->energy_reserve = clamp32(w->energy_reserve + use * fuel_channel.efficiency / 256);
+    w->energy_reserve = sat_s32(w->energy_reserve + use * fuel_channel.efficiency / 256);
 
     int64_t sum = 0;
     for (const PowerChannel& c : w->power) sum += c.demand;
     if (sum != 0) {
         if (sum <= w->energy_reserve) {
             for (PowerChannel& c : w->power) c.supplied = c.demand;
-            w->energy_reserve = clamp32(w->energy_reserve - sum);
+            w->energy_reserve = sat_s32(w->energy_reserve - sum);
         } else {
             const int64_t f = int64_t(w->energy_reserve) * 65536 / sum - 1;
             for (PowerChannel& c : w->power)
-                c.supplied = clamp32((int64_t(c.demand) * f / 65536) * c.efficiency / 256);
+                c.supplied = sat_s32((int64_t(c.demand) * f / 65536) * c.efficiency / 256);
             w->energy_reserve = 0;
         }
     }
@@ -144,10 +141,10 @@ void carried_craft_step(CraftRecord* w) {
     if (w->energy_reserve >= RESERVE_MAX) w->energy_reserve = RESERVE_MAX;
 
     if (shielded) {
-        const int32_t q = clamp32((int64_t(w->power[2].supplied) + 4) / 5);
-        w->shield_charge = clamp32(t > w->shield_charge ? int64_t(w->shield_charge) + q
+        const int32_t q = sat_s32((int64_t(w->power[2].supplied) + 4) / 5);
+        w->shield_charge = sat_s32(t > w->shield_charge ? int64_t(w->shield_charge) + q
                                                         : int64_t(w->shield_charge) - q);
-        w->second_reserve = clamp32(int64_t(w->second_reserve) + w->power[1].supplied);
+        w->second_reserve = sat_s32(int64_t(w->second_reserve) + w->power[1].supplied);
     }
 }
 
@@ -166,12 +163,12 @@ void capital_ship_step(CraftRecord* w) {
         const int64_t rate = ship_part(52) * shield_allocation * sim_step_ms / 5000;
         if (w->shield_max != 0) {
             const int64_t t = int64_t(SHIELD_FULL) * w->shield_setting / w->shield_max;
-            w->shield_charge = clamp32(w->shield_charge + (t - w->shield_charge) * rate / 1000 + 1);
+            w->shield_charge = sat_s32(w->shield_charge + (t - w->shield_charge) * rate / 1000 + 1);
         }
     }
     const int64_t rate = ship_part(24) * reserve_allocation * sim_step_ms / 5000;
     w->second_reserve =
-        clamp32(w->second_reserve + (SECOND_FULL - int64_t(w->second_reserve)) * rate / 150 + 1);
+        sat_s32(w->second_reserve + (SECOND_FULL - int64_t(w->second_reserve)) * rate / 150 + 1);
 }
 
 }  // namespace
@@ -182,8 +179,8 @@ int32_t craft_power_draw(CraftRecord* craft, int32_t channel, int32_t amount) {
     if (amount <= 0 || c.efficiency == 0) return 0;
     int64_t d = div_s64_s32(int64_t(amount) * 256, c.efficiency);
     if (c.period != 0) d = div_s64_s32(d * sim_step_ms + c.period - 1, c.period);
-    c.demand = clamp32(int64_t(c.demand) + d);
-    return clamp32(d);
+    c.demand = sat_s32(int64_t(c.demand) + d);
+    return sat_s32(d);
 }
 
 void target_identify_step(WorldObject* target, CraftRecord* craft, int32_t amount, int32_t force) {
@@ -196,7 +193,7 @@ void target_identify_step(WorldObject* target, CraftRecord* craft, int32_t amoun
     const int32_t k =
         (int32_t(t->retarget_steps) + 1) * sim_step_ms / (alliance_is_friendly(t, craft) ? 8 : 1);
     const int32_t m = fix_muldiv(t->radius, k, 31);
-    const int32_t inc = fix_muldiv(amount, m, clamp32(int64_t(dist) + 31));
+    const int32_t inc = fix_muldiv(amount, m, sat_s32(int64_t(dist) + 31));
     const int64_t level = int64_t(t->identification) + inc;
     if (level > NOT_YET_IDENTIFIED) {
         t->identification = IDENTIFIED;
