@@ -64,13 +64,13 @@ struct TexSpan {
     int32_t brightness, brightness_step;
 };
 
-int32_t end_brightness(int side, int32_t y) {
+inline __attribute__((always_inline)) int32_t end_brightness(int side, int32_t y) {
     int32_t level = std::max(edge_tables[side + 4][y], edge_tables[side + 5][y]);
     return std::clamp(level, 0, 127);
 }
 
 // False when the row's span lies wholly off the screen.
-inline bool tex_span(int32_t y, TexSpan& span) {
+inline __attribute__((always_inline)) bool tex_span(int32_t y, TexSpan& span) {
     int32_t a = edge_tables[EDGE_A_X][y] >> 4, b = edge_tables[EDGE_B_X][y] >> 4;
     bool swap = a > b;
     span.left_x = swap ? b : a;
@@ -143,6 +143,7 @@ inline __attribute__((always_inline)) void narrow_run(uint8_t* out, int32_t m, u
     auto group = [&](Lanes us, Lanes vs, Lanes bs, int32_t g) {
         Lanes address = (((vs >> 16) << shift) + (us >> 16)) & mask;
         Lanes row = bs & 0xFF00u;
+#pragma GCC unroll 4
         for (int j = 0; j < 4; ++j) {
             uint8_t texel = texels[address[j]];
             if (Opaque || texel) out[g + j] = shades[row[j] + texel];
@@ -234,23 +235,10 @@ struct PieceTexel {
 // order as a recursion would, left half first, on an explicit stack.
 // brightness is the span's at a; each pixel's is brightness plus its
 // distance from a times the step.
-void draw_pieces(uint8_t* dst, const PieceEnd& a, const PieceEnd& b, int32_t brightness,
-                 int32_t brightness_step, const uint8_t* texels) {
+__attribute__((noinline)) void draw_pieces(uint8_t* dst, const PieceEnd& a, const PieceEnd& b,
+                                           int32_t brightness, int32_t brightness_step,
+                                           const uint8_t* texels) {
     int32_t width = screen_width;
-    {
-        // Most spans are one piece.
-        int32_t n = b.x - a.x;
-        if (n > 0 && n < (a.inv_depth == b.inv_depth ? 2048 : 64)) {
-            if (a.x >= width || b.x <= 0) return;
-            PieceTexel left{a, false, 0, 0}, right{b, false, 0, 0};
-            left.need();
-            right.need();
-            draw_texels<true, true>(dst, a.x, n, left.u, left.v, texel_step(left.u, right.u, n),
-                                    texel_step(left.v, right.v, n), brightness, brightness_step,
-                                    texels, 4095, 6);
-            return;
-        }
-    }
     PieceTexel stack[40];  // each level halves a span of at most 2^16 pixels
     int depth = 0;
     stack[depth++] = PieceTexel{b, false, 0, 0};
@@ -422,6 +410,17 @@ void tmap_spans_alt(int32_t top, int32_t bottom, const Texture* texture, uint8_t
                       edge_tables[a + 3][y]};
         PieceEnd right{span.right_x + 1, edge_tables[b + 1][y], edge_tables[b + 2][y],
                        edge_tables[b + 3][y]};
+        int32_t n = span.length;
+        if (n < (left.inv_depth == right.inv_depth ? 2048 : 64)) {
+            // Most spans are one piece; its left end is on the screen.
+            PieceTexel l{left, false, 0, 0}, r{right, false, 0, 0};
+            l.need();
+            r.need();
+            draw_texels<true, true>(rows[y], left.x, n, l.u, l.v, texel_step(l.u, r.u, n),
+                                    texel_step(l.v, r.v, n), span.brightness, span.brightness_step,
+                                    texels, 4095, 6);
+            continue;
+        }
         draw_pieces(rows[y], left, right, span.brightness, span.brightness_step, texels);
     }
     render_stage = saved_stage;
