@@ -314,10 +314,11 @@ void fill_edge_spans(int32_t top, int32_t bottom, const uint8_t* column_base) {
             int32_t d = sr - sl;
             uint64_t twice = uint64_t(d < 0 ? -d : d) * 2;
             int32_t negate = d < 0 ? -1 : 0;
+            // Shades of 0..63 over at most 4096 pixels: numerators below 2^19.
             uint64_t numerator = twice * uint64_t(first - l) + uint64_t(steps);
-            uint64_t reciprocal = small_reciprocals[size_t(2 * steps)];
+            uint64_t reciprocal = narrow_reciprocal(small_reciprocals[size_t(2 * steps)]);
             for (int32_t x = first; x <= final; ++x) {
-                auto q = int32_t(times_reciprocal(numerator, reciprocal));
+                auto q = int32_t((numerator * reciprocal) >> NARROW_SHIFT);
                 dst[x] = column_base[(sl + ((q ^ negate) - negate)) * 256];
                 numerator += twice;
             }
