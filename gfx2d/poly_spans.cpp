@@ -131,12 +131,16 @@ inline __attribute__((always_inline)) void narrow_run(uint8_t* out, int32_t m, u
     const uint8_t* shades = &shade_table[0][0];
     auto db = uint32_t(step);
     if (m < 4) {
-        for (int32_t i = 0; i < m; ++i) {
+        // One to three pixels without a loop: the later ones repeat the last.
+        auto pixel = [&](int32_t i) {
             uint32_t ui = u + du * uint32_t(i), vi = v + dv * uint32_t(i);
             uint8_t texel = texels[(((vi >> 16) << shift) + (ui >> 16)) & mask];
             if (Opaque || texel)
                 out[i] = shades[((uint32_t(b) + db * uint32_t(i)) & 0xFF00u) + texel];
-        }
+        };
+        pixel(0);
+        pixel(std::min(1, m - 1));
+        pixel(std::min(2, m - 1));
         return;
     }
     const Lanes index{0, 1, 2, 3};
