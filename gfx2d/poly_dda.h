@@ -45,8 +45,11 @@ inline uint64_t div_small_unsigned(uint64_t x, int32_t n) {
 inline int64_t div_small(int64_t x, int32_t n) {
     constexpr int64_t LIMIT = int64_t{1} << 48;
     if (n < 2 || n > SMALL_DIVISOR_MAX || x <= -LIMIT || x >= LIMIT) return n == 1 ? x : x / n;
-    auto q = int64_t(div_small_unsigned(uint64_t(x < 0 ? -x : x), n));
-    return x < 0 ? -q : q;
+    int64_t negate = x < 0 ? -1 : 0;  // q ^ negate - negate: q or -q
+    auto magnitude = uint64_t((x ^ negate) - negate);
+    auto q = int64_t(magnitude < NARROW_NUMERATOR_LIMIT ? div_narrow(magnitude, n)
+                                                        : div_small_unsigned(magnitude, n));
+    return (q ^ negate) - negate;
 }
 
 // Int is int64_t for any 32-bit ends; int32_t serves short runs of small

@@ -95,14 +95,10 @@ inline uint32_t texel_div(uint32_t a, uint32_t b) {
 }
 
 // The step of a run of n >= 1 pixels from texel t0 to t1, 16.16: the
-// quotient truncated toward zero. |t1 - t0| x 65536 is below 2^48, the
-// table's range, so only the divisor's size is checked.
+// quotient truncated toward zero (|t1 - t0| x 65536 is below 2^48, inside
+// the reciprocals' range).
 inline int64_t texel_step(uint32_t t0, uint32_t t1, int32_t n) {
-    int64_t d = (int64_t(t1) - int64_t(t0)) * 65536;
-    if (n < 2 || n > SMALL_DIVISOR_MAX) return n == 1 ? d : d / n;
-    int64_t negate = d < 0 ? -1 : 0;
-    auto q = int64_t(div_small_unsigned(uint64_t((d ^ negate) - negate), n));
-    return (q ^ negate) - negate;
+    return div_small((int64_t(t1) - int64_t(t0)) * 65536, n);
 }
 
 // A mask below 2^16 takes only bits 16..31 of the 16.16 accumulators into
@@ -221,10 +217,17 @@ struct PieceTexel {
     void need() {
         if (known) return;
         auto d = uint32_t(end.inv_depth);
+        auto uz = uint32_t(end.u_over_depth), vz = uint32_t(end.v_over_depth);
         if (d - 2 <= uint32_t(SMALL_DIVISOR_MAX - 2)) {
             uint64_t reciprocal = small_reciprocals[d];
-            u = uint32_t(times_reciprocal(uint32_t(end.u_over_depth), reciprocal));
-            v = uint32_t(times_reciprocal(uint32_t(end.v_over_depth), reciprocal));
+            if ((uz | vz) < NARROW_NUMERATOR_LIMIT) {
+                reciprocal = narrow_reciprocal(reciprocal);
+                u = uint32_t((uz * reciprocal) >> NARROW_SHIFT);
+                v = uint32_t((vz * reciprocal) >> NARROW_SHIFT);
+            } else {
+                u = uint32_t(times_reciprocal(uz, reciprocal));
+                v = uint32_t(times_reciprocal(vz, reciprocal));
+            }
         } else {
             u = texel_div(uint32_t(end.u_over_depth), d);
             v = texel_div(uint32_t(end.v_over_depth), d);
