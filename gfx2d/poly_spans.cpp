@@ -139,7 +139,10 @@ inline __attribute__((always_inline)) void narrow_run(uint8_t* out, int32_t m, u
         pixel(std::min(2, m - 1));
         return;
     }
-    const Lanes index{0, 1, 2, 3};
+    // Each lane's offset from the first pixel of a turn.
+    const Lanes u_lanes{0, du, du + du, du + du + du};
+    const Lanes v_lanes{0, dv, dv + dv, dv + dv + dv};
+    const Lanes b_lanes{0, db, db + db, db + db + db};
     auto group = [&](Lanes us, Lanes vs, Lanes bs, int32_t g) {
         Lanes address = (((vs >> 16) << shift) + (us >> 16)) & mask;
         Lanes row = bs & 0xFF00u;
@@ -149,7 +152,7 @@ inline __attribute__((always_inline)) void narrow_run(uint8_t* out, int32_t m, u
             if (Opaque || texel) out[g + j] = shades[row[j] + texel];
         }
     };
-    Lanes us = index * du + u, vs = index * dv + v, bs = index * db + uint32_t(b);
+    Lanes us = u_lanes + u, vs = v_lanes + v, bs = b_lanes + uint32_t(b);
     int32_t g = 0;
     for (; g < m - 4; g += 4) {
         group(us, vs, bs, g);
@@ -158,8 +161,8 @@ inline __attribute__((always_inline)) void narrow_run(uint8_t* out, int32_t m, u
         bs += db * 4;
     }
     auto last = uint32_t(m - 4);
-    group(index * du + (u + du * last), index * dv + (v + dv * last),
-          index * db + (uint32_t(b) + db * last), m - 4);
+    group(u_lanes + (u + du * last), v_lanes + (v + dv * last), b_lanes + (uint32_t(b) + db * last),
+          m - 4);
 }
 
 // n pixels from column x of row dst, the run's texel at its left end (u0,
