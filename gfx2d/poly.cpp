@@ -126,34 +126,28 @@ void fill_edge(int side_base, const int32_t* s, const int32_t* e, int32_t ys, in
         v.start = s[k];
         v.table = edge_tables[side_base + k];
     }
-    uint64_t reciprocal = small_reciprocals[size_t(2 * steps)];
-    uint64_t largest = 0;  // of the numerators
-    for (int k = 0; k < EDGE_VALUES; ++k)
-        if (Want & (1u << k)) largest = std::max(largest, values[k].twice * uint64_t(steps));
-    if (largest + uint64_t(steps) < NARROW_NUMERATOR_LIMIT) {
-        // Every numerator below 2^26: the quotient from one 64-bit multiply.
-        uint64_t narrow = narrow_reciprocal(reciprocal);
+    auto fill_rows = [&](auto quotient) {
         for (int32_t row = first; row <= last; ++row) {
 #pragma GCC unroll 6
             for (int k = 0; k < EDGE_VALUES; ++k) {
                 if (!(Want & (1u << k))) continue;
                 Value& v = values[k];
-                auto q = int64_t((v.numerator * narrow) >> NARROW_SHIFT);
+                auto q = int64_t(quotient(v.numerator));
                 v.table[row] = int32_t(v.start + ((q ^ v.negate) - v.negate));
                 v.numerator += v.twice;
             }
         }
-        return;
-    }
-    for (int32_t row = first; row <= last; ++row) {
-#pragma GCC unroll 6
-        for (int k = 0; k < EDGE_VALUES; ++k) {
-            if (!(Want & (1u << k))) continue;
-            Value& v = values[k];
-            auto q = int64_t(times_reciprocal(v.numerator, reciprocal));
-            v.table[row] = int32_t(v.start + ((q ^ v.negate) - v.negate));
-            v.numerator += v.twice;
-        }
+    };
+    uint64_t reciprocal = small_reciprocals[size_t(2 * steps)];
+    uint64_t largest = 0;  // of the numerators: 2 |b - a| (n - 1) + n - 1
+    for (int k = 0; k < EDGE_VALUES; ++k)
+        if (Want & (1u << k)) largest = std::max(largest, values[k].twice * uint64_t(steps));
+    if (largest + uint64_t(steps) < NARROW_NUMERATOR_LIMIT) {
+        // Every numerator below 2^26: the quotient from one 64-bit multiply.
+        uint64_t narrow = narrow_reciprocal(reciprocal);
+        fill_rows([narrow](uint64_t x) { return (x * narrow) >> NARROW_SHIFT; });
+    } else {
+        fill_rows([reciprocal](uint64_t x) { return times_reciprocal(x, reciprocal); });
     }
 }
 
