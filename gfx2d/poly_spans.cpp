@@ -232,8 +232,8 @@ struct PieceTexel {
                 v = uint32_t(times_reciprocal(vz, reciprocal));
             }
         } else {
-            u = texel_div(uint32_t(end.u_over_depth), d);
-            v = texel_div(uint32_t(end.v_over_depth), d);
+            u = div_u32(uz, d);
+            v = div_u32(vz, d);
         }
         known = true;
     }
