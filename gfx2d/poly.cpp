@@ -80,52 +80,82 @@ struct RowRange {
 };
 
 // One edge from value set s at row ys to value set e at row ye into the
-// tables of one side; only rows 0..EDGE_ROWS - 1 are written.
-void fill_edge(int side_base, uint32_t want, const int32_t* s, const int32_t* e, int32_t ys,
-               int32_t ye) {
+// tables of one side; only rows 0..EDGE_ROWS - 1 are written. Want is the
+// set of WANT_* values, fixed per fill kind, so one loop over the rows
+// serves every wanted value.
+template <uint32_t Want>
+void fill_edge(int side_base, const int32_t* s, const int32_t* e, int32_t ys, int32_t ye) {
     int32_t n = ye - ys + 1;
     if (n <= 0) return;
     int32_t first = std::max(ys, 0);
     int32_t last = std::min(ye, EDGE_ROWS - 1);
     if (first > last) return;
-    for (int k = 0; k < EDGE_VALUES; ++k) {
-        if (!(want & (1u << k))) continue;
-        int32_t* table = edge_tables[side_base + k];
-        if (s[k] == e[k] || n == 1) {  // one row holds the first value
-            std::fill(table + first, table + last + 1, s[k]);
-            continue;
-        }
-        // The stepper's values in closed form, a + round(i (b - a) / (n - 1)):
-        // each row alone through the reciprocal of 2 (n - 1), so no row waits
-        // on the carry of the one before.
-        int64_t d = int64_t(e[k]) - s[k];
-        uint64_t twice = uint64_t(d < 0 ? -d : d) * 2;
-        int64_t steps = n - 1;
-        if (2 * steps > SMALL_DIVISOR_MAX) {
+    int64_t steps = n - 1;
+    if (steps == 0 || 2 * steps > SMALL_DIVISOR_MAX) {
+        // One row holds the first value; longer edges than any row range of
+        // 12.4 vertices take the stepper.
+        for (int k = 0; k < EDGE_VALUES; ++k) {
+            if (!(Want & (1u << k))) continue;
+            int32_t* table = edge_tables[side_base + k];
             LineStepper line;
             line.start(s[k], e[k], n, first - ys);
             for (int32_t row = first; row <= last; ++row) {
                 table[row] = line.get();
                 line.step();
             }
-            continue;
         }
-        int64_t negate = d < 0 ? -1 : 0;  // q ^ negate - negate: q or -q
-        uint64_t numerator = twice * uint64_t(first - ys) + uint64_t(steps);
-        uint64_t reciprocal = small_reciprocals[size_t(2 * steps)];
+        return;
+    }
+    // The stepper's values in closed form, a + round(i (b - a) / (n - 1)):
+    // each row alone through the reciprocal of 2 (n - 1), so no row waits on
+    // the carry of the one before. A value that does not change comes out as
+    // its first value (a numerator of n - 1 over 2 (n - 1)).
+    struct Value {
+        uint64_t numerator, twice;
+        int64_t negate;  // q ^ negate - negate: q or -q
+        int32_t start;
+        int32_t* table;
+    } values[EDGE_VALUES];
+    for (int k = 0; k < EDGE_VALUES; ++k) {
+        if (!(Want & (1u << k))) continue;
+        int64_t d = int64_t(e[k]) - s[k];
+        Value& v = values[k];
+        v.twice = uint64_t(d < 0 ? -d : d) * 2;
+        v.negate = d < 0 ? -1 : 0;
+        v.numerator = v.twice * uint64_t(first - ys) + uint64_t(steps);
+        v.start = s[k];
+        v.table = edge_tables[side_base + k];
+    }
+    auto fill_rows = [&](auto quotient) {
         for (int32_t row = first; row <= last; ++row) {
-            auto q = int64_t(times_reciprocal(numerator, reciprocal));
-            table[row] = int32_t(s[k] + ((q ^ negate) - negate));
-            numerator += twice;
+#pragma GCC unroll 6
+            for (int k = 0; k < EDGE_VALUES; ++k) {
+                if (!(Want & (1u << k))) continue;
+                Value& v = values[k];
+                auto q = int64_t(quotient(v.numerator));
+                v.table[row] = int32_t(v.start + ((q ^ v.negate) - v.negate));
+                v.numerator += v.twice;
+            }
         }
+    };
+    uint64_t reciprocal = small_reciprocals[size_t(2 * steps)];
+    uint64_t largest = 0;  // of the numerators: 2 |b - a| (n - 1) + n - 1
+    for (int k = 0; k < EDGE_VALUES; ++k)
+        if (Want & (1u << k)) largest = std::max(largest, values[k].twice * uint64_t(steps));
+    if (largest + uint64_t(steps) < NARROW_NUMERATOR_LIMIT) {
+        // Every numerator below 2^26: the quotient from one 64-bit multiply.
+        uint64_t narrow = narrow_reciprocal(reciprocal);
+        fill_rows([narrow](uint64_t x) { return (x * narrow) >> NARROW_SHIFT; });
+    } else {
+        fill_rows([reciprocal](uint64_t x) { return times_reciprocal(x, reciprocal); });
     }
 }
 
 // Walks both sides of the ring from the top vertex to the bottom vertex and
 // fills their edge tables with the wanted values (values[i] for vertex i;
 // values[count] is the closing copy of vertex 0).
-RowRange build_edges(ScreenVertex* const* ring, int32_t count, const VertexValues* values,
-                     uint32_t want) {
+template <uint32_t Want>
+RowRange build_edges(ScreenVertex* const* ring, int32_t count, const VertexValues* values) {
     StageScope stage(RENDER_STAGE_INTERPOLATE);
     int32_t top = 0;
     for (int32_t i = 1; i < count; ++i)
@@ -141,12 +171,12 @@ RowRange build_edges(ScreenVertex* const* ring, int32_t count, const VertexValue
     // toward higher ones; both end on the bottom vertex.
     for (int32_t i = top, guard = 0; i != bottom && guard <= count; ++guard) {
         int32_t next = i == 0 ? count : i - 1;
-        fill_edge(EDGE_A_X, want, values[i].data(), values[next].data(), row_of(i), row_of(next));
+        fill_edge<Want>(EDGE_A_X, values[i].data(), values[next].data(), row_of(i), row_of(next));
         i = next;
     }
     for (int32_t i = top, guard = 0; i != bottom && guard <= count; ++guard) {
         int32_t next = i == count ? 1 : i + 1;
-        fill_edge(EDGE_B_X, want, values[i].data(), values[next].data(), row_of(i), row_of(next));
+        fill_edge<Want>(EDGE_B_X, values[i].data(), values[next].data(), row_of(i), row_of(next));
         i = next;
     }
 
@@ -159,7 +189,7 @@ RowRange build_edges(ScreenVertex* const* ring, int32_t count, const VertexValue
             if (ring[i]->x > ring[right]->x) right = i;
         }
         for (int k = 0; k < EDGE_VALUES; ++k) {
-            if (!(want & (1u << k))) continue;
+            if (!(Want & (1u << k))) continue;
             edge_tables[EDGE_A_X + k][range.top] = values[left][k];
             edge_tables[EDGE_B_X + k][range.top] = values[right][k];
         }
@@ -185,15 +215,15 @@ bool close_ring(ScreenVertex** vertices, int32_t count) {
     return true;
 }
 
-template <class Fill>
-RowRange edges_for(ScreenVertex** vertices, int32_t count, uint32_t want, Fill fill_values) {
+template <uint32_t Want, class Fill>
+RowRange edges_for(ScreenVertex** vertices, int32_t count, Fill fill_values) {
     auto& store = value_store(count);
     for (int32_t i = 0; i < count; ++i) {
         store[i].fill(0);
         fill_values(*vertices[i], store[i].data());
     }
     store[count] = store[0];
-    return build_edges(vertices, count, store.data(), want);
+    return build_edges<Want>(vertices, count, store.data());
 }
 
 int32_t clamp_index(int32_t value, int32_t high) {
@@ -309,8 +339,8 @@ void poly_draw(ScreenVertex** vertices, int32_t count, int32_t brightness,
 void poly_fill_flat(ScreenVertex** vertices, int32_t count, int32_t colour) {
     if (!close_ring(vertices, count)) return;
     StageScope stage(RENDER_STAGE_FILLS);
-    RowRange rows = edges_for(vertices, count, WANT_X,
-                              [](const ScreenVertex& v, int32_t* out) { out[0] = v.x >> 4; });
+    RowRange rows = edges_for<WANT_X>(
+        vertices, count, [](const ScreenVertex& v, int32_t* out) { out[0] = v.x >> 4; });
     if (rows.empty) return;
     fill_span_flat(rows.top, rows.bottom, colour, edge_tables[EDGE_A_X], edge_tables[EDGE_B_X],
                    row_table);
@@ -320,7 +350,7 @@ void poly_fill_gouraud(ScreenVertex** vertices, int32_t count, int32_t colour) {
     if (!close_ring(vertices, count)) return;
     StageScope stage(RENDER_STAGE_FILLG);
     RowRange rows =
-        edges_for(vertices, count, WANT_X | WANT_SHADE, [](const ScreenVertex& v, int32_t* out) {
+        edges_for<WANT_X | WANT_SHADE>(vertices, count, [](const ScreenVertex& v, int32_t* out) {
             out[0] = v.x >> 4;
             out[4] = clamp_index(v.shade / 2, 63);
         });
@@ -332,7 +362,7 @@ void poly_fill_fade(ScreenVertex** vertices, int32_t count, int32_t colour) {
     if (!close_ring(vertices, count)) return;
     StageScope stage(RENDER_STAGE_FILLG);
     RowRange rows =
-        edges_for(vertices, count, WANT_X | WANT_SHADE, [](const ScreenVertex& v, int32_t* out) {
+        edges_for<WANT_X | WANT_SHADE>(vertices, count, [](const ScreenVertex& v, int32_t* out) {
             out[0] = v.x >> 4;
             out[4] = v.shade;
         });
@@ -363,16 +393,15 @@ void poly_fill_textured(ScreenVertex** vertices, int32_t count, const Texture* t
             v.v_over_depth = v.v;
         }
     }
-    RowRange range = edges_for(vertices, count,
-                               WANT_X | WANT_INV_DEPTH | WANT_U | WANT_V | WANT_SHADE | WANT_GLOW,
-                               [&](const ScreenVertex& v, int32_t* out) {
-                                   out[0] = v.x;
-                                   out[1] = v.inv_depth;
-                                   out[2] = v.u_over_depth;
-                                   out[3] = v.v_over_depth;
-                                   out[4] = per_vertex_shade ? int32_t(v.shade) : brightness;
-                                   out[5] = v.glow >> 16;
-                               });
+    RowRange range = edges_for<WANT_X | WANT_INV_DEPTH | WANT_U | WANT_V | WANT_SHADE | WANT_GLOW>(
+        vertices, count, [&](const ScreenVertex& v, int32_t* out) {
+            out[0] = v.x;
+            out[1] = v.inv_depth;
+            out[2] = v.u_over_depth;
+            out[3] = v.v_over_depth;
+            out[4] = per_vertex_shade ? int32_t(v.shade) : brightness;
+            out[5] = v.glow >> 16;
+        });
     if (range.empty) return;
     if (texture->flags & TEXTURE_TILE64)
         tmap_spans_alt(range.top, range.bottom, texture, rows);

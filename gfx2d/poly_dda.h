@@ -20,6 +20,23 @@ inline uint64_t times_reciprocal(uint64_t x, uint64_t reciprocal) {
     return uint64_t((static_cast<unsigned __int128>(x) * reciprocal) >> 64);
 }
 
+// Below 2^26 a 64-bit product serves: with m = ceil(2^39 / n) = n x m -
+// 2^39 + e, 0 <= e < n, x m / 2^39 exceeds x / n by x e / (n 2^39) < 1 / n,
+// which never reaches the next whole number, and x m stays below 2^64.
+constexpr uint64_t NARROW_NUMERATOR_LIMIT = uint64_t{1} << 26;
+constexpr int NARROW_SHIFT = 39;
+
+// ceil(2^39 / n) from the table's ceil(2^64 / n): ceil(ceil(a / b) / c) =
+// ceil(a / (b c)).
+inline uint64_t narrow_reciprocal(uint64_t reciprocal) {
+    return (reciprocal + (uint64_t{1} << (64 - NARROW_SHIFT)) - 1) >> (64 - NARROW_SHIFT);
+}
+
+// floor(x / n) for 0 <= x < 2^26 and 2 <= n <= SMALL_DIVISOR_MAX.
+inline uint64_t div_narrow(uint64_t x, int32_t n) {
+    return (x * narrow_reciprocal(small_reciprocals[size_t(n)])) >> NARROW_SHIFT;
+}
+
 // floor(x / n) for 0 <= x < 2^48 and 2 <= n <= SMALL_DIVISOR_MAX.
 inline uint64_t div_small_unsigned(uint64_t x, int32_t n) {
     return times_reciprocal(x, small_reciprocals[size_t(n)]);
@@ -28,8 +45,11 @@ inline uint64_t div_small_unsigned(uint64_t x, int32_t n) {
 inline int64_t div_small(int64_t x, int32_t n) {
     constexpr int64_t LIMIT = int64_t{1} << 48;
     if (n < 2 || n > SMALL_DIVISOR_MAX || x <= -LIMIT || x >= LIMIT) return n == 1 ? x : x / n;
-    auto q = int64_t(div_small_unsigned(uint64_t(x < 0 ? -x : x), n));
-    return x < 0 ? -q : q;
+    int64_t negate = x < 0 ? -1 : 0;  // q ^ negate - negate: q or -q
+    auto magnitude = uint64_t((x ^ negate) - negate);
+    auto q = int64_t(magnitude < NARROW_NUMERATOR_LIMIT ? div_narrow(magnitude, n)
+                                                        : div_small_unsigned(magnitude, n));
+    return (q ^ negate) - negate;
 }
 
 // Int is int64_t for any 32-bit ends; int32_t serves short runs of small

@@ -54,91 +54,154 @@ ShadedSpan shaded_span(int32_t y) {
     return s;
 }
 
-// One end of a textured span.
-struct TexEnd {
-    int32_t x;  // whole pixels
-    int32_t inv_depth, u_over_depth, v_over_depth;
-    int32_t brightness;  // 0..127
-};
-
-TexEnd tex_end(int side, int32_t y) {
-    const int b = side ? EDGE_B_X : EDGE_A_X;
-    TexEnd e;
-    e.x = edge_tables[b][y] >> 4;
-    e.inv_depth = edge_tables[b + 1][y];
-    e.u_over_depth = edge_tables[b + 2][y];
-    e.v_over_depth = edge_tables[b + 3][y];
-    int32_t level = std::max(edge_tables[b + 4][y], edge_tables[b + 5][y]);
-    e.brightness = std::clamp(level, 0, 127);
-    return e;
-}
-
 // One row's textured span: its ends left first, its length in pixels and
-// its brightness (8.8) at the left end with the step per pixel.
+// its brightness (8.8) at the left end with the step per pixel. The right
+// end's values are the edge-table entries of its side.
 struct TexSpan {
-    TexEnd left, right;
+    int32_t left_x, right_x;        // whole pixels
+    int32_t left_side, right_side;  // EDGE_A_X or EDGE_B_X
     int32_t length;
     int32_t brightness, brightness_step;
 };
 
+inline __attribute__((always_inline)) int32_t end_brightness(int side, int32_t y) {
+    int32_t level = std::max(edge_tables[side + 4][y], edge_tables[side + 5][y]);
+    return std::clamp(level, 0, 127);
+}
+
 // False when the row's span lies wholly off the screen.
-bool tex_span(int32_t y, TexSpan& span) {
-    span.left = tex_end(0, y);
-    span.right = tex_end(1, y);
-    if (span.left.x > span.right.x) std::swap(span.left, span.right);
-    if (span.left.x >= screen_width || span.right.x < 0) return false;
-    span.length = span.right.x - span.left.x + 1;
-    span.brightness = span.left.brightness * 128;
-    span.brightness_step =
-        int32_t(div_small((span.right.brightness - span.left.brightness) * 128, span.length));
+inline __attribute__((always_inline)) bool tex_span(int32_t y, TexSpan& span) {
+    int32_t a = edge_tables[EDGE_A_X][y] >> 4, b = edge_tables[EDGE_B_X][y] >> 4;
+    bool swap = a > b;
+    span.left_x = swap ? b : a;
+    span.right_x = swap ? a : b;
+    span.left_side = swap ? EDGE_B_X : EDGE_A_X;
+    span.right_side = swap ? EDGE_A_X : EDGE_B_X;
+    if (span.left_x >= screen_width || span.right_x < 0) return false;
+    span.length = span.right_x - span.left_x + 1;
+    int32_t left = end_brightness(span.left_side, y);
+    int32_t right = end_brightness(span.right_side, y);
+    span.brightness = left * 128;
+    span.brightness_step = int32_t(div_small((right - left) * 128, span.length));
     return true;
 }
 
-// The constants of one run of texels: linear from (u0, v0) over n pixels
-// toward (u1, v1), 16.16 accumulators.
-struct TexRun {
-    int64_t u, v, du, dv;
-};
-
-TexRun tex_run(uint32_t u0, uint32_t v0, uint32_t u1, uint32_t v1, int32_t n) {
-    TexRun r;
-    r.u = int64_t(u0) << 16;
-    r.v = int64_t(v0) << 16;
-    r.du = div_small((int64_t(u1) - int64_t(u0)) * 65536, n);
-    r.dv = div_small((int64_t(v1) - int64_t(v0)) * 65536, n);
-    return r;
+// floor(a / b) as div_u32 gives it, the small divisors through the table
+// of exact reciprocals (a is below 2^32, inside the table's range).
+inline uint32_t texel_div(uint32_t a, uint32_t b) {
+    if (b - 2 <= uint32_t(SMALL_DIVISOR_MAX - 2))
+        return uint32_t(div_small_unsigned(a, int32_t(b)));
+    return div_u32(a, b);
 }
 
-// n pixels from column x of row dst; skip leading pixels left of the screen
-// and stop at its right edge. brightness is 8.8 (high byte the shade row).
-// The 64 x 64 tile has its mask and shift built in.
+// The step of a run of n >= 1 pixels from texel t0 to t1, 16.16: the
+// quotient truncated toward zero (|t1 - t0| x 65536 is below 2^48, inside
+// the reciprocals' range).
+inline int64_t texel_step(uint32_t t0, uint32_t t1, int32_t n) {
+    return div_small((int64_t(t1) - int64_t(t0)) * 65536, n);
+}
+
+// A mask below 2^16 takes only bits 16..31 of the 16.16 accumulators into
+// the address, and those bits of a 32-bit sum are the 64-bit sum's, so such
+// runs step 32-bit values that wrap freely.
+constexpr uint32_t NARROW_MASK_MAX = 0xFFFF;
+
+using Lanes = uint32_t __attribute__((vector_size(16)));  // four 32-bit lanes
+
+// The m pixels of a run from out[0], pixel i at u + i du, v + i dv and
+// brightness b + i step (8.8; within a span it stays in 0..127 x 128, so
+// the shade row's offset is b & 0xFF00). Four pixels a turn: their texel
+// addresses and shade rows side by side in lanes, then the lookups. The
+// last four end on the run's last pixel and may go over pixels already
+// drawn, with the same values, so a run has one loop whatever its length.
+template <bool Opaque, int32_t Shift, uint32_t Mask>
+inline __attribute__((always_inline)) void narrow_run(uint8_t* out, int32_t m, uint32_t u,
+                                                      uint32_t v, uint32_t du, uint32_t dv,
+                                                      int32_t b, int32_t step,
+                                                      const uint8_t* texels, int32_t shift,
+                                                      uint32_t mask) {
+    if constexpr (Mask != 0) {
+        shift = Shift;
+        mask = Mask;
+    }
+    const uint8_t* shades = &shade_table[0][0];
+    auto db = uint32_t(step);
+    if (m < 4) {
+        // One to three pixels without a loop: the later ones repeat the last.
+        auto pixel = [&](int32_t i) {
+            uint32_t ui = u + du * uint32_t(i), vi = v + dv * uint32_t(i);
+            uint8_t texel = texels[(((vi >> 16) << shift) + (ui >> 16)) & mask];
+            if (Opaque || texel)
+                out[i] = shades[((uint32_t(b) + db * uint32_t(i)) & 0xFF00u) + texel];
+        };
+        pixel(0);
+        pixel(std::min(1, m - 1));
+        pixel(std::min(2, m - 1));
+        return;
+    }
+    // Each lane's offset from the first pixel of a turn.
+    const Lanes u_lanes{0, du, du + du, du + du + du};
+    const Lanes v_lanes{0, dv, dv + dv, dv + dv + dv};
+    const Lanes b_lanes{0, db, db + db, db + db + db};
+    auto group = [&](Lanes us, Lanes vs, Lanes bs, int32_t g) {
+        Lanes address = (((vs >> 16) << shift) + (us >> 16)) & mask;
+        Lanes row = bs & 0xFF00u;
+#pragma GCC unroll 4
+        for (int j = 0; j < 4; ++j) {
+            uint8_t texel = texels[address[j]];
+            if (Opaque || texel) out[g + j] = shades[row[j] + texel];
+        }
+    };
+    Lanes us = u_lanes + u, vs = v_lanes + v, bs = b_lanes + uint32_t(b);
+    int32_t g = 0;
+    for (; g < m - 4; g += 4) {
+        group(us, vs, bs, g);
+        us += du * 4;
+        vs += dv * 4;
+        bs += db * 4;
+    }
+    auto last = uint32_t(m - 4);
+    group(u_lanes + (u + du * last), v_lanes + (v + dv * last), b_lanes + (uint32_t(b) + db * last),
+          m - 4);
+}
+
+// n pixels from column x of row dst, the run's texel at its left end (u0,
+// v0) and its steps du, dv (16.16); skip leading pixels left of the screen
+// and stop at its right edge. brightness is 8.8 at the run's left end. The
+// 64 x 64 tile has its mask and shift built in.
 template <bool Opaque, bool Tile64 = false>
 inline __attribute__((always_inline)) void draw_texels(uint8_t* dst, int32_t x, int32_t n,
-                                                       TexRun run, int32_t& brightness,
+                                                       uint32_t u0, uint32_t v0, int64_t du,
+                                                       int64_t dv, int32_t brightness,
                                                        int32_t brightness_step,
-                                                       const uint8_t* texels, uint64_t mask,
+                                                       const uint8_t* texels, uint32_t mask,
                                                        int32_t shift) {
-    if constexpr (Tile64) {
-        mask = 4095;
-        shift = 6;
-    }
     int32_t width = screen_width;
     int32_t skip = x < 0 ? std::min(-x, n) : 0;
     int32_t end = std::min(n, width - x);  // pixels before the right edge
-    if (skip > 0) {
-        run.u += run.du * skip;
-        run.v += run.dv * skip;
-    }
+    if (skip >= end) return;
     int32_t b = brightness + brightness_step * skip;
-    for (int32_t i = skip; i < end; ++i) {
-        uint64_t address = ((uint64_t(run.v >> 16) << shift) + uint64_t(run.u >> 16)) & mask;
-        uint8_t texel = texels[address];
-        if (Opaque || texel) dst[x + i] = shade_table[b >> 8][texel];
-        run.u += run.du;
-        run.v += run.dv;
-        b += brightness_step;
+    if (!Tile64 && mask > NARROW_MASK_MAX) {
+        const uint8_t* shades = &shade_table[0][0];
+        int64_t u = (int64_t(u0) << 16) + du * skip, v = (int64_t(v0) << 16) + dv * skip;
+        for (int32_t i = skip; i < end; ++i) {
+            uint64_t address = ((uint64_t(v >> 16) << shift) + uint64_t(u >> 16)) & mask;
+            uint8_t texel = texels[address];
+            if (Opaque || texel) dst[x + i] = shades[(b & 0xFF00) + texel];
+            u += du;
+            v += dv;
+            b += brightness_step;
+        }
+        return;
     }
-    brightness += brightness_step * n;
+    uint32_t u = (u0 << 16) + uint32_t(du) * uint32_t(skip);
+    uint32_t v = (v0 << 16) + uint32_t(dv) * uint32_t(skip);
+    if constexpr (Tile64)
+        narrow_run<Opaque, 6, 4095>(dst + x + skip, end - skip, u, v, uint32_t(du), uint32_t(dv), b,
+                                    brightness_step, texels, 6, 4095);
+    else
+        narrow_run<Opaque, 0, 0>(dst + x + skip, end - skip, u, v, uint32_t(du), uint32_t(dv), b,
+                                 brightness_step, texels, shift, mask);
 }
 
 // The perspective pieces of one subdivided span, left to right.
@@ -156,8 +219,22 @@ struct PieceTexel {
 
     void need() {
         if (known) return;
-        u = div_u32(uint32_t(end.u_over_depth), uint32_t(end.inv_depth));
-        v = div_u32(uint32_t(end.v_over_depth), uint32_t(end.inv_depth));
+        auto d = uint32_t(end.inv_depth);
+        auto uz = uint32_t(end.u_over_depth), vz = uint32_t(end.v_over_depth);
+        if (d - 2 <= uint32_t(SMALL_DIVISOR_MAX - 2)) {
+            uint64_t reciprocal = small_reciprocals[d];
+            if ((uz | vz) < NARROW_NUMERATOR_LIMIT) {
+                reciprocal = narrow_reciprocal(reciprocal);
+                u = uint32_t((uz * reciprocal) >> NARROW_SHIFT);
+                v = uint32_t((vz * reciprocal) >> NARROW_SHIFT);
+            } else {
+                u = uint32_t(times_reciprocal(uz, reciprocal));
+                v = uint32_t(times_reciprocal(vz, reciprocal));
+            }
+        } else {
+            u = div_u32(uz, d);
+            v = div_u32(vz, d);
+        }
         known = true;
     }
 };
@@ -166,13 +243,16 @@ struct PieceTexel {
 // shorter than 64 pixels (2048 where the depth does not change), and each
 // piece is drawn linearly between its exact ends: the halving in the same
 // order as a recursion would, left half first, on an explicit stack.
-void draw_pieces(uint8_t* dst, const PieceEnd& a, const PieceEnd& b, int32_t& brightness,
-                 int32_t brightness_step, const uint8_t* texels) {
+// brightness is the span's at a; each pixel's is brightness plus its
+// distance from a times the step.
+__attribute__((noinline)) void draw_pieces(uint8_t* dst, const PieceEnd& a, const PieceEnd& b,
+                                           int32_t brightness, int32_t brightness_step,
+                                           const uint8_t* texels) {
+    int32_t width = screen_width;
     PieceTexel stack[40];  // each level halves a span of at most 2^16 pixels
     int depth = 0;
     stack[depth++] = PieceTexel{b, false, 0, 0};
     PieceTexel left{a, false, 0, 0};
-    int32_t width = screen_width;
     while (depth > 0) {
         PieceTexel& right = stack[depth - 1];
         int32_t n = right.end.x - left.end.x;
@@ -191,14 +271,13 @@ void draw_pieces(uint8_t* dst, const PieceEnd& a, const PieceEnd& b, int32_t& br
             stack[depth++] = m;
             continue;
         }
-        if (left.end.x >= width || right.end.x <= 0) {
-            brightness += brightness_step * n;
-        } else {
+        if (left.end.x < width && right.end.x > 0) {
             left.need();
             right.need();
-            TexRun run = tex_run(left.u, left.v, right.u, right.v, n);
-            draw_texels<true, true>(dst, left.end.x, n, run, brightness, brightness_step, texels,
-                                    4095, 6);
+            draw_texels<true, true>(dst, left.end.x, n, left.u, left.v,
+                                    texel_step(left.u, right.u, n), texel_step(left.v, right.v, n),
+                                    brightness + brightness_step * (left.end.x - a.x),
+                                    brightness_step, texels, 4095, 6);
         }
         left = right;
         --depth;
@@ -245,10 +324,11 @@ void fill_edge_spans(int32_t top, int32_t bottom, const uint8_t* column_base) {
             int32_t d = sr - sl;
             uint64_t twice = uint64_t(d < 0 ? -d : d) * 2;
             int32_t negate = d < 0 ? -1 : 0;
+            // Shades of 0..63 over at most 4096 pixels: numerators below 2^19.
             uint64_t numerator = twice * uint64_t(first - l) + uint64_t(steps);
-            uint64_t reciprocal = small_reciprocals[size_t(2 * steps)];
+            uint64_t reciprocal = narrow_reciprocal(small_reciprocals[size_t(2 * steps)]);
             for (int32_t x = first; x <= final; ++x) {
-                auto q = int32_t(times_reciprocal(numerator, reciprocal));
+                auto q = int32_t((numerator * reciprocal) >> NARROW_SHIFT);
                 dst[x] = column_base[(sl + ((q ^ negate) - negate)) * 256];
                 numerator += twice;
             }
@@ -298,26 +378,26 @@ void tmap_spans(int32_t top, int32_t bottom, const Texture* texture, uint8_t* co
     int16_t saved_stage = render_stage;
     render_stage = RENDER_STAGE_TMAP;
     const uint8_t* texels = texture->rows[0];
-    uint64_t mask = texture->size_mask;
+    uint32_t mask = texture->size_mask;
     int32_t shift = std::clamp(texture->width_log2, 0, 31);
     bool opaque = texture->flags & TEXTURE_OPAQUE;
     for (int32_t y = first_row(top), last = final_row(bottom); y <= last; ++y) {
         TexSpan span;
         if (!tex_span(y, span)) continue;
-        const TexEnd &a = span.left, &b = span.right;
-        int32_t n = span.length, brightness = span.brightness;
-        int32_t brightness_step = span.brightness_step;
+        int32_t a = span.left_side, b = span.right_side, n = span.length;
         // Perspective is exact at both ends of the span, linear between.
-        TexRun run = tex_run(div_u32(uint32_t(a.u_over_depth), uint32_t(a.inv_depth)),
-                             div_u32(uint32_t(a.v_over_depth), uint32_t(a.inv_depth)),
-                             div_u32(uint32_t(b.u_over_depth), uint32_t(b.inv_depth)),
-                             div_u32(uint32_t(b.v_over_depth), uint32_t(b.inv_depth)), n);
+        auto a_depth = uint32_t(edge_tables[a + 1][y]), b_depth = uint32_t(edge_tables[b + 1][y]);
+        uint32_t u0 = texel_div(uint32_t(edge_tables[a + 2][y]), a_depth);
+        uint32_t v0 = texel_div(uint32_t(edge_tables[a + 3][y]), a_depth);
+        uint32_t u1 = texel_div(uint32_t(edge_tables[b + 2][y]), b_depth);
+        uint32_t v1 = texel_div(uint32_t(edge_tables[b + 3][y]), b_depth);
+        int64_t du = texel_step(u0, u1, n), dv = texel_step(v0, v1, n);
         if (opaque)
-            draw_texels<true>(rows[y], a.x, n, run, brightness, brightness_step, texels, mask,
-                              shift);
+            draw_texels<true>(rows[y], span.left_x, n, u0, v0, du, dv, span.brightness,
+                              span.brightness_step, texels, mask, shift);
         else
-            draw_texels<false>(rows[y], a.x, n, run, brightness, brightness_step, texels, mask,
-                               shift);
+            draw_texels<false>(rows[y], span.left_x, n, u0, v0, du, dv, span.brightness,
+                               span.brightness_step, texels, mask, shift);
     }
     render_stage = saved_stage;
 }
@@ -336,12 +416,23 @@ void tmap_spans_alt(int32_t top, int32_t bottom, const Texture* texture, uint8_t
     for (int32_t y = first_row(top), last = final_row(bottom); y <= last; ++y) {
         TexSpan span;
         if (!tex_span(y, span)) continue;
-        const TexEnd &a = span.left, &b = span.right;
-        int32_t brightness = span.brightness;
-        int32_t brightness_step = span.brightness_step;
-        PieceEnd left{a.x, a.inv_depth, a.u_over_depth, a.v_over_depth};
-        PieceEnd right{b.x + 1, b.inv_depth, b.u_over_depth, b.v_over_depth};
-        draw_pieces(rows[y], left, right, brightness, brightness_step, texels);
+        int32_t a = span.left_side, b = span.right_side;
+        PieceEnd left{span.left_x, edge_tables[a + 1][y], edge_tables[a + 2][y],
+                      edge_tables[a + 3][y]};
+        PieceEnd right{span.right_x + 1, edge_tables[b + 1][y], edge_tables[b + 2][y],
+                       edge_tables[b + 3][y]};
+        int32_t n = span.length;
+        if (n < (left.inv_depth == right.inv_depth ? 2048 : 64)) {
+            // Most spans are one piece; its left end is on the screen.
+            PieceTexel l{left, false, 0, 0}, r{right, false, 0, 0};
+            l.need();
+            r.need();
+            draw_texels<true, true>(rows[y], left.x, n, l.u, l.v, texel_step(l.u, r.u, n),
+                                    texel_step(l.v, r.v, n), span.brightness, span.brightness_step,
+                                    texels, 4095, 6);
+            continue;
+        }
+        draw_pieces(rows[y], left, right, span.brightness, span.brightness_step, texels);
     }
     render_stage = saved_stage;
 }

@@ -134,6 +134,33 @@ TEST(ShadeTables, StepperGivesTheInterpolatorsValuesFromAnyStart) {
             }
 }
 
+TEST(ShadeTables, ReciprocalsDivideExactlyOverTheirRange) {
+    // x times a reciprocal rounded up overshoots x / n by an amount that
+    // grows with x, and the quotient only rises with x: so for each divisor
+    // the last numerator before a multiple of n, at the top of the range,
+    // is the one that fails first. Checking it (and the multiple above it)
+    // for every divisor covers every numerator of the range.
+    for (int32_t n = 2; n <= SMALL_DIVISOR_MAX; ++n) {
+        const uint64_t wide_top = (uint64_t{1} << 48) - 1, narrow_top = NARROW_NUMERATOR_LIMIT - 1;
+        for (uint64_t top : {wide_top, narrow_top}) {
+            uint64_t below = (top + 1) / uint64_t(n) * uint64_t(n) - 1;  // k n - 1 <= top
+            for (uint64_t x :
+                 {below, below + 1 <= top ? below + 1 : below, uint64_t(n - 1), uint64_t(n), top}) {
+                if (top == wide_top)
+                    ASSERT_EQ(div_small_unsigned(x, n), x / uint64_t(n)) << x << " / " << n;
+                else
+                    ASSERT_EQ(div_narrow(x, n), x / uint64_t(n)) << x << " / " << n;
+            }
+        }
+        // The narrow product never overflows.
+        auto product = static_cast<unsigned __int128>(NARROW_NUMERATOR_LIMIT - 1) *
+                       narrow_reciprocal(small_reciprocals[size_t(n)]);
+        ASSERT_LT(product, static_cast<unsigned __int128>(1) << 64) << n;
+    }
+    EXPECT_EQ(div_small(-7, 2), -3);
+    EXPECT_EQ(div_small(int64_t{1} << 50, 3), (int64_t{1} << 50) / 3);
+}
+
 // ---- Choosing the fill --------------------------------------------------------------
 
 TEST_F(Poly_, FlatColourByBrightnessAndDaylight) {
