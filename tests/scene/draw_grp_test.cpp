@@ -30,7 +30,6 @@
 #include "world/placement.h"
 #include "world/region.h"
 
-extern int32_t planet_draw_least_calls;
 extern int32_t pte_surface_least;
 
 using namespace scene_test;
@@ -78,7 +77,6 @@ class DrawRegion : public ::testing::Test {
         std::memcpy(saved_options, setup_options, sizeof saved_options);
         region.group = &scenery.group;
         region.surface = 0;
-        planet_draw_least_calls = 0;
         pte_surface_least = 0;
         saved_mesh = terrain_mesh;
     }
@@ -270,7 +268,6 @@ TEST_F(DrawRegion, PlanetsAsOneSphereAFrameThenDiscs) {
     near.type_index = 10;
     near.radius = far.radius = 2000000;
     draw();
-    EXPECT_EQ(planet_draw_least_calls, 1);
     EXPECT_EQ(impostor_drawn, 1);
     // The far one is drawn first (as the sphere); the near one is a disc of
     // radius 150 x 2,000,000 / 20,000,000.
@@ -284,9 +281,8 @@ TEST_F(DrawRegion, PlanetsAsOneSphereAFrameThenDiscs) {
     near.position = {200000000, 50000000, 0};
     near.orientation = placed_at(near.position);
     clear_screen();
-    planet_draw_least_calls = 0;
     draw();
-    EXPECT_EQ(planet_draw_least_calls, 0);
+    EXPECT_EQ(impostor_drawn, 0);
     EXPECT_EQ(pixel_at(200, 100), 105);
     EXPECT_EQ(pixel_at(160 - 27, 100), 32);
 
