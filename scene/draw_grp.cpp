@@ -487,7 +487,8 @@ void planet_group_draw(ModelGroup* sphere, int32_t start, const Matrix34& placem
     if (!direct && !image) return;
     const Vec3 d = vec3_unit30(vec3_minus(planet->position, camera_position));
     Matrix34 camera;
-    const int32_t saved[4] = {view_scale_x, view_scale_y, view_centre_x, view_centre_y};
+    const int32_t saved[6] = {view_scale_x,  view_scale_y, view_centre_x,
+                              view_centre_y, screen_width, screen_height};
     if (!direct) {
         const int32_t dot =
             vec_dot30(d.x, d.y, d.z, planet_view_dir.x, planet_view_dir.y, planet_view_dir.z);
@@ -495,6 +496,11 @@ void planet_group_draw(ModelGroup* sphere, int32_t start, const Matrix34& placem
         planet_view_dir = d;
         view_scale_x = view_centre_x = image->width / 2;
         view_scale_y = view_centre_y = image->height / 2;
+        // The clipper and the filler keep to the screen's size: while they
+        // draw into the image, the image is the screen, so that no span
+        // runs past its rows.
+        screen_width = image->width;
+        screen_height = image->height;
         std::memset(image->rows[0], 0, size_t(image->width) * size_t(image->height));
         Matrix34 f;
         matrix_from_direction(f, d);
@@ -539,6 +545,8 @@ void planet_group_draw(ModelGroup* sphere, int32_t start, const Matrix34& placem
     view_scale_y = saved[1];
     view_centre_x = saved[2];
     view_centre_y = saved[3];
+    screen_width = saved[4];
+    screen_height = saved[5];
 }
 
 void planet_sprite_draw(WorldObject* planet, ModelGroup* group, ScreenVertex* base,
