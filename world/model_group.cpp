@@ -8,6 +8,7 @@
 
 #include "core/debuglog.h"
 #include "core/fatal.h"
+#include "scene/drawing_form.h"
 #include "scene/model_face.h"
 #include "scene/olm_reader.h"
 #include "scene/texture_cache.h"
@@ -302,6 +303,8 @@ ModelGroup* load_compiled(const char* file_name, Region* region, bool as_child) 
         }
         return nullptr;
     }
+    // The renderer's form of the group, before anyone else sees it.
+    group_make_drawable(g, file_name);
     if (region) bind_statics(g, region);
     g->name = copy_text(file_name);
     cache_link_head(g);
@@ -311,7 +314,9 @@ ModelGroup* load_compiled(const char* file_name, Region* region, bool as_child) 
 }  // namespace
 
 ModelGroup* group_parse(const uint8_t* data, size_t size, const char* file_name) {
-    return parse_file(data, size, file_name);
+    ModelGroup* g = parse_file(data, size, file_name);
+    group_make_drawable(g, file_name);
+    return g;
 }
 
 ModelGroup* group_find_or_load(const char* file_name) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "scene/model_face.h"
 #include "tests/support/temp_dir.h"
 #include "tests/world/world_files.h"
 #include "tools/databuild/model_writer.h"
@@ -16,11 +17,12 @@ LibraryEntry entry(const std::string& name, std::vector<uint8_t> data) {
 }
 
 GroupSpec leaf(int32_t size_value, int faces = 1) {
+    const int16_t normal[3] = {0, 0, 0x4000};
     GroupSpec g;
     g.size_value = size_value;
     g.vertices = {{1, 2, 3}, {-4, 5, -6}};
     for (int i = 0; i < faces; ++i)
-        g.nodes.push_back(node_face(0x1000, {i, 0, 0}, 64 * (i + 1), {3, 0, 1, 2}));
+        g.nodes.push_back(node_model_face(0x1000, {i, 0, 0}, 64 * (i + 1), 15, normal, {0, 1, 0}));
     return g;
 }
 
@@ -52,8 +54,10 @@ TEST(ModelParse, VerticesNodesTexturesAndInlineChildren) {
     EXPECT_EQ(n1->radius, 4);
     EXPECT_EQ(n1->position.x, 1);
     EXPECT_EQ(n2->radius, -3);
-    EXPECT_EQ(static_cast<GroupNode*>(n0)->length, 36 + 4);
-    EXPECT_EQ(static_cast<GroupNode*>(n0)->bytes[36], 3);  // the face bytes stay
+    // A face node is the renderer's face record.
+    EXPECT_EQ(static_cast<ModelFace*>(n0)->point_count, 3);
+    EXPECT_EQ(static_cast<ModelFace*>(n0)->points[1], 1);
+    EXPECT_EQ(static_cast<ModelFace*>(n0)->colour, 15);
     // The instance node is a whole header; its group is its child.
     EXPECT_TRUE(object_has_instance_mark(n2));
     EXPECT_EQ(n2->type_index, 7);

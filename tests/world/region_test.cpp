@@ -183,7 +183,8 @@ TEST_F(Connect, StationTable) {
 std::vector<LibraryEntry> world_entries(bool miss_a_static = false) {
     GroupSpec alpha;
     alpha.size_value = 64000;
-    alpha.nodes.push_back(node_face(0x1000, {0, 0, 0}, 320));
+    const int16_t normal[3] = {0, 0, 0};
+    alpha.nodes.push_back(node_model_face(0x1000, {0, 0, 0}, 320, 15, normal, {}));
     alpha.nodes.push_back(node_instance(0x200, {5, 5, 5}, 3200, 0, 10));
     if (!miss_a_static) alpha.nodes.push_back(node_instance(0, {6, 6, 6}, 3200, 0, 11));
     alpha.nodes.push_back(node_instance(0, {7, 7, 7}, 3200, 0, 12));

@@ -1,7 +1,11 @@
 #include "tools/databuild/world_writer.h"
 
+#include <map>
+#include <utility>
+
 #include "core/record_image.h"
 #include "tools/databuild/byte_out.h"
+#include "tools/databuild/model3d_writer.h"
 #include "tools/databuild/model_writer.h"
 #include "tools/databuild/sample.h"
 #include "world/region.h"
@@ -239,13 +243,15 @@ int16_t class_pos(int type_index) {
     return static_cast<int16_t>(type_index + 1);
 }
 
-// A tiny model: one face node and nothing else.
-std::vector<uint8_t> small_model(int32_t size_value) {
-    GroupSpec g;
-    g.size_value = size_value;
-    g.vertices = {{0, 0, 0}, {size_value, 0, 0}, {0, size_value, 0}};
-    g.nodes.push_back(node_face(0x1000, {0, 0, 0}, size_value, {3, 0, 15, 0}));
-    return model_build(g);
+// A small model with real faces, written through the model reader; each
+// size is read once.
+std::vector<uint8_t> small_model(int32_t size_value, bool ship = false) {
+    static std::map<std::pair<int32_t, bool>, std::vector<uint8_t>> built;
+    auto& bytes = built[{size_value, ship}];
+    if (bytes.empty())
+        bytes = model_build_from(ship ? sample_ship_spec(size_value, 40)
+                                      : sample_box_spec(size_value, 100));
+    return bytes;
 }
 
 }  // namespace
@@ -463,11 +469,11 @@ void add_world_tables(SampleData& data) {
     data.add(4, "NULSPACE.3DC", model_build(nulspace));
     data.add(4, "NULL.3DC", model_build(empty));  // every surface region's scenery
     data.add(4, "PLANET.3DC", small_model(96000));
-    data.add(4, "STATION.3DC", small_model(96000));
+    data.add(4, "STATION.3DC", small_model(96000, true));
     // A model for every type the game may make.
     for (const TypeSpec& t : types) {
         const int32_t size = t.record.type_class == 26 ? 96000 : 32000;
-        data.add(4, t.model_name, small_model(size));
+        data.add(4, t.model_name, small_model(size, t.record.type_class <= 13));
     }
     data.add(4, "MARINEA.3DC", small_model(640));
     data.add(4, "PERSONA.3DC", small_model(640));
