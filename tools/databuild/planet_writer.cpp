@@ -1,6 +1,7 @@
 #include "tools/databuild/planet_writer.h"
 
 #include "tools/databuild/sample.h"
+#include "tools/databuild/world_writer.h"
 
 namespace databuild {
 
@@ -36,6 +37,21 @@ uint8_t default_ground(int row, int column) {
 void add_planet_pictures(SampleData& data) {
     data.write_file("ste\\DEFAULT.CLD", cld_build(default_cloud));
     data.write_file("ste\\DEFAULT.PLT", plt_build(default_ground));
+    // Each planet region's own files: the map under its planet-map name, the
+    // clouds under that name too (which the planet drawn from space reads)
+    // and under its cloud name (which taking command there reads).
+    for (const RegionSpec& r : sample_regions()) {
+        if (!r.parent_flag) continue;
+        auto ground = [](int row, int column) {
+            return uint8_t((row / 32 + column / 64) % 2 ? 64 + (column % 16) : 104 + (row % 8));
+        };
+        auto cloud = [](int row, int column) {
+            return uint8_t(((row / 6 + column / 20) % 4 == 0) ? 31 : 0);
+        };
+        data.write_file("ste\\" + r.sky_file + ".PLT", plt_build(ground));
+        data.write_file("ste\\" + r.sky_file + ".CLD", cld_build(cloud));
+        data.write_file("ste\\" + r.fifth_name + ".CLD", cld_build(cloud));
+    }
 }
 
 }  // namespace

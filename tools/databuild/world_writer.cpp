@@ -407,6 +407,8 @@ std::vector<RegionSpec> sample_regions() {
     out.links = {SAMPLE_REGION_KESTRELZ};
     out.name = "KESTREL JUMP";
     earth.statics = {planet("EARTH"), out};
+    // EARTH's own region: its planet map and clouds, and its palette.
+    earth.statics[0].links = {SAMPLE_REGION_EARTH_SURFACE};
     RegionSpec nulspace;
     nulspace.name = "NULSPACE";
     nulspace.display_name = "NULL SPACE";
@@ -432,7 +434,18 @@ std::vector<RegionSpec> sample_regions() {
     back.links = {SAMPLE_REGION_EARTHZ};
     back.name = "EARTH JUMP";
     kestrel.statics = {back};
-    return {earth, nulspace, xc, kestrel};
+    RegionSpec surface;
+    surface.name = "EARTHS";
+    surface.display_name = "EARTH SURFACE";
+    surface.third_name = "SOL";
+    surface.fourth_name = "EARTH";
+    surface.parent_flag = 1;
+    surface.parent = SAMPLE_REGION_EARTHZ;
+    surface.sky_file = "EARTHMAP";
+    surface.fifth_name = "EARTHCLD";
+    surface.palette_name = "EARTH";
+    surface.first_static = 4;
+    return {earth, nulspace, xc, kestrel, surface};
 }
 
 void add_world_tables(SampleData& data) {

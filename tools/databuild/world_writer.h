@@ -101,6 +101,7 @@ enum SampleRegion : int16_t {
     SAMPLE_REGION_NULSPACE = 1,
     SAMPLE_REGION_XC1Z = 2,
     SAMPLE_REGION_KESTRELZ = 3,
+    SAMPLE_REGION_EARTH_SURFACE = 4,  // the planet region EARTH links to
 };
 std::vector<RegionSpec> sample_regions();
 // Writes the four tables, the region models and a model for every type
