@@ -1,0 +1,50 @@
+// The builder's test-object model, read from the data directory mkdata
+// writes, draws as the renderer's group.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/platform.h"
+#include "platform/testsupport.h"
+#include "scene/draw_grp.h"
+#include "scene/stages.h"
+#include "scene/stars.h"
+#include "tests/gfx2d/draw_fixture.h"
+#include "tests/scene/scene_fixture.h"
+#include "tests/support/temp_dir.h"
+#include "tools/databuild/sample.h"
+#include "world/model_group.h"
+
+using namespace scene_test;
+
+namespace {
+
+TEST(TestObject, LoadsFromTheBuildersDataAndDraws) {
+    TempDir dir;
+    ASSERT_TRUE(databuild::write_sample_data(dir.path()));
+    ASSERT_TRUE(plat_init());
+    load_sine_table();
+    ModelGroup* g = group_find_or_load("TESTOBJ.3D");
+    ASSERT_NE(g, nullptr);
+    EXPECT_EQ(g->vertex_count, 8);
+    draw_setup(0);
+    view_centre_x = view_scale_x = 160;
+    view_centre_y = view_scale_y = 100;
+    light_vector = vec3_unit30(Vec3{1, 2, -3});
+    render_light = &light_vector;
+    anim_object_clock = -128;
+    Matrix34 view = view_along_x();
+    mat_rotate_z(view, 0x1400);
+    mat_rotate_y(view, 0x0C00);
+    view.m[2][3] = 150;
+    draw_mesh_group(nullptr, g, 0, view, view, 3, 0);
+    EXPECT_GT(drawn_pixels().size(), 300u);
+    EXPECT_GOLDEN(golden_from_back_buffer(), "test_object", 0x69d29adcu);
+    while (group_cache_head) {
+        group_unlock_all();
+        if (!group_flush_one()) break;
+    }
+    plat_reset_for_tests();
+}
+
+}  // namespace
