@@ -8,7 +8,7 @@
 #include <deque>
 #include <vector>
 
-#include "bench/bench_support.h"
+#include "bench/bench_view.h"
 #include "core/random.h"
 #include "flight/tacscope_region.h"
 #include "gfx2d/clip.h"
@@ -109,23 +109,8 @@ struct Fleet {
     }
 };
 
-void screen_mode(int mode) {
-    static bool up = false;
-    if (!up) {
-        bench_screen_up();
-        bench_sine_table();
-        up = true;
-    }
-    hires = mode;
-    init_graph_mode();
-    clip_reset();
-    init_gmap();
-    view_centre_x = view_scale_x = screen_width / 2;
-    view_centre_y = view_scale_y = screen_height / 2;
-}
-
 void BM_draw_region_space(benchmark::State& state) {
-    screen_mode(int(state.range(1)));
+    bench_view_mode(int(state.range(1)));
     Fleet fleet(int(state.range(0)));
     commanded_craft = nullptr;
     scope_region = nullptr;

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "bench/bench_support.h"
+#include "bench/bench_view.h"
 #include "flight/tacscope_region.h"
 #include "gfx2d/clip.h"
 #include "gfx2d/poly.h"
@@ -28,27 +28,19 @@ namespace {
 
 constexpr int32_t ONE = 0x40000000;
 
-void screen_mode(int mode) {
+void planet_up() {
     static bool up = false;
-    if (!up) {
-        bench_screen_up();
-        bench_sine_table();
-        planet_init(Vec3{0, 0, 0}, 1 << 27);
-        for (int32_t y = 0; y < PLANET_MAP_HEIGHT; ++y)
-            for (int32_t x = 0; x < PLANET_MAP_WIDTH; ++x)
-                planet_map_texture->rows[y][x] = uint8_t(32 + (x / 8 + y / 8) % 64);
-        up = true;
-    }
-    hires = mode;
-    init_graph_mode();
-    clip_reset();
-    init_gmap();
-    view_centre_x = view_scale_x = screen_width / 2;
-    view_centre_y = view_scale_y = screen_height / 2;
+    if (up) return;
+    up = true;
+    planet_init(Vec3{0, 0, 0}, 1 << 27);
+    for (int32_t y = 0; y < PLANET_MAP_HEIGHT; ++y)
+        for (int32_t x = 0; x < PLANET_MAP_WIDTH; ++x)
+            planet_map_texture->rows[y][x] = uint8_t(32 + (x / 8 + y / 8) % 64);
 }
 
 void BM_planet_draw(benchmark::State& state) {
-    screen_mode(int(state.range(1)));
+    bench_view_mode(int(state.range(1)));
+    planet_up();
     planet_draw_direct = int32_t(state.range(0));
     setup_options[SETUP_EXTERNAL_PLANET_RENDERING] = 2;
     commanded_craft = nullptr;

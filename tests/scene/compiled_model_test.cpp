@@ -101,14 +101,9 @@ class CompiledModel : public ::testing::Test {
         anim_object_clock = -128;
     }
     void TearDown() override { plat_reset_for_tests(); }
-    // The group seen from 4 world units per model unit away along x, turned
-    // a little so that three sides show.
     GoldenFrame draw(ModelGroup* g, int32_t distance) {
         std::memset(back_buffer, DRAW_BACKGROUND, BACK_BUFFER_SIZE);
-        Matrix34 view = view_along_x();
-        mat_rotate_z(view, 0x1400);
-        mat_rotate_y(view, 0x0C00);
-        view.m[2][3] = distance;
+        const Matrix34 view = view_turned(distance);
         draw_mesh_group(nullptr, g, 0, view, view, 3, 0);
         return golden_from_back_buffer();
     }

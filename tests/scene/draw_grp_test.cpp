@@ -38,15 +38,6 @@ namespace {
 
 constexpr int32_t ONE = 0x40000000;
 
-Matrix34 placed_at(Vec3 p) {
-    Matrix34 m{};
-    m.m[0][0] = m.m[1][1] = m.m[2][2] = ONE;
-    m.m[0][3] = p.x;
-    m.m[1][3] = p.y;
-    m.m[2][3] = p.z;
-    return m;
-}
-
 // A six-point face with a deep notch in its top edge, points (y, z) in
 // the plane x = depth of its group, scaled by s.
 std::vector<PackedVertex> notched(int32_t s) {

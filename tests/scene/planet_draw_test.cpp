@@ -46,15 +46,6 @@ uint8_t cloud_a(int row, int column) {
     return (row == 1 && column == 2) ? 200 : 0;
 }
 
-Matrix34 placed_at(Vec3 p) {
-    Matrix34 m{};
-    m.m[0][0] = m.m[1][1] = m.m[2][2] = ONE;
-    m.m[0][3] = p.x;
-    m.m[1][3] = p.y;
-    m.m[2][3] = p.z;
-    return m;
-}
-
 class PlanetDraw : public ::testing::Test {
    protected:
     void SetUp() override {

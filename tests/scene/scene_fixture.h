@@ -167,4 +167,25 @@ inline Matrix34 view_along_x(Vec3 eye = {0, 0, 0}) {
     return m;
 }
 
+// The identity rotation with translation p.
+inline Matrix34 placed_at(Vec3 p) {
+    constexpr int32_t one = 0x40000000;
+    Matrix34 m{};
+    m.m[0][0] = m.m[1][1] = m.m[2][2] = one;
+    m.m[0][3] = p.x;
+    m.m[1][3] = p.y;
+    m.m[2][3] = p.z;
+    return m;
+}
+
+// A model group seen from this far along x, turned a little so that three
+// sides of a box show.
+inline Matrix34 view_turned(int32_t distance) {
+    Matrix34 view = view_along_x();
+    mat_rotate_z(view, 0x1400);
+    mat_rotate_y(view, 0x0C00);
+    view.m[2][3] = distance;
+    return view;
+}
+
 }  // namespace scene_test

@@ -33,10 +33,7 @@ TEST(TestObject, LoadsFromTheBuildersDataAndDraws) {
     light_vector = vec3_unit30(Vec3{1, 2, -3});
     render_light = &light_vector;
     anim_object_clock = -128;
-    Matrix34 view = view_along_x();
-    mat_rotate_z(view, 0x1400);
-    mat_rotate_y(view, 0x0C00);
-    view.m[2][3] = 150;
+    const Matrix34 view = view_turned(150);
     draw_mesh_group(nullptr, g, 0, view, view, 3, 0);
     EXPECT_GT(drawn_pixels().size(), 300u);
     EXPECT_GOLDEN(golden_from_back_buffer(), "test_object", 0x69d29adcu);
