@@ -36,11 +36,12 @@ constexpr uint16_t GROUP_LOCKED = 1;  // by a region or the capital ship
 constexpr uint16_t GROUP_CACHED = 4;  // held in the cache (shared)
 constexpr uint16_t GROUP_KEEP = 8;    // also never flushed (may come with the file)
 
-// A node of a group's node list. Every node begins with the header's first
-// fields (link, flags, position, camera-space centre, radius); a node with
-// the instance mark is a whole header. The node's bytes as stored stay with
-// it for the renderer, which reads faces from them; for instance-marked
-// nodes the decoded header fields are the ones that count.
+// A node of a group's node list as read. Every node begins with the
+// header's first fields (link, flags, position, camera-space centre,
+// radius); a node with the instance mark is a whole header, and stays in the
+// list. Before a loaded group is cached the renderer turns the other nodes,
+// the faces, into its own face records (group_make_drawable) and links those
+// in their place; the stored bytes stay with the node.
 struct GroupNode : WorldObject {
     const uint8_t* bytes;
     int16_t length;
