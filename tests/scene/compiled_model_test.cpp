@@ -12,6 +12,7 @@
 #include "scene/model_face.h"
 #include "scene/stages.h"
 #include "scene/stars.h"
+#include "scene/texture_cache.h"
 #include "scene/view.h"
 #include "tests/gfx2d/draw_fixture.h"
 #include "tests/scene/scene_fixture.h"
@@ -100,7 +101,10 @@ class CompiledModel : public ::testing::Test {
         render_light = &light_vector;
         anim_object_clock = -128;
     }
-    void TearDown() override { plat_reset_for_tests(); }
+    void TearDown() override {
+        while (texture_list) texture_free(texture_list);
+        plat_reset_for_tests();
+    }
     GoldenFrame draw(ModelGroup* g, int32_t distance) {
         std::memset(back_buffer, DRAW_BACKGROUND, BACK_BUFFER_SIZE);
         const Matrix34 view = view_turned(distance);

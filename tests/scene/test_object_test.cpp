@@ -9,6 +9,7 @@
 #include "scene/draw_grp.h"
 #include "scene/stages.h"
 #include "scene/stars.h"
+#include "scene/texture_cache.h"
 #include "tests/gfx2d/draw_fixture.h"
 #include "tests/scene/scene_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -41,6 +42,7 @@ TEST(TestObject, LoadsFromTheBuildersDataAndDraws) {
         group_unlock_all();
         if (!group_flush_one()) break;
     }
+    while (texture_list) texture_free(texture_list);
     plat_reset_for_tests();
 }
 
