@@ -24,6 +24,7 @@
 #include "tests/support/temp_dir.h"
 #include "tools/databuild/planet_writer.h"
 #include "tools/databuild/sintab.h"
+#include "world/events.h"
 #include "world/region.h"
 
 namespace {
@@ -221,6 +222,49 @@ TEST_F(Clouds, NightSideAndSurface) {
     planet_map_load("EARTH", 0);
     EXPECT_EQ(map(5, 0), (ground(5, 0) & 0x0F) + 0x10);
     scope_region = nullptr;
+}
+
+// The day turns the map by the planet's minutes of the day: through what
+// the day and night step knows of the commanded craft's planet.
+TEST_F(Clouds, TheDayTurnsTheMap) {
+    dir.write("ste/EARTH.PLT", databuild::plt_build(ground));
+    start();
+    Region space{};
+    StaticInstance planet{};
+    CraftRecord craft{};
+    craft.region = &space;
+    commanded_craft = &craft;
+    Region shown{};
+    struct Case {
+        bool at_planet;
+        int32_t day, minutes;
+        bool scope_open;
+        int shift;
+    } cases[] = {
+        {true, 1440, 2 * 1440, false, 0},  // a whole number of days
+        {true, 1440, 2 * 1440 + 1, false, 1},
+        {true, 600, 599, false, 87},  // 599 modulo 512
+        {true, 600, 3 * 600 + 599, false, 87},
+        {true, 1440, 2 * 1440 + 1, true, 0},  // the scope shows it unturned
+        {false, 1440, 5, false, 0},           // no planet
+        {true, 0, 5, false, 0},               // no day
+        {true, -3, 5, false, 0},
+    };
+    const int32_t saved_minutes = world_minutes;
+    for (const Case& c : cases) {
+        planet.value = c.day;
+        craft.static_at = c.at_planet ? &planet : nullptr;
+        world_minutes = c.minutes;
+        scope_region = c.scope_open ? &shown : nullptr;
+        planet_map_load("EARTH", 0);
+        // Columns 0 to 20 face the sun and keep their colours.
+        for (int column : {0, 10, 20})
+            EXPECT_EQ(map(5, column), ground(5, (column - c.shift + 512) % 512))
+                << c.day << " " << c.minutes << " " << column;
+    }
+    world_minutes = saved_minutes;
+    scope_region = nullptr;
+    commanded_craft = nullptr;
 }
 
 }  // namespace
