@@ -168,7 +168,7 @@ TEST_F(FlightRun, TwoRunsAreAlikeToTheByte) {
     // the ship's hull among the stars.
     const Trace t = parse(a);
     ASSERT_GT(t.frames.size(), 20u);
-    EXPECT_EQ(t.frames[19][F_CHECKSUM], 0x1e3b69adLL) << "frame 20";
+    EXPECT_EQ(t.frames[19][F_CHECKSUM], 0xb7a7d8eaLL) << "frame 20";
 }
 
 }  // namespace

@@ -137,9 +137,9 @@ TEST_F(CompiledModel, TheSampleCapitalShipDraws) {
     ASSERT_NE(ship, nullptr);
     ASSERT_NE(ship->face_records, nullptr);
     EXPECT_EQ(ship->child_count, 1);
-    const GoldenFrame f = draw(ship, 4000);
+    const GoldenFrame f = draw(ship, 2500);
     EXPECT_GT(drawn_pixels().size(), 500u);
-    EXPECT_GOLDEN(f, "sample_capital_ship", 0xa6af4b1cu);
+    EXPECT_GOLDEN(f, "sample_capital_ship", 0x2a5f3f16u);
 }
 
 TEST_F(CompiledModel, BadFaceNodesEndTheProgram) {

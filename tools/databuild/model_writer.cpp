@@ -151,11 +151,15 @@ GroupSpec group_spec_of(const OlmGroup& tree) {
 }
 
 std::vector<uint8_t> model_build_from(const Model3dSpec& spec) {
+    return model_build(group_spec_from(spec));
+}
+
+GroupSpec group_spec_from(const Model3dSpec& spec) {
     // The reader reads files: the model goes through a scratch directory.
     std::string pattern = (std::filesystem::temp_directory_path() / "orbitane-3d-XXXXXX").string();
     std::vector<char> dir(pattern.begin(), pattern.end());
     dir.push_back(0);
-    if (!mkdtemp(dir.data())) return {};
+    if (!mkdtemp(dir.data())) return GroupSpec{};
     const std::string path = std::string(dir.data()) + "/MODEL.3D";
     std::vector<uint8_t> text = model3d_build(spec);
     {
@@ -169,7 +173,7 @@ std::vector<uint8_t> model_build_from(const Model3dSpec& spec) {
     std::unique_ptr<OlmGroup> tree = olm_read_model("MODEL.3D");
     std::filesystem::current_path(back, ec);
     std::filesystem::remove_all(dir.data(), ec);
-    return model_build(group_spec_of(*tree));
+    return group_spec_of(*tree);
 }
 
 namespace {

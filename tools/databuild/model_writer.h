@@ -62,6 +62,8 @@ GroupSpec group_spec_of(const OlmGroup& tree);
 // A model description written as a .3D file, read back by the model reader
 // and written as a compiled model file: so both forms hold one model.
 std::vector<uint8_t> model_build_from(const Model3dSpec& spec);
+// The same as a group description, before it is written.
+GroupSpec group_spec_from(const Model3dSpec& spec);
 
 // The sample data's models as descriptions: a box whose bounding sphere has
 // about this radius (model units), each side in its own colour from this

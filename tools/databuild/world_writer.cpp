@@ -248,9 +248,17 @@ int16_t class_pos(int type_index) {
 std::vector<uint8_t> small_model(int32_t size_value, bool ship = false) {
     static std::map<std::pair<int32_t, bool>, std::vector<uint8_t>> built;
     auto& bytes = built[{size_value, ship}];
-    if (bytes.empty())
-        bytes = model_build_from(ship ? sample_ship_spec(size_value, 40)
-                                      : sample_box_spec(size_value, 100));
+    if (bytes.empty()) {
+        auto spec = [&](int32_t size) {
+            return ship ? sample_ship_spec(size, 40) : sample_box_spec(size, 100);
+        };
+        // The bounding radius is the object's size in the game: scaled once
+        // so that the reader's sphere comes out at the size asked for.
+        GroupSpec g = group_spec_from(spec(size_value));
+        if (g.size_value > 0 && g.size_value != size_value)
+            g = group_spec_from(spec(int32_t(int64_t(size_value) * size_value / g.size_value)));
+        bytes = model_build(g);
+    }
     return bytes;
 }
 
