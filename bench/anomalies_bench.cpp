@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/random.h"
-#include "platform/byte_order.h"
 #include "world/anomalies.h"
 #include "world/dynobject.h"
 #include "world/model_group.h"
@@ -56,8 +55,8 @@ void anomaly_step_reference(benchmark::State& state) {
     for (auto _ : state) {
         for (Anomaly* a = t.region.anomalies; a; a = a->next) {
             for (WorldObject* n : {a->entry_node, a->exit_node}) {
-                uint8_t* w = static_cast<AnomalyNode*>(n)->image + ANOMALY_NODE_GLOW;
-                put_le_s16(w, static_cast<int16_t>(le_s16(w) + 1));
+                int16_t& w = static_cast<AnomalyNode*>(n)->normal[FACE_ANIM_START_STEP];
+                w = static_cast<int16_t>(w + 1);
             }
         }
         benchmark::ClobberMemory();

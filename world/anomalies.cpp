@@ -7,7 +7,6 @@
 #include "core/fatal.h"
 #include "core/fixed.h"
 #include "core/random.h"
-#include "platform/byte_order.h"
 #include "world/dynobject.h"
 #include "world/model_group.h"
 #include "world/object_names.h"
@@ -43,8 +42,7 @@ Trip trip_of(WorldObject* object) {
 }
 
 void put_glow(WorldObject* node, int32_t g) {
-    put_le_s16(static_cast<AnomalyNode*>(node)->image + ANOMALY_NODE_GLOW,
-               static_cast<int16_t>(-g - 128));
+    static_cast<AnomalyNode*>(node)->normal[FACE_ANIM_START_STEP] = static_cast<int16_t>(-g - 128);
 }
 
 WorldObject* disc_make(Region* region, const Vec3& centre, int32_t size) {
@@ -54,28 +52,22 @@ WorldObject* disc_make(Region* region, const Vec3& centre, int32_t size) {
     d->position = centre;
     d->radius = size / 32;
     d->region = region;
-    d->bytes = d->image;
-    d->length = static_cast<int16_t>(ANOMALY_NODE_SIZE);
+    d->point_count = 5;
+    d->colour = 1;  // animation table index
+    d->normal[FACE_ANIM_THIRD] = 1;
+    d->normal[FACE_ANIM_PLAY_MODE] = 0;
+    d->normal[FACE_ANIM_START_STEP] = -128;  // glow 0
     const int16_t base = region->group ? region->group->vertex_count : 0;
-    uint8_t* p = d->image;
-    put_le32(p + 4, ANOMALY_NODE_FLAGS);
-    put_le_s32(p + 8, centre.x);
-    put_le_s32(p + 12, centre.y);
-    put_le_s32(p + 16, centre.z);
-    put_le_s32(p + 32, d->radius);
-    put_le_s16(p + 36, 5);  // points
-    put_le_s16(p + 38, 1);  // animation table index
-    put_le_s16(p + 40, 1);  // third value
-    put_le_s16(p + 42, 0);  // play mode
-    put_le16(p + ANOMALY_NODE_GLOW, 0xFF80);
     static constexpr int16_t corner[5] = {0, 1, 2, 3, 0};
-    for (int i = 0; i < 5; ++i) put_le_s16(p + 48 + 2 * i, static_cast<int16_t>(base + corner[i]));
-    put_le_s16(p + 58, 0);  // texture slot
     static constexpr int16_t uv[5][2] = {{0, 0}, {127, 0}, {127, 127}, {0, 127}, {0, 0}};
     for (int i = 0; i < 5; ++i) {
-        put_le_s16(p + 60 + 4 * i, uv[i][0]);
-        put_le_s16(p + 62 + 4 * i, uv[i][1]);
+        d->corner_points[i] = static_cast<int16_t>(base + corner[i]);
+        d->corner_texels[i][0] = uv[i][0];
+        d->corner_texels[i][1] = uv[i][1];
     }
+    d->points = d->corner_points;
+    d->texture_slot = 0;
+    d->texture_coords = &d->corner_texels[0][0];
     region_group_add_node(region, d);
     return d;
 }
@@ -101,8 +93,7 @@ void anomaly_remove(Region* region, Anomaly* a) {
 }  // namespace
 
 int32_t anomaly_glow(const WorldObject* node) {
-    const int16_t w = le_s16(static_cast<const AnomalyNode*>(node)->image + ANOMALY_NODE_GLOW);
-    return -int32_t(w) - 128;
+    return -int32_t(static_cast<const AnomalyNode*>(node)->normal[FACE_ANIM_START_STEP]) - 128;
 }
 
 int32_t hyperspace_jump_needed(WorldObject* object) {

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "world/model_group.h"
+#include "scene/model_face.h"
 
 struct WorldObject;
 struct Region;
@@ -30,13 +30,15 @@ enum AnomalyState : int32_t {
     ANOMALY_DONE = 4,
 };
 
-// A disc's bytes, in the face form of the group's node list.
-constexpr size_t ANOMALY_NODE_SIZE = 80;
-// A disc: a group node whose bytes are its own.
-struct AnomalyNode : GroupNode {
-    uint8_t image[ANOMALY_NODE_SIZE];
+// A disc: an animated, textured, double-sided face of the scenery group,
+// drawn as a camera-facing square over four spare vertex slots past the
+// group's own. Its animation keeps the face's usual places: the table index
+// in the colour, the third value, the play mode and the glow word (-g - 128)
+// in the normal's three words.
+struct AnomalyNode : ModelFace {
+    int16_t corner_points[5];     // the four spare slots, the first repeated
+    int16_t corner_texels[5][2];  // the animation frame's corners
 };
-constexpr size_t ANOMALY_NODE_GLOW = 44;  // the glow word: -g - 128
 constexpr uint32_t ANOMALY_NODE_FLAGS = 0x2C;
 // Target radii above this count as this much (exit point and jump test).
 constexpr int32_t ANOMALY_TARGET_RADIUS_CAP = 1600000;

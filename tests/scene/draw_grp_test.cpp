@@ -25,6 +25,7 @@
 #include "tests/gfx2d/draw_fixture.h"
 #include "tests/scene/scene_fixture.h"
 #include "tools/databuild/sintab.h"
+#include "world/anomalies.h"
 #include "world/dynobject.h"
 #include "world/model_group.h"
 #include "world/placement.h"
@@ -366,6 +367,26 @@ TEST_F(DrawRegion, AnAnomalyIsACameraFacingSquare) {
         EXPECT_EQ(vertex_buffer[i].depth, 1000) << i;
         EXPECT_TRUE(vertex_buffer[i].vertex_flags & VERTEX_PROJECTED) << i;
     }
+}
+
+TEST_F(DrawRegion, TheDiscsOfARealAnomalyAreFacesOfTheList) {
+    scenery.set_vertices(notched(1));
+    WorldObject ship{};
+    ship.region = &region;
+    ship.position = {1000, 0, 0};
+    ship.radius = 64 * 32;  // discs of radius 64
+    Anomaly* a = anomaly_create(&ship, 1000);
+    ASSERT_NE(a, nullptr);
+    draw();
+    // Each disc went through the animated-face path as a face: shaded by its
+    // colour, its square written to the spare slots past the group's six.
+    for (WorldObject* n : {a->entry_node, a->exit_node})
+        EXPECT_EQ(static_cast<ModelFace*>(n)->shade, static_cast<ModelFace*>(n)->colour);
+    EXPECT_EQ(vertex_buffer[6].depth, 1000);
+    region.anomalies = nullptr;
+    region_group_remove_node(&region, a->entry_node);
+    region_group_remove_node(&region, a->exit_node);
+    anomaly_free(a);
 }
 
 TEST_F(DrawRegion, TheOffScreenPlanetImageIsKeptUntilTheViewTurns) {

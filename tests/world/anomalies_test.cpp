@@ -12,7 +12,6 @@
 #include "core/fixed.h"
 #include "core/random.h"
 #include "flight/contacts.h"
-#include "platform/byte_order.h"
 #include "world/dynobject.h"
 #include "world/model_group.h"
 #include "world/region.h"
@@ -60,8 +59,8 @@ struct Scene {
     }
 };
 
-int16_t word(const WorldObject* node, size_t at) {
-    return le_s16(static_cast<const AnomalyNode*>(node)->image + at);
+const AnomalyNode& disc(const WorldObject* node) {
+    return *static_cast<const AnomalyNode*>(node);
 }
 
 TEST(HyperspaceJump, NeededBeyondTheMarginWithTheTargetRadiusCapped) {
@@ -102,22 +101,26 @@ TEST(Anomaly, CreatesTwoDiscsInTheSceneryGroup) {
     // 2.30 units fall just short of unit length.
     EXPECT_NEAR(a->exit_node->position.x, 50000000 - 16000000, 16000000 * 3e-4);
     for (const WorldObject* n : {a->entry_node, a->exit_node}) {
-        const uint8_t* b = static_cast<const AnomalyNode*>(n)->image;
-        EXPECT_EQ(le_u32(b), 0u);
-        EXPECT_EQ(le_u32(b + 4), 0x2Cu);
-        EXPECT_EQ(le_s32(b + 8), n->position.x);
-        EXPECT_EQ(le_s32(b + 12), 0);
-        EXPECT_EQ(le_s32(b + 16), 0);
-        for (int i = 20; i < 32; ++i) EXPECT_EQ(b[i], 0) << i;
-        EXPECT_EQ(le_s32(b + 32), 1000 / 32);
-        EXPECT_EQ(n->radius, 1000 / 32);
-        const int16_t words[] = {
-            5, 1,   1, 0, int16_t(0xFF80), 0, 7, 8, 9, 10, 7, 0, 0, 0, 127, 0, 127, 127,
-            0, 127, 0, 0};
-        for (size_t i = 0; i < std::size(words); ++i)
-            EXPECT_EQ(word(n, 36 + 2 * i), words[i]) << "offset " << 36 + 2 * i;
+        // The region drawer reads every face of the list as a model face:
+        // the disc must be one, its points and texels its own.
+        const ModelFace& f = disc(n);
+        EXPECT_FALSE(node_is_object(n));
         EXPECT_EQ(n->flags, 0x2Cu);
-        EXPECT_EQ(static_cast<const AnomalyNode*>(n)->length, 80);
+        EXPECT_EQ(n->position.y, 0);
+        EXPECT_EQ(n->position.z, 0);
+        EXPECT_EQ(n->radius, 1000 / 32);
+        EXPECT_EQ(f.point_count, 5);
+        EXPECT_EQ(f.colour, 1) << "animation table index";
+        EXPECT_EQ(f.normal[FACE_ANIM_THIRD], 1);
+        EXPECT_EQ(f.normal[FACE_ANIM_PLAY_MODE], 0);
+        EXPECT_EQ(f.normal[FACE_ANIM_START_STEP], -128);
+        EXPECT_EQ(f.texture_slot, 0);
+        ASSERT_NE(f.points, nullptr);
+        ASSERT_NE(f.texture_coords, nullptr);
+        const int16_t points[] = {7, 8, 9, 10, 7};  // past the group's 7 vertices
+        const int16_t texels[] = {0, 0, 127, 0, 127, 127, 0, 127, 0, 0};
+        for (int i = 0; i < 5; ++i) EXPECT_EQ(f.points[i], points[i]) << i;
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(f.texture_coords[i], texels[i]) << i;
         EXPECT_EQ(anomaly_glow(n), 0);
     }
 }
@@ -143,7 +146,7 @@ TEST(Anomaly, StepsThroughItsStatesAndIsRemoved) {
     anomaly_update_region(&s.region, 100);
     EXPECT_EQ(anomaly_glow(a->entry_node), 16);
     EXPECT_EQ(anomaly_glow(a->exit_node), 16);
-    EXPECT_EQ(word(a->entry_node, ANOMALY_NODE_GLOW), -16 - 128);
+    EXPECT_EQ(disc(a->entry_node).normal[FACE_ANIM_START_STEP], -16 - 128);
     anomaly_update_region(&s.region, 100);
     EXPECT_EQ(a->state, ANOMALY_OPENING) << "only the traveller turns it into state 1";
     a->state = ANOMALY_CLOSING_IN;
@@ -190,7 +193,7 @@ TEST(Anomaly, TravellingCountsTheTripAndFlickersOnlyWhenClosed) {
     Scene s(50000000, 1000);
     Anomaly* a = anomaly_create(s.ships[0], 1000);
     a->state = ANOMALY_TRAVELLING;
-    put_le_s16(static_cast<AnomalyNode*>(a->entry_node)->image + ANOMALY_NODE_GLOW, -2 - 128);
+    static_cast<AnomalyNode*>(a->entry_node)->normal[FACE_ANIM_START_STEP] = -2 - 128;
     game_srand(77);
     const uint32_t before = game_rand_state();
     anomaly_update_region(&s.region, 300);  // g 2 -> 1
