@@ -283,7 +283,8 @@ const char* object_display_name(const WorldObject* object) {
                           static_cast<int>(level * 100 / IDENTIFICATION_FULL));
             return percent;
         }
-        if (d->texts[1] && d->texts[1][0]) return d->texts[1];
+        // The third of the five texts is the name (the second is the face file).
+        if (d->texts[2] && d->texts[2][0]) return d->texts[2];
         if (d->person_place >= 0)
             if (const char* name = person_name(d->person_place)) return name;
     }

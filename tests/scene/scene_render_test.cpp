@@ -457,7 +457,7 @@ TEST_F(FrameDriver, TrackingOverlayOfAnObjectWithLeaderAndTarget) {
         o->destruction = DESTRUCTION_INTACT;
         o->identification = 0x7FFFFFFF;
         o->person_place = -1;
-        o->texts[1] = owned_text(names[i]);
+        o->texts[2] = owned_text(names[i]);
         objects[i] = o;
     }
     DynObject* o = objects[0];

@@ -168,8 +168,8 @@ TEST(Anomaly, StepsThroughItsStatesAndIsRemoved) {
     size_t size = 0;
     log_file = open_memstream(&text, &size);
     log_level = 1;
-    s.ships[0]->texts[1] = new char[6];
-    std::strcpy(s.ships[0]->texts[1], "ALPHA");
+    s.ships[0]->texts[2] = new char[6];
+    std::strcpy(s.ships[0]->texts[2], "ALPHA");
     for (int step = 1; step < 17; ++step) {
         anomaly_update_region(&s.region, 100);
         ASSERT_EQ(s.region.anomalies, a) << step;

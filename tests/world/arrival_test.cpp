@@ -23,13 +23,13 @@
 #include "tests/player/idx_fixture.h"
 #include "tests/player/new_game_fixture.h"
 #include "tests/world/region_graph.h"
+#include "tests/world/script_hook_record.h"
 #include "tests/world/world_files.h"
 #include "tools/databuild/model_writer.h"
 #include "tools/databuild/world_writer.h"
 #include "world/dynobject.h"
 #include "world/events.h"
 #include "world/manoeuvre.h"
-#include "world/missions_least.h"
 #include "world/object_names.h"
 #include "world/objtypes.h"
 #include "world/orders.h"
@@ -37,7 +37,6 @@
 #include "world/region.h"
 #include "world/region_step.h"
 #include "world/routes.h"
-#include "world/script_hooks_least.h"
 #include "world/weapons.h"
 
 namespace {
@@ -78,8 +77,7 @@ class Arrival : public NewGameTest {
         crew_messages_posted.clear();
         pilot_chatter_recorded.clear();
         pursuit_steps_run = 0;
-        script_hooks_recorded.clear();
-        script_moves_recorded.clear();
+        script_hooks_record();
         orders_clear_all();
         step_position = {0, 0, 0};
         world_minutes = 10;

@@ -87,8 +87,8 @@ class Fighters : public NewGameTest {
         o->condition = 100;
         o->type_index = static_cast<uint16_t>(type_of[type]);
         o->type = o->type2 = &object_types[type_of[type]];
-        o->texts[1] = new char[std::strlen(name) + 1];
-        std::strcpy(o->texts[1], name);
+        o->texts[2] = new char[std::strlen(name) + 1];
+        std::strcpy(o->texts[2], name);
         o->identification = IDENTIFIED;
         region_add_object(r ? r : &space, o, nullptr);
         made.push_back(o);

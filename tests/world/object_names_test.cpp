@@ -297,9 +297,11 @@ TEST_F(Names, DisplayNameRuleByRule) {
 
     // Unidentified: the percentage, until the debug log is open.
     DynObject ship_a = dynamic(0);
-    char own[] = "PILOT", named[] = "BLACK WIDOW";
+    // The five texts in file order: the third is the name, never the face file.
+    char own[] = "PILOT", face[] = "FO.CAF", named[] = "BLACK WIDOW";
     ship_a.texts[0] = own;
-    ship_a.texts[1] = named;
+    ship_a.texts[1] = face;
+    ship_a.texts[2] = named;
     ship_a.identification = 0x400000;
     EXPECT_STREQ(object_display_name(&ship_a), "50%");
     ship_a.identification = 0x3FFFFF;

@@ -56,6 +56,7 @@ inline std::vector<databuild::LibraryEntry> region_graph(
     entries.push_back({"connect.dat", connect_build(regions)});
     GroupSpec empty;
     entries.push_back({"NULL.3DC", model_build(empty)});
+    entries.push_back(empty_mission_entry(gates.size()));
     return entries;
 }
 

@@ -62,9 +62,9 @@ RunResult run_battle(uint32_t seed) {
         dynamic_init(o, r, type, launcher);
         matrix_identity(o->orientation);
         o->position = at;
-        delete[] o->texts[1];
-        o->texts[1] = new char[std::strlen(name) + 1];
-        std::strcpy(o->texts[1], name);
+        delete[] o->texts[2];
+        o->texts[2] = new char[std::strlen(name) + 1];
+        std::strcpy(o->texts[2], name);
         region_add_object(r, o, nullptr);
         return o;
     };

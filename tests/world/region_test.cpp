@@ -7,6 +7,7 @@
 #include "core/debuglog.h"
 #include "tests/support/temp_dir.h"
 #include "tests/world/world_files.h"
+#include "tools/databuild/mission_writer.h"
 #include "tools/databuild/model_writer.h"
 #include "tools/databuild/world_writer.h"
 #include "world/dynobject.h"
@@ -205,7 +206,10 @@ std::vector<LibraryEntry> world_entries(bool miss_a_static = false) {
             {"objects.dat", objects_build({ship, station}, 0, 0)},
             {"ALPHAZ.3DC", model_build(alpha)},
             {"BETAZ.3DC", model_build(empty)},
-            {"NULL.3DC", model_build(empty)}};
+            {"NULL.3DC", model_build(empty)},
+            // A mission without objects, for the loads with mission.
+            {"ZARN0100.MIS", mission_build({.regions = std::vector<std::vector<MissionObjectSpec>>(
+                                                test_regions().size())})}};
 }
 
 class Regions : public ::testing::Test {

@@ -19,26 +19,24 @@
 #include "player/probe_slot.h"
 #include "pte/pte_game.h"
 #include "pte/pte_game_least.h"
+#include "tests/world/script_hook_record.h"
 #include "tools/databuild/sintab.h"
 #include "world/approach.h"
 #include "world/collision.h"
 #include "world/dynobject.h"
-#include "world/missions_least.h"
 #include "world/model_group.h"
 #include "world/objtypes.h"
 #include "world/pursuit.h"
 #include "world/region.h"
 #include "world/region_step.h"
 #include "world/restart.h"
-#include "world/script_hooks_least.h"
 #include "world/targeting.h"
 
 inline void step_recorders_clear() {
     crew_messages_posted.clear();
     pilot_chatter_recorded.clear();
     for (ProbeSlot& s : craft_table[CRAFT_CAPITAL_SHIP].probes) probe_slot_clear(&s);
-    script_moves_recorded.clear();
-    script_hooks_recorded.clear();
+    script_hooks_record();
     pursuit_steps_run = 0;
     collide_region_observer = nullptr;
     ai_retarget_observer = nullptr;
@@ -123,8 +121,8 @@ struct StepWorld {
         d->hull = d->hull_max = 1000;
         d->identification = IDENTIFIED;
         if (name) {
-            d->texts[1] = new char[std::strlen(name) + 1];
-            std::strcpy(d->texts[1], name);
+            d->texts[2] = new char[std::strlen(name) + 1];
+            std::strcpy(d->texts[2], name);
         }
     }
     // A craft record set up as a fresh object of the ship type, on the list.

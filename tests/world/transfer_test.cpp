@@ -92,8 +92,8 @@ class Transfer : public NewGameTest {
         o->craft_index = -1;
         o->person_place = -1;
         static const char name[] = "RAIDER";
-        o->texts[1] = new char[sizeof name];
-        std::memcpy(o->texts[1], name, sizeof name);
+        o->texts[2] = new char[sizeof name];
+        std::memcpy(o->texts[2], name, sizeof name);
         region_add_object(R(region), o, nullptr);
         return o;
     }
@@ -282,7 +282,9 @@ TEST_F(Transfer, JumpArrivesBesideTheExtraPartner) {
 }
 
 TEST_F(Transfer, SampleWorldJumpPairLeadsOutAndBack) {
-    files = std::make_unique<WorldFiles>(sample_world_entries());
+    std::vector<databuild::LibraryEntry> entries = sample_world_entries();
+    entries.push_back(empty_mission_entry(databuild::sample_regions().size()));
+    files = std::make_unique<WorldFiles>(entries);
     ASSERT_TRUE(connect_load());
     Region* earth = region_load(region_find("EARTHZ"), 1);
     DynObject* o = object_in(earth->index);

@@ -10,6 +10,7 @@
 #include "core/paths.h"
 #include "tests/support/temp_dir.h"
 #include "tools/databuild/library_writer.h"
+#include "tools/databuild/mission_writer.h"
 #include "tools/databuild/model_writer.h"
 #include "tools/databuild/sample.h"
 #include "tools/databuild/world_writer.h"
@@ -54,6 +55,14 @@ inline std::vector<databuild::LibraryEntry> sample_world_entries() {
     databuild::SampleData data;
     databuild::add_world_tables(data);
     return data.libraries[3];
+}
+
+// A mission file without objects, wing generators, events or messages for
+// a world of that many regions, under the name a new player's game reads.
+inline databuild::LibraryEntry empty_mission_entry(size_t regions) {
+    databuild::MissionSpec m;
+    m.regions.resize(regions);
+    return {databuild::mission_file_name(1, 0), databuild::mission_build(m)};
 }
 
 // An empty model for each type but the station (which the region model
