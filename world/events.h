@@ -32,7 +32,7 @@ enum EventKind : int32_t {
 struct Event {
     Event* next;
     int32_t kind;
-    int32_t time;  // game minutes
+    int32_t time;    // game minutes
     uint32_t spare;  // numbers the nodes in the order they were made
     uint32_t data;
     int16_t user_value;

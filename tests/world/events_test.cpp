@@ -273,7 +273,8 @@ TEST_F(Events, BadSaveSectionsEndTheProgram) {
             stdout_to_stderr();
             event_load(region);
         },
-        ::testing::ExitedWithCode(10), "Loading out of bounds region \\(5 of 2\\)\n");
+        ::testing::ExitedWithCode(10),
+        "Loading out of bounds region \\(5 of " + std::to_string(region_count) + "\\)\n");
     SaveStream index = stream({1, 3, 10}, 0, 1);
     EXPECT_EXIT(
         {

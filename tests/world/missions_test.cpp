@@ -4,14 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "core/fixed.h"
 #include "tests/support/temp_dir.h"
 #include "tests/world/mission_fixture.h"
 #include "world/manoeuvre.h"
-#include "world/steering.h"
 #include "world/spawn.h"
+#include "world/steering.h"
 
 namespace {
 
@@ -188,9 +189,24 @@ TEST_F(Missions, PlacementsMovementAndStart) {
 
     // Random: near the static plus the offset; with the player: the same
     // in the object's own region while there is no commanded craft.
-    EXPECT_EQ(d->position.x, 65536);
+    // The point lies 10 to 50 radii from a static, plus 1 to 48 x 65536.
+    auto near_a_static = [&](const DynObject* o) {
+        for (int32_t i = 0; i < earth->static_count; ++i) {
+            const StaticInstance& s = earth->statics[i];
+            const Vec3 at = s.node ? s.node->position : s.position;
+            const double radius = s.node ? s.node->radius : 0;
+            const double dx = double(o->position.x) - at.x, dy = double(o->position.y) - at.y,
+                         dz = double(o->position.z) - at.z;
+            const double distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+            if (distance >= 65536 - 50 * radius - 2 && distance <= 3145727 + 50 * radius + 2)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(near_a_static(d));
     EXPECT_EQ(d->steering, 1);
-    EXPECT_EQ(e->position.x, 65536);
+    EXPECT_EQ(d->target, nullptr);
+    EXPECT_TRUE(near_a_static(e));
     EXPECT_EQ(e->region, earth);
 
     // Waiting to arrive: hidden, its start block not run.
@@ -270,7 +286,7 @@ TEST_F(Missions, BadAndMissingFilesEndTheProgram) {
     std::vector<uint8_t> far_section = good;
     put_le32(far_section.data() + 12, 1u << 30);
     MissionSpec bad_ag = empty_mission();
-    bad_ag.wing_generators = {{2, {}}};
+    bad_ag.wing_generators = {{static_cast<int16_t>(databuild::sample_regions().size()), {}}};
     MissionSpec bad_pairs = empty_mission();
     bad_pairs.timed_events = {{1, {{1, 1}}}};
     std::vector<uint8_t> pairs = databuild::mission_build(bad_pairs);

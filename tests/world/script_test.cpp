@@ -10,10 +10,10 @@
 #include "player/craft_table.h"
 #include "player/player_record.h"
 #include "tests/world/mission_fixture.h"
-#include "world/manoeuvre.h"
-#include "world/steering.h"
 #include "world/alliance.h"
+#include "world/manoeuvre.h"
 #include "world/object_names.h"
+#include "world/steering.h"
 
 namespace {
 
@@ -397,7 +397,8 @@ TEST_F(Script, IndicesOutOfRangeAreRefused) {
     run(self, [](ScriptAsm& a) {
         a.set_relation(14, 0, 1).set_relation(0, -1, 1).set_relation(200, 3, 1);
         a.medal(8, 1).medal(255, 1);
-        a.auto_gen(2, 0, 0, 0, 0, 0).auto_gen(-1, 0, 0, 0, 0, 0).auto_gen(0, 11, 0, 0, 0, 0);
+        a.auto_gen(static_cast<int16_t>(region_count), 0, 0, 0, 0, 0).auto_gen(-1, 0, 0, 0, 0, 0);
+        a.auto_gen(0, static_cast<int16_t>(class_count), 0, 0, 0, 0);
         a.auto_gen(0, -1, 0, 0, 0, 0);
         a.set_lifetime(3000, 1, 0).give_cargo(1, {{1, 1}});  // nothing resolves
     });
