@@ -1,10 +1,12 @@
-// The test-object start in NULSPACE, launching from a station with its
-// departure sequence, and the restart's failures.
+// The fresh restart on the sample missions, the XC start, the test-object
+// start in NULSPACE, launching from a station with its departure sequence,
+// and the restart's failures.
 #include "world/restart.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -23,9 +25,14 @@
 #include "tests/world/world_files.h"
 #include "tools/databuild/sintab.h"
 #include "world/approach.h"
+#include "world/dynobject.h"
 #include "world/events.h"
+#include "world/manoeuvre.h"
 #include "world/model_group.h"
+#include "world/object_names.h"
+#include "world/region.h"
 #include "world/spawn.h"
+#include "world/steering.h"
 
 namespace {
 
@@ -72,8 +79,138 @@ class RestartTest : public ::testing::Test {
         std::free(text);
         return out;
     }
-    WorldFiles files{sample_world_entries()};
+    WorldFiles files{sample_world_with_missions()};
 };
+
+// The station of the region's mission (type class 26), or null.
+DynObject* mission_station(Region* r) {
+    DynObject* found = nullptr;
+    int count = 0;
+    for (WorldObject* o = r->objects; o; o = o->next) {
+        DynObject* d = as_dynamic(o);
+        if (d && d->id == 2048) {
+            found = d;
+            ++count;
+        }
+    }
+    EXPECT_LE(count, 1) << r->name;
+    return found;
+}
+
+TEST_F(RestartTest, FreshRestartStartsBesideTheHeadquarters) {
+    const std::string log = logged([] { restart(); });
+    Region* earth = region_find("EARTHZ");
+    DynObject* hq = mission_station(earth);
+    ASSERT_NE(hq, nullptr);
+    EXPECT_STREQ(object_display_name(hq), "RUZORIHQ");
+    // Orbiting the planet's node at 193549 x 31.
+    ASSERT_NE(earth->statics[0].node, nullptr);
+    EXPECT_EQ(hq->orbit_object, earth->statics[0].node);
+    EXPECT_EQ(hq->orbit_radius, 6000019);
+    EXPECT_EQ(hq->position.x, 0);
+    EXPECT_EQ(hq->position.y, 6000019);
+    EXPECT_EQ(hq->position.z, 0);
+    EXPECT_EQ(hq->steering, STEER_FIXED_ORBIT);
+    EXPECT_EQ(hq->orders, ORDERS_STARBASE);
+    EXPECT_EQ(hq->manoeuvre, MANOEUVRE_ORBIT);
+    // The patrol in formation beside it.
+    DynObject* patrol = nullptr;
+    for (WorldObject* o = earth->objects; o; o = o->next)
+        if (DynObject* d = as_dynamic(o); d && d->id == 2049) patrol = d;
+    ASSERT_NE(patrol, nullptr);
+    EXPECT_EQ(patrol->leader, hq);
+    const double dx = double(patrol->position.x) - hq->position.x,
+                 dy = double(patrol->position.y) - hq->position.y,
+                 dz = double(patrol->position.z) - hq->position.z;
+    EXPECT_NEAR(std::sqrt(dx * dx + dy * dy + dz * dz), 3000 * 31 + hq->radius, 1000);
+    // The capital ship commanded in EARTHZ, a million out and a million to
+    // the side of the station.
+    CraftRecord* c = commanded_craft;
+    ASSERT_EQ(c, &craft_table[CRAFT_CAPITAL_SHIP]);
+    EXPECT_EQ(c->region, earth);
+    EXPECT_NEAR(c->position.x, -1000000, 400);
+    EXPECT_NEAR(c->position.y, 7000019, 400);
+    EXPECT_EQ(c->second_id, 4098);
+    EXPECT_EQ(player_race, 1);
+    EXPECT_EQ(player_role, 0);
+    EXPECT_EQ(ag_enabled, 1);
+    EXPECT_TRUE(setup_options[SETUP_HANDOVER] & START_LAUNCH_FROM_STATION);
+    EXPECT_FALSE(setup_options[SETUP_HANDOVER] & START_RESUME_SAVE);
+    EXPECT_EQ(world_minutes, 136380);
+    EXPECT_EQ(minute_ms_left, 30000);
+    // EARTHZ first, then the other regions in table order, once each.
+    size_t at = log.find("Loading group EARTHZ.3DC\n");
+    ASSERT_NE(at, std::string::npos) << log;
+    for (const char* next : {"Loading group NULSPACE.3DC\n", "Loading group XC1Z.3DC\n",
+                             "Loading group KESTRELZ.3DC\n"}) {
+        const size_t found = log.find(next, at);
+        ASSERT_NE(found, std::string::npos) << next << log;
+        EXPECT_EQ(log.find(next, found + 1), std::string::npos) << next;
+        at = found;
+    }
+    EXPECT_EQ(log.find("Loading group EARTHZ.3DC\n", log.find("EARTHZ.3DC") + 1),
+              std::string::npos);
+
+    // A second restart rebuilds the world with one station (the sanitizer
+    // build shows that nothing of the first is left behind).
+    restart();
+    earth = region_find("EARTHZ");
+    hq = mission_station(earth);
+    ASSERT_NE(hq, nullptr);
+    EXPECT_EQ(hq->position.y, 6000019);
+    EXPECT_EQ(commanded_craft->region, earth);
+    EXPECT_TRUE(ship_group_normal->flags & GROUP_LOCKED);
+}
+
+TEST_F(RestartTest, XcStartCommandsTheInterceptorBesideItsStation) {
+    player_new_game(gamer, 33);
+    gamer->scenario = 2;
+    gamer->mission = 0;
+    gamer->command_craft_kind = 0;  // an interceptor
+    player_set_text(gamer->docked_place, "");
+    player_set_text(gamer->start_region, "XC1Z");
+    restart();
+    Region* xc = region_find("XC1Z");
+    DynObject* station = mission_station(xc);
+    ASSERT_NE(station, nullptr);
+    EXPECT_EQ(station->orbit_object, xc->statics[0].node);
+    EXPECT_EQ(mission_station(region_find("EARTHZ")), nullptr) << "the XC mission only";
+    CraftRecord* c = commanded_craft;
+    ASSERT_EQ(c, &craft_table[CRAFT_IC1]);
+    EXPECT_EQ(c->region, xc);
+    EXPECT_EQ(c->second_id, 4099);
+    EXPECT_STREQ(c->texts[2], "IC");
+    EXPECT_NEAR(c->position.y, 7000019, 400);
+}
+
+// Without a mission file for the player the restart and the nulspace start
+// end, naming the file.
+TEST(RestartWithoutMission, EndsNamingTheFile) {
+    struct Case {
+        bool nulspace;
+        const char* message;
+    } cases[] = {{false, "Failed to open ACM Scenario ZARN0100.MIS\n"},
+                 {true, "Failed to open Mission ZARN0100.MIS\n"}};
+    for (const Case& k : cases) {
+        EXPECT_EXIT(
+            {
+                dup2(2, 1);
+                WorldFiles files{sample_world_entries()};
+                sintab_set(sintab_values().data());
+                class_load("objclass.dat");
+                if (!objects_load() || !connect_load() || !stations_load()) std::exit(3);
+                craft_table_setup();
+                install_sample_idx_tables();
+                gamer = player_construct();
+                player_new_game(gamer, 0);
+                if (k.nulspace)
+                    restart_in_nulspace();
+                else
+                    restart();
+            },
+            ::testing::ExitedWithCode(1), k.message);
+    }
+}
 
 TEST_F(RestartTest, NulspaceStartPutsTheCapitalShipAtTheOrigin) {
     setup_options[SETUP_HANDOVER] = START_LAUNCH_FROM_STATION | START_RESUME_SAVE | 4;
@@ -237,17 +374,18 @@ TEST_F(RestartTest, FailuresEndTheProgram) {
             restart();
         },
         ::testing::ExitedWithCode(1), "NULL region in region_load\n");
-    // The home region is loaded before the others; without a station the
-    // start cannot be found.
+    // The home region is loaded before the others; without a station (the
+    // new player's mission has none in XC1Z) the start cannot be found.
     const std::string log_path = files.dir.path() + "/restart.txt";
     EXPECT_EXIT(
         {
             log_file = std::fopen(log_path.c_str(), "w");
             std::setvbuf(log_file, nullptr, _IONBF, 0);
             log_level = 2;
+            player_set_text(gamer->start_region, "XC1Z");
             restart();
         },
-        ::testing::ExitedWithCode(1), "Error finding starting object in EARTHZ\n");
+        ::testing::ExitedWithCode(1), "Error finding starting object in XC1Z\n");
     std::string log;
     if (FILE* f = std::fopen(log_path.c_str(), "r")) {
         char line[200];
@@ -258,7 +396,7 @@ TEST_F(RestartTest, FailuresEndTheProgram) {
     for (const char* line :
          {"Entering restart() @ 'RUZORIHQ'\n", "Freeing heap\n", "Initialise message queue\n",
           "Loading group SBASTMK2.3DC\n", "Invalid save game, resetting craft\n",
-          "Initialise waypoints\n", "Loading start region\n", "Loading group EARTHZ.3DC\n"}) {
+          "Initialise waypoints\n", "Loading start region\n", "Loading group XC1Z.3DC\n"}) {
         const size_t found = log.find(line, at);
         ASSERT_NE(found, std::string::npos) << line << log;
         at = found;

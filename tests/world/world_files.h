@@ -57,6 +57,15 @@ inline std::vector<databuild::LibraryEntry> sample_world_entries() {
     return data.libraries[3];
 }
 
+// The sample world with its two missions (a new player's and the XC
+// start's), as mkdata writes them.
+inline std::vector<databuild::LibraryEntry> sample_world_with_missions() {
+    databuild::SampleData data;
+    databuild::add_world_tables(data);
+    databuild::add_sample_missions(data);
+    return data.libraries[3];
+}
+
 // A mission file without objects, wing generators, events or messages for
 // a world of that many regions, under the name a new player's game reads.
 inline databuild::LibraryEntry empty_mission_entry(size_t regions) {

@@ -4,6 +4,8 @@
 
 #include "platform/byte_order.h"
 #include "tools/databuild/byte_out.h"
+#include "tools/databuild/sample.h"
+#include "tools/databuild/world_writer.h"
 
 namespace databuild {
 
@@ -430,5 +432,60 @@ std::string mission_file_name(int scenario, int mission) {
     std::snprintf(name, sizeof name, "ZARN%02d%02d.MIS", scenario, mission);
     return name;
 }
+
+namespace {
+
+constexpr int16_t SAMPLE_STATION_ID = 2048;
+constexpr int16_t SAMPLE_PLANET_STATIC = 1;          // EARTH in EARTHZ, XC1 in XC1Z
+constexpr int32_t SAMPLE_STATION_DISTANCE = 193549;  // x 31: 6000019 from the planet
+
+MissionObjectSpec sample_station(const char* name) {
+    MissionObjectSpec o;
+    o.id = SAMPLE_STATION_ID;
+    o.texts[0] = "STATION.3DC";
+    o.texts[2] = name;
+    o.type_index = SAMPLE_STATION;
+    o.race = 1;
+    o.role = 0;
+    ScriptAsm a;
+    a.place_orbit(0, SAMPLE_PLANET_STATIC, SAMPLE_STATION_DISTANCE, 10, 0, 0).move_end();
+    a.triggers().end_list();
+    o.script = a.build();
+    return o;
+}
+
+}  // namespace
+
+MissionSpec sample_new_game_mission() {
+    MissionSpec m;
+    m.regions.resize(sample_regions().size());
+    MissionObjectSpec escort;
+    escort.id = SAMPLE_STATION_ID + 1;
+    escort.texts[0] = "RAIDER.3DC";
+    escort.texts[2] = "PATROL ONE";
+    escort.type_index = SAMPLE_RAIDER;
+    escort.race = 1;
+    escort.role = 0;
+    ScriptAsm a;
+    a.place_formation(0, SAMPLE_STATION_ID, 3000, 0).move_end().triggers().end_list();
+    escort.script = a.build();
+    m.regions[SAMPLE_REGION_EARTHZ] = {sample_station("RUZORIHQ"), escort};
+    return m;
+}
+
+MissionSpec sample_xc_mission() {
+    MissionSpec m;
+    m.regions.resize(sample_regions().size());
+    m.regions[SAMPLE_REGION_XC1Z] = {sample_station("XC1 STATION")};
+    return m;
+}
+
+void add_sample_missions(SampleData& data) {
+    data.add(4, mission_file_name(1, 0), mission_build(sample_new_game_mission()));
+    data.add(4, mission_file_name(2, 0), mission_build(sample_xc_mission()));
+}
+
+// After the world tables, which name the station.
+DATABUILD_CONTRIBUTOR(sample_missions, 41, add_sample_missions);
 
 }  // namespace databuild

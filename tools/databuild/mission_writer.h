@@ -189,4 +189,16 @@ std::vector<uint8_t> mission_build(const MissionSpec& mission);
 // "ZARN%02d%02d.MIS".
 std::string mission_file_name(int scenario, int mission);
 
+// The sample universe's missions. A new player's (scenario 1, mission 0):
+// the headquarters station, id 2048 "RUZORIHQ", orbiting EARTH at
+// 193549 x 31 units, with a raider in formation beside it. The XC start's
+// (scenario 2): a station, id 2048, orbiting XC1. Nothing else: no wing
+// generators, timed events or messages.
+MissionSpec sample_new_game_mission();
+MissionSpec sample_xc_mission();
+
+struct SampleData;
+// Both missions into the fourth library.
+void add_sample_missions(SampleData& data);
+
 }  // namespace databuild
