@@ -89,7 +89,12 @@ class SaveGame : public ::testing::Test {
    protected:
     static void SetUpTestSuite() { sintab_set(databuild::sintab_values().data()); }
     void SetUp() override {
-        files = new WorldFiles(sample_world_with_models());
+        // With the sample missions, which the restarts read.
+        std::vector<databuild::LibraryEntry> entries = sample_world_with_models();
+        databuild::SampleData missions;
+        databuild::add_sample_missions(missions);
+        for (databuild::LibraryEntry& e : missions.libraries[3]) entries.push_back(std::move(e));
+        files = new WorldFiles(entries);
         class_load("objclass.dat");
         ASSERT_TRUE(objects_load());
         ASSERT_TRUE(connect_load());

@@ -59,7 +59,7 @@ class Score : public ::testing::Test {
         o.person_place = -1;
         o.condition = 100;
         std::strncpy(name_text[used % 4], name, sizeof name_text[0] - 1);
-        o.texts[1] = name_text[used % 4];
+        o.texts[2] = name_text[used % 4];
         o.region = in_protected ? &protected_region : &open_region;
         o.race = RACE_TERRAN;
         o.role = ROLE_MILITARY;

@@ -12,7 +12,6 @@
 #include "core/debuglog.h"
 #include "core/fixed.h"
 #include "flight/crew_message_record.h"
-#include "player/probe_slot_least.h"
 #include "pte/pte_game_least.h"
 #include "tests/world/world_files.h"
 #include "tools/databuild/mission_writer.h"
@@ -67,7 +66,6 @@ class MissionWorld : public ::testing::Test {
         detect_found = nullptr;
         script_block_observer = nullptr;
         crew_messages_posted.clear();
-        probe_reports_recorded.clear();
         auto_gen_recorded.clear();
         ag_enabled = 1;
         player_role = 0;

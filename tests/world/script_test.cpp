@@ -9,6 +9,7 @@
 #include "flight/contacts.h"
 #include "player/craft_table.h"
 #include "player/player_record.h"
+#include "player/probe_slot.h"
 #include "tests/world/mission_fixture.h"
 #include "world/alliance.h"
 #include "world/manoeuvre.h"
@@ -330,6 +331,13 @@ TEST_F(Script, ActionsChangeTheirFields) {
     ASSERT_EQ(crew_messages_posted.size(), 1u);
     EXPECT_EQ(crew_messages_posted[0].text, "YOU HAVE BEEN GRANTED THE EYE OF ANDROMEDA");
 
+    // A probe of the capital ship watching EARTHZ hears the region's reports.
+    CraftRecord& ship = craft_table[CRAFT_CAPITAL_SHIP];
+    const uint8_t ship_active = ship.active;
+    ship.active = 1;
+    ship.probes[0].probe = scripted(earth, 2051, {});
+    ship.probes[0].state = PROBE_NAVSCAN;
+    ship.probes[0].silenced = 0;
     run(self, [](ScriptAsm& a) {
         a.court_martial(0).move_all_cargo(2048, 2049).flag586_clear(2049).remove_from_play(2049);
         a.sos(1, 2049).attack(2049).home_and_target(2048).rebuild(2049).end_messages(4);
@@ -343,21 +351,23 @@ TEST_F(Script, ActionsChangeTheirFields) {
     EXPECT_EQ(b->lifetime, -1);
     EXPECT_EQ(b->destruction, DESTRUCTION_INTACT);
     EXPECT_EQ(b->script_flag581, 1);
-    ASSERT_EQ(probe_reports_recorded.size(), 1u);
-    EXPECT_EQ(probe_reports_recorded[0].kind, 3);
-    EXPECT_EQ(probe_reports_recorded[0].region, earth);
-    EXPECT_EQ(probe_reports_recorded[0].text,
-              std::string(object_display_name(b)) + " is emitting an SOS signal");
     EXPECT_EQ(self->orders, 0);
     EXPECT_EQ(self->escorted, b);
     EXPECT_EQ(self->home, self);
     EXPECT_EQ(self->target, self);
     for (const CraftRecord& c : craft_table) EXPECT_EQ(c.role, 4);
     EXPECT_EQ(player_role, 4);
-    ASSERT_EQ(crew_messages_posted.size(), 2u);
-    EXPECT_EQ(crew_messages_posted[1].text, "ALL CLEAR");
-    EXPECT_EQ(crew_messages_posted[1].speaker, -20);
-    EXPECT_EQ(crew_messages_posted[1].duration, 1000);
+    ASSERT_EQ(crew_messages_posted.size(), 3u);
+    // The probe's report (speaker 0, 500 ms), then the spoken line.
+    EXPECT_EQ(crew_messages_posted[1].text,
+              std::string(object_display_name(b)) + " is emitting an SOS signal");
+    EXPECT_EQ(crew_messages_posted[1].speaker, 0);
+    EXPECT_EQ(crew_messages_posted[1].duration, 500);
+    EXPECT_EQ(crew_messages_posted[2].text, "ALL CLEAR");
+    EXPECT_EQ(crew_messages_posted[2].speaker, -20);
+    EXPECT_EQ(crew_messages_posted[2].duration, 1000);
+    probe_slot_clear(&ship.probes[0]);
+    ship.active = ship_active;
 
     // Breaking off without a launcher flees; a fighter launched from b with
     // launcher id 7 returns to b.
