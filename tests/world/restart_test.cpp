@@ -79,7 +79,14 @@ class RestartTest : public ::testing::Test {
         std::free(text);
         return out;
     }
-    WorldFiles files{sample_world_with_missions()};
+    // The sample missions, the XC start's with its station.
+    static std::vector<LibraryEntry> entries() {
+        std::vector<LibraryEntry> e = sample_world_with_missions();
+        std::erase_if(e, [](const LibraryEntry& x) { return x.name == mission_file_name(2, 0); });
+        e.push_back({mission_file_name(2, 0), mission_build(sample_xc_mission())});
+        return e;
+    }
+    WorldFiles files{entries()};
 };
 
 // The station of the region's mission (type class 26), or null.

@@ -198,7 +198,8 @@ MissionSpec sample_new_game_mission();
 MissionSpec sample_xc_mission();
 
 struct SampleData;
-// Both missions into the fourth library.
+// The new player's mission, and the XC start's without its station, into
+// the fourth library.
 void add_sample_missions(SampleData& data);
 
 }  // namespace databuild
