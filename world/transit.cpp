@@ -112,8 +112,8 @@ CraftRecord* transit_create_commanded_object(CraftRecord* v, Region* region) {
         v->second_id = SECOND_ID_CAPITAL_SHIP;
         std::snprintf(model_text, sizeof model_text, "SBAST%s.3DC", model.c_str());
         v->texts[0] = text_duplicate(model_text, "transit", __LINE__);
-        v->texts[1] = text_duplicate("COMMAND CRAFT", "transit", __LINE__);
-        v->texts[2] = text_duplicate("FO.CAF", "transit", __LINE__);
+        v->texts[1] = text_duplicate("FO.CAF", "transit", __LINE__);
+        v->texts[2] = text_duplicate("COMMAND CRAFT", "transit", __LINE__);
     } else {
         speed = 100000;
         // The capital ship flown on a surface has no interceptor record:
@@ -125,8 +125,8 @@ CraftRecord* transit_create_commanded_object(CraftRecord* v, Region* region) {
         v->id = 0;
         v->second_id = SECOND_ID_INTERCEPTOR;
         v->texts[0] = text_duplicate("IC.3DC", "transit", __LINE__);
-        v->texts[1] = text_duplicate("IC", "transit", __LINE__);
-        v->texts[2] = text_duplicate("FO.CAF", "transit", __LINE__);
+        v->texts[1] = text_duplicate("FO.CAF", "transit", __LINE__);
+        v->texts[2] = text_duplicate("IC", "transit", __LINE__);
     }
     v->identification = IDENTIFIED;
     motion_set_speed_fraction(v, speed * 10);

@@ -31,6 +31,7 @@
 #include "sound/voice_queue.h"
 #include "tests/player/idx_fixture.h"
 #include "tests/player/new_game_fixture.h"
+#include "tests/world/script_hook_record.h"
 #include "tests/world/world_files.h"
 #include "tools/databuild/model_writer.h"
 #include "tools/databuild/sintab.h"
@@ -39,7 +40,6 @@
 #include "world/orders.h"
 #include "world/placement.h"
 #include "world/restart.h"
-#include "world/script_hooks_least.h"
 
 inline std::vector<databuild::LibraryEntry> craft_world_entries() {
     using namespace databuild;
@@ -76,6 +76,8 @@ inline std::vector<databuild::LibraryEntry> craft_world_entries() {
         g.size_value = 64000;  // radius 2000
         entries.push_back({t.model_name, model_build(g)});
     }
+    // A mission without objects for the five regions.
+    entries.push_back(empty_mission_entry(5));
     return entries;
 }
 
@@ -83,6 +85,7 @@ class CraftWorld : public NewGameTest {
    protected:
     static void SetUpTestSuite() { sintab_set(databuild::sintab_values().data()); }
     void SetUp() override {
+        script_hooks_record();
         files = new WorldFiles(craft_world_entries());
         class_load("objclass.dat");
         ASSERT_TRUE(objects_load());
@@ -122,7 +125,7 @@ class CraftWorld : public NewGameTest {
         NewGameTest::TearDown();
         crew_messages_posted.clear();
         pilot_chatter_recorded.clear();
-        script_hooks_recorded.clear();
+        script_hooks_record();
         voice_queue_free();
         sound_effects_on = 0;
         auto_sequence = auto_sequence_countdown = approach_message_timer = 0;
@@ -165,8 +168,8 @@ class CraftWorld : public NewGameTest {
         o->destruction = DESTRUCTION_INTACT;
         o->position = at;
         if (name) {
-            o->texts[1] = new char[std::strlen(name) + 1];
-            std::strcpy(o->texts[1], name);
+            o->texts[2] = new char[std::strlen(name) + 1];
+            std::strcpy(o->texts[2], name);
         }
         region_add_object(region, o, nullptr);
         return o;

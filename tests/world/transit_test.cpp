@@ -82,8 +82,8 @@ TEST_F(Transit, TheTwoForms) {
     CraftRecord* ship = transit_create_commanded_object(&craft_table[0], space);
     EXPECT_EQ(ship->second_id, 4098);
     EXPECT_STREQ(ship->texts[0], "SBASTMK2.3DC");
-    EXPECT_STREQ(ship->texts[1], "COMMAND CRAFT");
-    EXPECT_STREQ(ship->texts[2], "FO.CAF");
+    EXPECT_STREQ(ship->texts[1], "FO.CAF");
+    EXPECT_STREQ(ship->texts[2], "COMMAND CRAFT");
     EXPECT_EQ(ship->active, 1);
     EXPECT_EQ(ship->flight_deck_word & 0x1800, 0x1000);
     EXPECT_EQ(ship->mode747, 0);
@@ -102,7 +102,7 @@ TEST_F(Transit, TheTwoForms) {
     commanded_craft = &craft_table[3];
     CraftRecord* ic = transit_create_commanded_object(&craft_table[3], space);
     EXPECT_EQ(ic->second_id, 4099);
-    EXPECT_STREQ(ic->texts[1], "IC");
+    EXPECT_STREQ(ic->texts[2], "IC");
     EXPECT_EQ(ic->fuel, 30000000);
     EXPECT_EQ(ic->craft_index, 3);
     EXPECT_EQ(ic->speed_setting, 100000);
