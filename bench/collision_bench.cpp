@@ -14,7 +14,6 @@
 #include "world/dynobject.h"
 #include "world/objtypes.h"
 #include "world/region.h"
-#include "world/script_hooks_least.h"
 #include "world/targeting.h"
 
 namespace {
@@ -94,7 +93,6 @@ void scan_nearest_all(benchmark::State& state) {
     Crowd crowd;
     for (auto _ : state) {
         for (DynObject* o : crowd.objects) scan_nearest_objects(o);
-        script_hooks_recorded.clear();
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * OBJECT_COUNT);

@@ -24,6 +24,7 @@
 #include "scene/view.h"
 #include "tests/player/idx_fixture.h"
 #include "tests/player/new_game_fixture.h"
+#include "tests/world/script_hook_record.h"
 #include "tests/world/step_world.h"
 #include "tests/world/world_files.h"
 #include "tools/databuild/model_writer.h"
@@ -35,7 +36,6 @@
 #include "world/dynobject.h"
 #include "world/motion.h"
 #include "world/region_step.h"
-#include "world/script_hooks_least.h"
 #include "world/weapons.h"
 
 namespace combat_test {
