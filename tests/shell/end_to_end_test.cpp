@@ -168,9 +168,8 @@ TEST_F(ShellFlowTest, SkipTitleOnceThenTheTitle) {
 // Each choice of the title without a player: the screen its run opens with
 // (a fresh start is screen 11 unless the restore or database screen was
 // asked for), Escape back to the title, where Q quits before the script ends.
-// X makes a new player and flies at once: the restart looks for the station
-// the interceptor starts beside in XC1Z. The sample XC mission has no
-// station yet, so that run ends there.
+// X makes a new player and flies at once: the interceptor starts beside the
+// station of the XC mission in XC1Z and flies until the script ends.
 TEST_F(ShellFlowTest, EveryTitleChoiceOpensItsScreenAndComesBack) {
     struct Case {
         const char* key;
@@ -187,12 +186,13 @@ TEST_F(ShellFlowTest, EveryTitleChoiceOpensItsScreenAndComesBack) {
             "/D2", std::string("500 key ") + c.key + "\n+1000 key ESC\n+1000 key Q\n+5000 end\n",
             "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=140");
         if (c.flies) {
-            // Straight into flight: the restart ends the run before any screen.
-            EXPECT_EQ(r.code, 1) << r.err;
-            EXPECT_NE(r.err.find("Error finding starting object in XC1Z\n"), std::string::npos)
-                << r.err;
-            EXPECT_NE(read_text(dir / "debug.txt").find("Entering restart() @ ''\n"),
-                      std::string::npos);
+            // Straight into flight, before any screen.
+            EXPECT_EQ(r.code, 0) << r.err;
+            EXPECT_EQ(r.err.find("Error finding starting object"), std::string::npos) << r.err;
+            const std::string log = read_text(dir / "debug.txt");
+            EXPECT_NE(log.find("Entering restart() @ ''\n"), std::string::npos) << log;
+            EXPECT_NE(log.find("Leaving restart()\n"), std::string::npos) << log;
+            EXPECT_EQ(log.find("Initiailising frontend with "), std::string::npos) << log;
             continue;
         }
         ASSERT_EQ(r.code, 0) << r.err;

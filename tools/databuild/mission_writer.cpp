@@ -482,13 +482,7 @@ MissionSpec sample_xc_mission() {
 
 void add_sample_missions(SampleData& data) {
     data.add(4, mission_file_name(1, 0), mission_build(sample_new_game_mission()));
-    // The XC start's station is left out for now: with it the title's X
-    // run flies into XC1Z, and the renderer does not draw compiled models'
-    // faces from their stored form yet. Without it that run ends with
-    // "Error finding starting object in XC1Z".
-    MissionSpec xc;
-    xc.regions.resize(sample_regions().size());
-    data.add(4, mission_file_name(2, 0), mission_build(xc));
+    data.add(4, mission_file_name(2, 0), mission_build(sample_xc_mission()));
 }
 
 // After the world tables, which name the station.
