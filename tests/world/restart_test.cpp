@@ -15,6 +15,7 @@
 #include "core/fixed.h"
 #include "core/random.h"
 #include "flight/contacts.h"
+#include "flight/crew_message_record.h"
 #include "flight/flight_loop.h"
 #include "player/craft_table.h"
 #include "player/idx_tables.h"
@@ -27,6 +28,7 @@
 #include "world/approach.h"
 #include "world/dynobject.h"
 #include "world/events.h"
+#include "world/launch_dock.h"
 #include "world/manoeuvre.h"
 #include "world/model_group.h"
 #include "world/object_names.h"
@@ -167,6 +169,34 @@ TEST_F(RestartTest, FreshRestartStartsBesideTheHeadquarters) {
     EXPECT_EQ(hq->position.y, 6000019);
     EXPECT_EQ(commanded_craft->region, earth);
     EXPECT_TRUE(ship_group_normal->flags & GROUP_LOCKED);
+}
+
+// On the sample data the capital ship starts between the planet's middle
+// and outer radii: the first approach check announces the planet once, and
+// the flight loop's next hundred steps of the checks say nothing more.
+TEST_F(RestartTest, FreshStartAnnouncesThePlanetOnceThenStaysQuiet) {
+    restart();
+    CraftRecord* c = commanded_craft;
+    ASSERT_EQ(c, &craft_table[CRAFT_CAPITAL_SHIP]);
+    const double d =
+        std::hypot(double(c->position.x), double(c->position.y), double(c->position.z));
+    EXPECT_NEAR(d, 7070000, 10000);
+    crew_messages_posted.clear();
+    approach_update();
+    ASSERT_EQ(crew_messages_posted.size(), 1u);
+    EXPECT_EQ(crew_messages_posted[0].speaker, 4);
+    EXPECT_EQ(crew_messages_posted[0].text, "APPROACHING PLANET EARTH");
+    for (int step = 0; step < 100; ++step) {
+        interceptor_hold_update();
+        if (approach_message_timer != 0) {
+            approach_message_timer -= 100;  // one step
+            if (approach_message_timer < 0) approach_message_timer = 0;
+        }
+        auto_sequence_update();
+        if (auto_sequence == SEQUENCE_NONE) approach_update();
+    }
+    EXPECT_EQ(crew_messages_posted.size(), 1u) << crew_messages_posted.back().text;
+    EXPECT_EQ(c->region, region_find("EARTHZ"));
 }
 
 TEST_F(RestartTest, XcStartCommandsTheInterceptorBesideItsStation) {
