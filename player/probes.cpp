@@ -7,6 +7,7 @@
 #include "player/probe_slot.h"
 #include "world/dynobject.h"
 #include "world/loadout.h"
+#include "world/manoeuvre.h"
 #include "world/object_names.h"
 #include "world/region.h"
 #include "world/weapons.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr int32_t LAUNCHER_FIRED = 10;
 constexpr int32_t COMMS_CONSUMER = 5;
 constexpr uint8_t LAUNCHER_KIND_PROBES = 2;
-constexpr uint8_t ORDERS_JUMP = 12, ORDERS_NONE = 29;
-constexpr uint8_t MANOEUVRE_COLLIDE = 2, MANOEUVRE_HALT = 23;
 
 CraftRecord& ship() {
     return craft_table[CRAFT_CAPITAL_SHIP];

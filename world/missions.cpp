@@ -17,6 +17,7 @@
 #include "world/dynobject.h"
 #include "world/events.h"
 #include "world/fighters.h"
+#include "world/manoeuvre.h"
 #include "world/objtypes.h"
 #include "world/placement.h"
 #include "world/region.h"
@@ -34,14 +35,6 @@ int32_t scenario_stage = 0;
 
 namespace {
 
-constexpr uint8_t ORDERS_FLYTO = 5;
-constexpr uint8_t ORDERS_ESCORT = 6;
-constexpr uint8_t ORDERS_STARBASE = 13;
-constexpr int32_t ORDERS_ESCAPE = 25;
-constexpr uint8_t MANOEUVRE_ORBIT = 7;
-constexpr uint8_t MANOEUVRE_ESCORT = 10;
-constexpr uint8_t MANOEUVRE_WAYFOLLOW = 11;
-constexpr uint8_t MANOEUVRE_PURE_PURSUE = 13;
 constexpr uint8_t CLOAK_LEVEL_START = 64;
 
 char file_name[32];

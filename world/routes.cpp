@@ -8,6 +8,7 @@
 #include "flight/crew_messages.h"
 #include "player/craft_table.h"
 #include "world/dynobject.h"
+#include "world/manoeuvre.h"
 #include "world/region.h"
 #include "world/route_course.h"
 
@@ -24,7 +25,6 @@ const StaticInstance* route_hop_instance(const RouteHop& hop) {
 namespace {
 
 constexpr int32_t NAV_OFFICER = 4;
-constexpr uint8_t MANOEUVRE_COLLIDE = 2;
 // Longer than any destination name the navigation computer leaves.
 constexpr size_t DESTINATION_LIMIT = 64;
 

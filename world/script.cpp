@@ -21,6 +21,7 @@
 #include "world/dynobject.h"
 #include "world/events.h"
 #include "world/fighters.h"
+#include "world/manoeuvre.h"
 #include "world/missions.h"
 #include "world/objclass.h"
 #include "world/object_names.h"
@@ -37,12 +38,6 @@ int32_t detect_offset = 0;
 namespace {
 
 // Orders and manoeuvres the actions give.
-constexpr uint8_t ORDERS_STRIKE = 0;
-constexpr uint8_t ORDERS_RTB = 4;
-constexpr uint8_t ORDERS_ESCORT = 6;
-constexpr uint8_t ORDERS_SAD = 10;
-constexpr int32_t ORDERS_ESCAPE = 25;
-constexpr uint8_t MANOEUVRE_COLLIDE = 2;
 
 // Items of a fixed length, by opcode; 0 where the length depends on the item.
 struct FixedLengths {
