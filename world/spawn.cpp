@@ -6,6 +6,7 @@
 #include "core/debuglog.h"
 #include "core/fixed.h"
 #include "core/random.h"
+#include "core/satdiv.h"
 #include "player/craft_table.h"
 #include "world/alliance.h"
 #include "world/dynobject.h"
@@ -37,16 +38,6 @@ void iam_init() {
     }
 }
 
-namespace {
-
-int32_t clamp32(int64_t v) {
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
-
-}  // namespace
-
 int32_t instant_random_wing_type(int32_t level) {
     if (wing_type_first <= 0 || wing_type_last <= 0 || wing_type_last < wing_type_first) return 0;
     level = std::clamp(level, 0, 11);
@@ -71,11 +62,11 @@ void random_vector_in_shell(Vec3* out, int32_t start, int32_t end, int32_t steps
     int32_t step = 0;
     if (steps >= 1) {
         k = game_rand() % steps;
-        step = clamp32((int64_t(end) - start) / steps);
+        step = sat_s32((int64_t(end) - start) / steps);
     }
     Vec3 dir;
     random_direction(&dir);
-    const int32_t length = clamp32(int64_t(start) + int64_t(k) * step);
+    const int32_t length = sat_s32(int64_t(start) + int64_t(k) * step);
     vec_scale30(*out, dir.x, dir.y, dir.z, length);
 }
 
@@ -92,8 +83,8 @@ void random_point_near_static(Vec3* out, Region* region) {
     const StaticInstance& other = region->statics[game_rand() % region->static_count];
     Vec3 offset;
     if (other.kind == STATIC_PLANET || other.kind == STATIC_STATION)
-        random_vector_in_shell(&offset, clamp32(2 * radius), clamp32(4 * radius), 100);
-    random_vector_in_shell(&offset, clamp32(10 * radius), clamp32(50 * radius), 100);
+        random_vector_in_shell(&offset, sat_s32(2 * radius), sat_s32(4 * radius), 100);
+    random_vector_in_shell(&offset, sat_s32(10 * radius), sat_s32(50 * radius), 100);
     *out = vec3_plus(centre, offset);
 }
 
@@ -131,7 +122,7 @@ DynObject* instant_create_wing(Region* region, int32_t race, int32_t role, int32
     Vec3 forward;
     mat_get_column(forward, lead->orientation, 0);
     for (int32_t k = count - 1; k >= 1; --k) {
-        const int32_t d = clamp32(3 * int64_t(lead->radius) * (k / 2 + 1));
+        const int32_t d = sat_s32(3 * int64_t(lead->radius) * (k / 2 + 1));
         Vec3 offset;
         mat_mul_vec(offset, -d, (k % 2 == 0) ? -d : d, -(d >> 1), lead->orientation);
         const Vec3 at = vec3_plus(lead->position, offset);
