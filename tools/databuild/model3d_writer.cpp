@@ -94,16 +94,19 @@ Model3dRecord call(std::string called, int32_t position) {
     return model3d_call(std::move(called), position);
 }
 
-// A box from (x0, y0, z0) to (x1, y1, z1): eight points, six faces.
+// A box from (x0, y0, z0) to (x1, y1, z1): eight points, six faces, each
+// wound so that its normal by the readers' rule points into the box: a face is
+// kept when its normal points away from the eye, so this is the side a viewer
+// outside sees.
 Model3dSpec box(int32_t units, int32_t x0, int32_t y0, int32_t z0, int32_t x1, int32_t y1,
                 int32_t z1, int32_t colour) {
     Model3dSpec s;
     s.units = units;
     s.points = {{x0, y0, z0}, {x1, y0, z0}, {x1, y1, z0}, {x0, y1, z0},
                 {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1}};
-    s.records = {face({0, 3, 2, 1}, colour),     face({4, 5, 6, 7}, colour + 1),
-                 face({0, 1, 5, 4}, colour + 2), face({3, 7, 6, 2}, colour + 3),
-                 face({0, 4, 7, 3}, colour + 4), face({1, 2, 6, 5}, colour + 5)};
+    s.records = {face({0, 1, 2, 3}, colour),     face({4, 7, 6, 5}, colour + 1),
+                 face({0, 4, 5, 1}, colour + 2), face({3, 2, 6, 7}, colour + 3),
+                 face({0, 3, 7, 4}, colour + 4), face({1, 5, 6, 2}, colour + 5)};
     return s;
 }
 
@@ -125,7 +128,7 @@ std::vector<SampleModel> make_models() {
         // Version 9, with a textured face and a group call to the radar.
         Model3dSpec skiff = box(1, -150000, 0, -300000, 150000, 80000, 300000, 192);
         skiff.version = 9;
-        skiff.records[1].name = std::string("deck#rock@") + std::string("\0\0\x3f\0\x3f\x3f", 6);
+        skiff.records[1].name = std::string("deck#rock@") + std::string("\0\0\0\x3f\x3f\x3f", 6);
         skiff.points.push_back({0, 80000, 0});
         skiff.records.push_back(call("RADAR.3D", 8));
         skiff.references = {"RADAR.3D"};

@@ -65,7 +65,8 @@ struct SampleAnimation {
 const SampleAnimation animations[] = {
     {"iod", 64, 15, 96}, {"shield", 128, 15, 176}, {"xpl1", 128, 24, 144}};
 
-// A box with a textured face, for the test-object run.
+// A box with a textured face, for the test-object run; its faces are wound
+// like the other sample boxes, so that their normals point into the box.
 Model3dSpec test_object() {
     Model3dSpec s;
     s.version = 10;
@@ -76,12 +77,12 @@ Model3dSpec test_object() {
     auto face = [](std::vector<int32_t> points, int32_t colour, std::string name) {
         return model3d_face(std::move(points), colour, std::move(name));
     };
-    Model3dRecord top = face({4, 5, 6, 7}, 64, "top*");
+    Model3dRecord top = face({4, 7, 6, 5}, 64, "top*");
     top.texture = "HULL.PCX";
-    top.uv = {0, 0, 63, 0, 63, 63, 0, 63, 0, 0};
-    s.records = {face({0, 3, 2, 1}, 66, "bottom*"), top,
-                 face({0, 1, 5, 4}, 68, "side*"),   face({3, 7, 6, 2}, 70, "side*"),
-                 face({0, 4, 7, 3}, 72, "side*"),   face({1, 2, 6, 5}, 74, "side*")};
+    top.uv = {0, 0, 0, 63, 63, 63, 63, 0, 0, 0};
+    s.records = {face({0, 1, 2, 3}, 66, "bottom*"), top,
+                 face({0, 4, 5, 1}, 68, "side*"),   face({3, 2, 6, 7}, 70, "side*"),
+                 face({0, 3, 7, 4}, 72, "side*"),   face({1, 5, 6, 2}, 74, "side*")};
     return s;
 }
 

@@ -70,7 +70,7 @@ TEST_F(SampleScene, IniExtentsAndAFrameOfTheBuildersData) {
     uint8_t palette[768];
     for (int i = 0; i < 768; ++i) palette[i] = uint8_t((i / 3) & 63);
     EXPECT_GOLDEN(golden_from_rows(first.data(), 640, 480, 640, palette), "v3d_sample_base",
-                  0xd9cc9675u);
+                  0x393450bfu);
     EXPECT_EQ(v3d_object_count(), 0);
 
     const std::string log = log_text();
