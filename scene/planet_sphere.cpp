@@ -56,8 +56,13 @@ void planet_sphere_build(const Vec3& origin, int32_t radius) {
             int32_t cos_a, sin_a;
             fix_sincos(cos_a, sin_a, -0x4000 + k * 0x800, 30);
             const int32_t e = scaled(radius, cos_a), h = scaled(radius, sin_a);
+            // x from the cosine and y from the sine: the meridians then run
+            // clockwise about z seen from the north, so every face's normal
+            // points into the sphere, as the back-face test needs of a
+            // closed model (with x from the sine the sphere showed the inside
+            // of its far half, its map mirrored).
             meridian[k] = MeshVertex{
-                origin.x + scaled(e, s), origin.y + scaled(e, c), origin.z + h, 0, 0, 0, 0};
+                origin.x + scaled(e, c), origin.y + scaled(e, s), origin.z + h, 0, 0, 0, 0};
         }
         meridian[SPHERE_MERIDIAN_VERTICES - 1] = MeshVertex{0, 0, radius, 0, 0, 0, 0};
     }

@@ -210,10 +210,10 @@ TEST_F(PlanetDraw, GoldenFramesDirectAndOffScreen) {
         int hires, direct;
         const char* name;
         uint32_t sum;
-    } cases[] = {{0, 1, "planet_direct", 0xe7f81e34u},
-                 {0, 0, "planet_offscreen", 0xd4dd10e4u},
-                 {1, 1, "planet_direct_hires", 0x8f444785u},
-                 {1, 0, "planet_offscreen_hires", 0x05f38c41u}};
+    } cases[] = {{0, 1, "planet_direct", 0x20fc85e5u},
+                 {0, 0, "planet_offscreen", 0xc5f13886u},
+                 {1, 1, "planet_direct_hires", 0x8b5dd79cu},
+                 {1, 0, "planet_offscreen_hires", 0x26e20cadu}};
     for (const Case& c : cases) {
         draw_setup(c.hires);
         view_centre_x = view_scale_x = screen_width / 2;

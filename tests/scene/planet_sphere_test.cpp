@@ -65,9 +65,9 @@ TEST_F(Sphere, VerticesPolesAndSeam) {
         {0, 0, 0, -16384},           // south pole of meridian 0
         {16, 0, 0, 16384},           // north pole
         {17 * 5, 0, 0, -16384},      // every meridian has its own poles
-        {8, 0, -16384, 0},           // meridian 0 is at 180 degrees: along -y
-        {17 * 8 + 8, 16383, 0, 0},   // meridian 8 at 90 degrees: along +x
-        {17 * 16 + 8, 0, 16383, 0},  // meridian 16 at 0 degrees: along +y
+        {8, -16384, 0, 0},           // meridian 0 is at 180 degrees: along -x
+        {17 * 8 + 8, 0, 16383, 0},   // meridian 8 at 90 degrees: along +y
+        {17 * 16 + 8, 16383, 0, 0},  // meridian 16 at 0 degrees: along +x
     };
     for (const Case& c : cases) {
         EXPECT_EQ(vertex(c.index).x, c.x) << c.index;
@@ -77,7 +77,7 @@ TEST_F(Sphere, VerticesPolesAndSeam) {
     // Latitude k is at -90 + 11.25k degrees on every meridian.
     for (int k = 1; k < 16; ++k) {
         const double a = (-90 + 11.25 * k) * M_PI / 180;
-        EXPECT_NEAR(vertex(17 * 8 + k).x, 16384 * std::cos(a), 2) << k;
+        EXPECT_NEAR(vertex(17 * 8 + k).y, 16384 * std::cos(a), 2) << k;
         EXPECT_NEAR(vertex(17 * 8 + k).z, 16384 * std::sin(a), 2) << k;
     }
     for (int k = 0; k < 17; ++k) {
@@ -114,7 +114,7 @@ TEST_F(Sphere, FaceCentreRadiusAndNormals) {
     // Face 0's first edge runs from the south pole to meridian 1 at
     // latitude -78.75 degrees, 168.75 degrees round.
     const double a = -78.75 * M_PI / 180, m = 168.75 * M_PI / 180;
-    const double p[3] = {R * std::cos(a) * std::sin(m), R * std::cos(a) * std::cos(m),
+    const double p[3] = {R * std::cos(a) * std::cos(m), R * std::cos(a) * std::sin(m),
                          R * std::sin(a)};
     const ModelFace* f = faces[0];
     EXPECT_NEAR(f->position.x, p[0] / 2, 4);
@@ -122,14 +122,15 @@ TEST_F(Sphere, FaceCentreRadiusAndNormals) {
     EXPECT_NEAR(f->position.z, (p[2] - R) / 2, 4);
     const double half = std::sqrt(p[0] * p[0] + p[1] * p[1] + (p[2] + R) * (p[2] + R)) / 2;
     EXPECT_NEAR(f->radius, half / 32, 2);
-    // The normals point outward: at the equator of meridian 0 (along -y) and
-    // of meridian 8 (along +x).
+    // The normals point into the sphere, as the back-face test needs of a
+    // closed model seen from outside: at the equator of meridian 0 (along -x)
+    // and of meridian 8 (along +y).
     const ModelFace* e0 = faces[8];
     const ModelFace* e8 = faces[8 * 16 + 8];
-    EXPECT_LT(e0->normal[1], -32000);
-    EXPECT_GT(e8->normal[0], 32000);
-    EXPECT_EQ(vertex(8).ny, -128);  // the shift rounds a negative unit down
-    EXPECT_EQ(vertex(17 * 8 + 8).nx, 127);
+    EXPECT_GT(e0->normal[0], 32000);
+    EXPECT_LT(e8->normal[1], -32000);
+    EXPECT_EQ(vertex(8).nx, 127);
+    EXPECT_EQ(vertex(17 * 8 + 8).ny, -128);  // the shift rounds a negative unit down
     for (const PackedVertex& v : std::vector<PackedVertex>(planet_sphere->packed_vertices,
                                                            planet_sphere->packed_vertices + 561))
         EXPECT_EQ(v.shade, 0);
