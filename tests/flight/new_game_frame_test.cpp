@@ -11,20 +11,17 @@
 #include "platform/platform.h"
 #include "platform/testsupport.h"
 #include "player/craft_table.h"
-#include "player/idx_tables.h"
 #include "player/player_record.h"
 #include "player/setup_file.h"
 #include "scene/view.h"
 #include "shell/handover.h"
 #include "tests/gfx2d/draw_fixture.h"
-#include "tests/player/idx_fixture.h"
 #include "tests/scene/scene_fixture.h"
 #include "tests/support/golden.h"
+#include "tests/world/sample_game.h"
 #include "tests/world/world_files.h"
 #include "world/approach.h"
 #include "world/dynobject.h"
-#include "world/objclass.h"
-#include "world/objtypes.h"
 #include "world/region.h"
 #include "world/restart.h"
 
@@ -53,13 +50,7 @@ TEST(NewGameFrame, RestartsLaunchesAndDrawsEarthz) {
     ASSERT_TRUE(plat_init());
     draw_setup(0);
     WorldFiles files(sample_world_with_missions());
-    class_load("objclass.dat");
-    ASSERT_TRUE(objects_load());
-    ASSERT_TRUE(connect_load());
-    ASSERT_TRUE(stations_load());
-    craft_table_setup();
-    install_sample_idx_tables();
-    gamer = player_construct();
+    ASSERT_NO_FATAL_FAILURE(sample_game_begin());
     player_new_game(gamer, 0);
     state_current = SCREEN_FLIGHT;
     commanded_craft = nullptr;
@@ -86,14 +77,7 @@ TEST(NewGameFrame, RestartsLaunchesAndDrawsEarthz) {
     EXPECT_GOLDEN(drawn, "new_game_earthz", 0xbb253e32u);
 
     flight_calls = flight_calls_default();
-    commanded_craft = nullptr;
-    player_delete(gamer);
-    gamer = nullptr;
-    idx_tables_free();
-    setup_options[SETUP_HANDOVER] = 0;
-    auto_sequence = 0;
-    view_object = nullptr;
-    camera_external = 0;
+    sample_game_end();
     plat_reset_for_tests();
 }
 

@@ -23,6 +23,7 @@
 #include "player/setup_file.h"
 #include "scene/view.h"
 #include "tests/player/idx_fixture.h"
+#include "tests/world/sample_game.h"
 #include "tests/world/world_files.h"
 #include "tools/databuild/sintab.h"
 #include "world/approach.h"
@@ -44,27 +45,14 @@ class RestartTest : public ::testing::Test {
    protected:
     void SetUp() override {
         sintab_set(sintab_values().data());
-        class_load("objclass.dat");
-        ASSERT_TRUE(objects_load());
-        ASSERT_TRUE(connect_load());
-        ASSERT_TRUE(stations_load());
-        craft_table_setup();
-        install_sample_idx_tables();
-        gamer = player_construct();
+        ASSERT_NO_FATAL_FAILURE(sample_game_begin());
         game_srand(5);
         player_new_game(gamer, 0);
         for (CraftRecord& c : craft_table) c.fuel = 1000;
     }
     void TearDown() override {
         world_tables_free();
-        commanded_craft = nullptr;
-        player_delete(gamer);
-        gamer = nullptr;
-        idx_tables_free();
-        setup_options[SETUP_HANDOVER] = 0;
-        auto_sequence = 0;
-        view_object = nullptr;
-        camera_external = 0;
+        sample_game_end();
     }
     // Logs at level 2 into a string while f runs.
     template <class F>
