@@ -163,9 +163,13 @@ TEST_F(CrewMessages, Routing) {
         crew_message_post(k.speaker, k.what, nullptr, nullptr, 1000, 15, 0);
         for (int q = 0; q < CREW_QUEUE_COUNT; ++q)
             EXPECT_EQ(crew_queue_length(q), q == k.queue ? 1 : 0) << k.what << " queue " << q;
-        if (k.queue >= 0) EXPECT_EQ(crew_queue_shown(k.queue), crew_queue_head(k.queue)) << k.what;
+        if (k.queue >= 0) {
+            EXPECT_EQ(crew_queue_shown(k.queue), crew_queue_head(k.queue)) << k.what;
+        }
         EXPECT_EQ(player_log().find(k.what) != std::string::npos, k.logged) << k.what;
-        if (k.queue >= 9) EXPECT_EQ(crew_queue_head(k.queue)->flags, CREW_FROM_PILOT) << k.what;
+        if (k.queue >= 9) {
+            EXPECT_EQ(crew_queue_head(k.queue)->flags, CREW_FROM_PILOT) << k.what;
+        }
     }
 }
 

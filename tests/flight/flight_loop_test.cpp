@@ -539,9 +539,15 @@ TEST_F(FlightLoop, CapitalShipStores) {
         }
         EXPECT_EQ(texts, c.texts) << c.name;
         // A unit taken from the stock for each refill.
-        if (c.cloak_fuel_after > c.cloak_fuel) EXPECT_EQ(gamer->stock[58], c.stock58 - 1) << c.name;
-        if (c.shield_fuel_after > c.shield_fuel) EXPECT_EQ(gamer->stock[67], c.stock67 - 1);
-        if (c.fuel_after > c.fuel) EXPECT_EQ(gamer->stock[71], c.stock71 - 1) << c.name;
+        if (c.cloak_fuel_after > c.cloak_fuel) {
+            EXPECT_EQ(gamer->stock[58], c.stock58 - 1) << c.name;
+        }
+        if (c.shield_fuel_after > c.shield_fuel) {
+            EXPECT_EQ(gamer->stock[67], c.stock67 - 1);
+        }
+        if (c.fuel_after > c.fuel) {
+            EXPECT_EQ(gamer->stock[71], c.stock71 - 1) << c.name;
+        }
     }
     // A lost capital ship keeps its stores.
     SetUp();

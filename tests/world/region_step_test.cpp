@@ -92,7 +92,9 @@ TEST_F(RegionStep, TumbleRatesWithinFifteenStop) {
         region_update_objects(DT, &w.region);
         EXPECT_EQ(o->tumble_rate, c.after) << c.rate;
         // It turned about the axis by the rate before the decay.
-        if (c.rate >= 1000) EXPECT_NE(o->orientation.m[1][0], 0) << c.rate;
+        if (c.rate >= 1000) {
+            EXPECT_NE(o->orientation.m[1][0], 0) << c.rate;
+        }
     }
 }
 
@@ -541,7 +543,12 @@ TEST_F(RegionStep, TurretsFireForTheCommandedCraftOnlyWithItsSwitches) {
     ship->manoeuvre = MANOEUVRE_DRIFT;
     DynObject* other = add_still();
     int ship_fired = 0, other_fired = 0;
-    turrets_fire_observer = [&](DynObject* d) { (d == ship ? ship_fired : other_fired)++; };
+    turrets_fire_observer = [&](DynObject* d) {
+        if (d == ship)
+            ++ship_fired;
+        else if (d == other)
+            ++other_fired;
+    };
     struct Case {
         const char* what;
         uint8_t pta, setting, camera, armed;

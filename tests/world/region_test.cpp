@@ -208,8 +208,7 @@ std::vector<LibraryEntry> world_entries(bool miss_a_static = false) {
             {"BETAZ.3DC", model_build(empty)},
             {"NULL.3DC", model_build(empty)},
             // A mission without objects, for the loads with mission.
-            {"ZARN0100.MIS", mission_build({.regions = std::vector<std::vector<MissionObjectSpec>>(
-                                                test_regions().size())})}};
+            empty_mission_entry(test_regions().size())};
 }
 
 class Regions : public ::testing::Test {

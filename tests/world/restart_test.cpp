@@ -376,8 +376,12 @@ TEST_F(RestartTest, LaunchFromStationStartsTheDepartureSequence) {
             auto_sequence_update();
             ++steps;
             // The camera settles in the step after the countdown falls below 5000.
-            if (auto_sequence_countdown == 4900) EXPECT_EQ(camera_yaw, 77);
-            if (auto_sequence_countdown == 4800) EXPECT_EQ(camera_yaw, 0);
+            if (auto_sequence_countdown == 4900) {
+                EXPECT_EQ(camera_yaw, 77);
+            }
+            if (auto_sequence_countdown == 4800) {
+                EXPECT_EQ(camera_yaw, 0);
+            }
         }
         EXPECT_EQ(steps, 55);
         EXPECT_EQ(c->throttle, k.throttle);

@@ -131,6 +131,7 @@ struct StepWorld {
         dynamic_free_parts(c);
         c->tractor_holder = c->tractor_target = c->target = nullptr;
         init(c, &ship, nullptr);
+        c->lifetime = 0;  // a record vanished by an earlier test would be purged
         c->craft_index = static_cast<int16_t>(index);
         region_add_object(&region, c, nullptr);
         return c;

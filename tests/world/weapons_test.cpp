@@ -216,7 +216,9 @@ TEST_F(Weapons, RefusalsMakeNothingAndChangeNothing) {
         EXPECT_EQ(dynamic_launch(space, c.kind, c.b, c.target, l, SAMPLE_MISSILE, c.model),
                   nullptr);
         EXPECT_EQ(l->gun_charge, charge);
-        if (l->turrets) EXPECT_EQ(l->turrets[0].recharge_timer, timer);
+        if (l->turrets) {
+            EXPECT_EQ(l->turrets[0].recharge_timer, timer);
+        }
         EXPECT_EQ(l->cloak_level, 30);
         EXPECT_EQ(count_list(space->objects), objects);
         EXPECT_EQ(count_list(space->projectiles), shots);
