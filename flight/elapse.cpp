@@ -7,6 +7,7 @@
 
 #include "computers/interface.h"
 #include "core/debuglog.h"
+#include "core/satdiv.h"
 #include "core/switches.h"
 #include "player/carried_craft.h"
 #include "player/craft_table.h"
@@ -93,7 +94,8 @@ void elapse_time() {
     if (!gamer) return;
     const int32_t p = gamer->pending_interval < 0 ? 0 : gamer->pending_interval;
     const int32_t steps = p * TICKS_PER_MINUTE + 1;
-    world_minutes += p;
+    // The clock stops at the top of its range instead of wrapping.
+    world_minutes = sat_s32(int64_t(world_minutes) + p);
     gamer->pending_interval = 0;
     if (test_object) return;
     elapse_calls.script_run_quiet_region_items();

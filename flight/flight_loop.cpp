@@ -243,7 +243,7 @@ void serve_weapon_requests() {
 void world_clock() {
     minute_ms_left -= sim_step_ms;
     while (minute_ms_left < 0) {
-        ++world_minutes;
+        if (world_minutes < INT32_MAX) ++world_minutes;  // the clock stops at its end
         minute_ms_left += MINUTE_MS;
         flight_calls.event_fire_due(&event_queue, gamer ? gamer->clock : world_minutes);
     }

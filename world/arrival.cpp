@@ -8,6 +8,7 @@
 #include "core/fatal.h"
 #include "core/fixed.h"
 #include "core/random.h"
+#include "core/satdiv.h"
 #include "flight/craft_orders.h"
 #include "flight/crew_messages.h"
 #include "flight/tacscope_region.h"
@@ -19,6 +20,7 @@
 #include "player/player_record.h"
 #include "player/player_stock.h"
 #include "player/probe_slot.h"
+#include "scene/view.h"
 #include "world/dynobject.h"
 #include "world/events.h"
 #include "world/launch_dock.h"
@@ -35,7 +37,6 @@
 #include "world/script_hooks.h"
 #include "world/transfer.h"
 #include "world/transit.h"
-#include "scene/view.h"
 #include "world/weapons.h"
 
 int16_t cargo_scratch[CARGO_SCRATCH_KINDS] = {};
@@ -271,7 +272,7 @@ void manoeuvre_wayfollow(DynObject* o, int32_t) {
         switch (s.codes[i]) {
             case ORDER_CODE_WAIT:
                 if (world_minutes > s.next_reminder) {
-                    s.next_reminder = world_minutes + 1;
+                    s.next_reminder = sat_s32(int64_t(world_minutes) + 1);
                     char tag[16];
                     unit_tag(o->craft_index - 1, tag, sizeof tag);
                     char text[48];

@@ -148,7 +148,7 @@ void ag_wing_generate(AgEntry* entry) {
                          ? &region_table[entry->region]
                          : nullptr;
     if (region && region->object_count > 16) {
-        event_add_ag(entry, world_minutes + 1, &event_queue);
+        event_add_ag(entry, sat_s32(int64_t(world_minutes) + 1), &event_queue);
         return;
     }
     if (region && commanded_craft && commanded_craft->region == region && ag_enabled &&

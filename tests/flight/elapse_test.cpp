@@ -145,6 +145,11 @@ TEST_F(ElapseCycle, PendingMinutesTickThePlayer) {
     EXPECT_EQ(world_minutes, 1002);
     EXPECT_EQ(ticks_taken, 0u);
     EXPECT_TRUE(elapse_log.empty());
+    // The clock stops at its last minute.
+    world_minutes = INT32_MAX - 1;
+    gamer->pending_interval = 3;
+    elapse_time();
+    EXPECT_EQ(world_minutes, INT32_MAX);
 }
 
 TEST_F(ElapseCycle, DivisorsRatingsAndTheCourtMartialNotice) {

@@ -453,6 +453,11 @@ TEST_F(FlightLoop, ClockFiresTheEventsForThePlayersClock) {
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "events 4321"), 1);
     EXPECT_EQ(world_minutes, 101);
     EXPECT_EQ(minute_ms_left, 59950);
+    // The clock stops at its last minute.
+    world_minutes = INT32_MAX;
+    minute_ms_left = 50;
+    flight_step(1);
+    EXPECT_EQ(world_minutes, INT32_MAX);
 }
 
 // One step's upkeep of the capital ship's stores.

@@ -424,18 +424,19 @@ TEST_F(Arrival, WaitStepSpeaksOncePerMinuteAndHolds) {
     set_step(2, 1, ORDER_CODE_PROCEED, {0, 0, 0});
     const int32_t m = 20;
     int said = 0;
-    for (int32_t minute : {m, m, m + 1, m + 2}) {
+    // At the last minute of the clock it speaks once and then holds.
+    for (int32_t minute : {m, m, m + 1, m + 2, INT32_MAX, INT32_MAX}) {
         world_minutes = minute;
         manoeuvre_wayfollow(ic, 100);
         EXPECT_EQ(order_slots[2].last_completed, -1);
         said += static_cast<int>(crew_messages_posted.size());
         if (!crew_messages_posted.empty()) {
             EXPECT_EQ(crew_messages_posted[0].text, "IC3 AWAITING ORDERS");
-            EXPECT_TRUE(minute == m || minute == m + 2) << minute;
+            EXPECT_TRUE(minute == m || minute == m + 2 || minute == INT32_MAX) << minute;
         }
         crew_messages_posted.clear();
     }
-    EXPECT_EQ(said, 2);
+    EXPECT_EQ(said, 3);
 }
 
 TEST_F(Arrival, DeployTeamStepStopsTheConsumption) {

@@ -300,6 +300,12 @@ TEST_F(SpawnWorld, WingGeneratorTriesAndRequeuesItself) {
     event_free_all(&event_queue);
     ag_wing_generate(&entry);
     EXPECT_TRUE(queued(1001));
+    // At the last minute of the clock the next minute is that minute again.
+    event_free_all(&event_queue);
+    world_minutes = INT32_MAX;
+    ag_wing_generate(&entry);
+    EXPECT_TRUE(queued(INT32_MAX));
+    event_free_all(&event_queue);
     world_minutes = 0;
 }
 
