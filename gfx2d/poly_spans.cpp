@@ -107,6 +107,7 @@ inline int64_t texel_step(uint32_t t0, uint32_t t1, int32_t n) {
 constexpr uint32_t NARROW_MASK_MAX = 0xFFFF;
 
 using Lanes = uint32_t __attribute__((vector_size(16)));  // four 32-bit lanes
+using Pairs = uint64_t __attribute__((vector_size(16)));  // the same as two 64-bit lanes
 
 // The m pixels of a run from out[0], pixel i at u + i du, v + i dv and
 // brightness b + i step (8.8; within a span it stays in 0..127 x 128, so
@@ -144,12 +145,16 @@ inline __attribute__((always_inline)) void narrow_run(uint8_t* out, int32_t m, u
     const Lanes v_lanes{0, dv, dv + dv, dv + dv + dv};
     const Lanes b_lanes{0, db, db + db, db + db + db};
     auto group = [&](Lanes us, Lanes vs, Lanes bs, int32_t g) {
-        Lanes address = (((vs >> 16) << shift) + (us >> 16)) & mask;
-        Lanes row = bs & 0xFF00u;
+        // Address (below 2^16) and shade row side by side in one lane, and
+        // the lanes taken out two at a time: fewer moves out of the vector
+        // than a value at a time.
+        Lanes packed = ((((vs >> 16) << shift) + (us >> 16)) & mask) | ((bs & 0xFF00u) << 16);
+        Pairs pairs = Pairs(packed);
 #pragma GCC unroll 4
         for (int j = 0; j < 4; ++j) {
-            uint8_t texel = texels[address[j]];
-            if (Opaque || texel) out[g + j] = shades[row[j] + texel];
+            auto lane = uint32_t(pairs[j / 2] >> (32 * (j % 2)));
+            uint8_t texel = texels[lane & 0xFFFFu];
+            if (Opaque || texel) out[g + j] = shades[(lane >> 16) + texel];
         }
     };
     Lanes us = u_lanes + u, vs = v_lanes + v, bs = b_lanes + uint32_t(b);
