@@ -73,6 +73,10 @@ enum : uint32_t {
 
 using VertexValues = std::array<int32_t, EDGE_VALUES>;
 
+using PairDouble = double __attribute__((vector_size(16)));  // two doubles
+using PairInt = int32_t __attribute__((vector_size(8)));     // two 32-bit integers
+using QuadWord = uint32_t __attribute__((vector_size(16)));  // four 32-bit words
+
 // Rows of a polygon after its edge tables are built.
 struct RowRange {
     int32_t top, bottom;  // of the polygon, unclipped
@@ -126,28 +130,44 @@ void fill_edge(int side_base, const int32_t* s, const int32_t* e, int32_t ys, in
         v.start = s[k];
         v.table = edge_tables[side_base + k];
     }
-    auto fill_rows = [&](auto quotient) {
-        for (int32_t row = first; row <= last; ++row) {
-#pragma GCC unroll 6
-            for (int k = 0; k < EDGE_VALUES; ++k) {
-                if (!(Want & (1u << k))) continue;
-                Value& v = values[k];
-                auto q = int64_t(quotient(v.numerator));
-                v.table[row] = int32_t(v.start + ((q ^ v.negate) - v.negate));
-                v.numerator += v.twice;
-            }
-        }
-    };
+    // Four rows at a time in vector lanes where every numerator of a value is
+    // below 2^26 (the double quotient), else row by row with the 128-bit
+    // product. A value that does not change is its first value throughout.
     uint64_t reciprocal = small_reciprocals[size_t(2 * steps)];
-    uint64_t largest = 0;  // of the numerators: 2 |b - a| (n - 1) + n - 1
-    for (int k = 0; k < EDGE_VALUES; ++k)
-        if (Want & (1u << k)) largest = std::max(largest, values[k].twice * uint64_t(steps));
-    if (largest + uint64_t(steps) < NARROW_NUMERATOR_LIMIT) {
-        // Every numerator below 2^26: the quotient from one 64-bit multiply.
-        uint64_t narrow = narrow_reciprocal(reciprocal);
-        fill_rows([narrow](uint64_t x) { return (x * narrow) >> NARROW_SHIFT; });
-    } else {
-        fill_rows([reciprocal](uint64_t x) { return times_reciprocal(x, reciprocal); });
+    double narrow = narrow_double_reciprocal(int32_t(2 * steps));
+    for (int k = 0; k < EDGE_VALUES; ++k) {
+        if (!(Want & (1u << k))) continue;
+        const Value& v = values[k];
+        int32_t row = first;
+        if (v.twice == 0) {
+            std::fill(v.table + first, v.table + last + 1, v.start);
+            continue;
+        }
+        if (v.twice * uint64_t(steps) + uint64_t(steps) >= NARROW_NUMERATOR_LIMIT) {
+            uint64_t numerator = v.numerator;
+            for (; row <= last; ++row, numerator += v.twice) {
+                auto q = int64_t(times_reciprocal(numerator, reciprocal));
+                v.table[row] = int32_t(v.start + ((q ^ v.negate) - v.negate));
+            }
+            continue;
+        }
+        auto start = uint32_t(v.start), negate = uint32_t(v.negate);
+        auto twice = double(v.twice);
+        PairDouble low = PairDouble{0, 1} * twice + double(v.numerator), high = low + 2 * twice;
+        for (; row + 3 <= last; row += 4) {
+            // Quotients below 2^25: the signed conversion serves.
+            auto q = QuadWord(__builtin_shufflevector(
+                __builtin_convertvector(low * narrow, PairInt),
+                __builtin_convertvector(high * narrow, PairInt), 0, 1, 2, 3));
+            QuadWord out = start + ((q ^ negate) - negate);
+            std::memcpy(v.table + row, &out, sizeof out);
+            low += 4 * twice;
+            high += 4 * twice;
+        }
+        for (double numerator = low[0]; row <= last; ++row, numerator += twice) {
+            uint32_t q = div_narrow_double(numerator, narrow);
+            v.table[row] = int32_t(start + ((q ^ negate) - negate));
+        }
     }
 }
 
