@@ -28,8 +28,20 @@ constexpr int NARROW_SHIFT = 39;
 
 // ceil(2^39 / n) from the table's ceil(2^64 / n): ceil(ceil(a / b) / c) =
 // ceil(a / (b c)).
-inline uint64_t narrow_reciprocal(uint64_t reciprocal) {
+constexpr uint64_t narrow_reciprocal(uint64_t reciprocal) {
     return (reciprocal + (uint64_t{1} << (64 - NARROW_SHIFT)) - 1) >> (64 - NARROW_SHIFT);
+}
+
+// The same ceil(2^39 / n) ready for use, for 1 <= n <= SMALL_DIVISOR_MAX
+// (entry 1 is 2^39 exactly, which serves numerators below 2^25).
+extern const std::array<uint64_t, SMALL_DIVISOR_MAX + 1> narrow_reciprocals;
+
+// x / n truncated toward zero, reciprocal = narrow_reciprocals[n], for |x|
+// below 2^25 (below 2^26 where n >= 2).
+inline int64_t div_narrow_signed(int64_t x, uint64_t reciprocal) {
+    int64_t negate = x < 0 ? -1 : 0;  // q ^ negate - negate: q or -q
+    auto q = int64_t((uint64_t((x ^ negate) - negate) * reciprocal) >> NARROW_SHIFT);
+    return (q ^ negate) - negate;
 }
 
 // floor(x / n) for 0 <= x < 2^26 and 2 <= n <= SMALL_DIVISOR_MAX.

@@ -27,6 +27,13 @@ constexpr std::array<uint64_t, SMALL_DIVISOR_MAX + 1> make_small_reciprocals() {
 constinit const std::array<uint64_t, SMALL_DIVISOR_MAX + 1> small_reciprocals =
     make_small_reciprocals();
 
+constinit const std::array<uint64_t, SMALL_DIVISOR_MAX + 1> narrow_reciprocals = [] {
+    std::array<uint64_t, SMALL_DIVISOR_MAX + 1> table{};
+    table[1] = uint64_t{1} << NARROW_SHIFT;
+    for (size_t n = 2; n < table.size(); ++n) table[n] = narrow_reciprocal(small_reciprocals[n]);
+    return table;
+}();
+
 namespace {
 
 int32_t first_row(int32_t top) {
@@ -82,7 +89,11 @@ inline __attribute__((always_inline)) bool tex_span(int32_t y, TexSpan& span) {
     int32_t left = end_brightness(span.left_side, y);
     int32_t right = end_brightness(span.right_side, y);
     span.brightness = left * 128;
-    span.brightness_step = int32_t(div_small((right - left) * 128, span.length));
+    // |right - left| x 128 is below 2^14.
+    span.brightness_step =
+        int32_t(span.length <= SMALL_DIVISOR_MAX
+                    ? div_narrow_signed((right - left) * 128, narrow_reciprocals[span.length])
+                    : div_small((right - left) * 128, span.length));
     return true;
 }
 
@@ -99,6 +110,56 @@ inline uint32_t texel_div(uint32_t a, uint32_t b) {
 // the reciprocals' range).
 inline int64_t texel_step(uint32_t t0, uint32_t t1, int32_t n) {
     return div_small((int64_t(t1) - int64_t(t0)) * 65536, n);
+}
+
+// The texels at the two ends of a run of n pixels, from their depth and
+// depth-divided texel values, and the steps from the first to the last.
+struct RunTexels {
+    uint32_t u0, v0;
+    int64_t du, dv;
+};
+
+// The reciprocal of an end's depth where its divisions take one 64-bit
+// product: a small divisor with both numerators below 2^26, or 65536 (the
+// depth of every vertex of an uncorrected face), which is exactly x 2^23
+// over 2^39 for any 32-bit numerator.
+inline __attribute__((always_inline)) bool narrow_end(uint32_t d, uint32_t uz, uint32_t vz,
+                                                      uint64_t& reciprocal) {
+    constexpr uint32_t UNCORRECTED = 65536;
+    reciprocal = d == UNCORRECTED ? uint64_t{1} << (NARROW_SHIFT - 16)
+                                  : narrow_reciprocals[std::min<uint32_t>(d, SMALL_DIVISOR_MAX)];
+    return d == UNCORRECTED ||
+           (d - 2 <= uint32_t(SMALL_DIVISOR_MAX - 2) && (uz | vz) < NARROW_NUMERATOR_LIMIT);
+}
+
+inline __attribute__((always_inline)) RunTexels run_texels(uint32_t d0, uint32_t uz0, uint32_t vz0,
+                                                           uint32_t d1, uint32_t uz1, uint32_t vz1,
+                                                           int32_t n) {
+    RunTexels t;
+    uint32_t u1, v1;
+    uint64_t r0, r1;
+    if (narrow_end(d0, uz0, vz0, r0) & narrow_end(d1, uz1, vz1, r1)) {
+        t.u0 = uint32_t((uz0 * r0) >> NARROW_SHIFT);
+        t.v0 = uint32_t((vz0 * r0) >> NARROW_SHIFT);
+        u1 = uint32_t((uz1 * r1) >> NARROW_SHIFT);
+        v1 = uint32_t((vz1 * r1) >> NARROW_SHIFT);
+    } else {
+        t.u0 = texel_div(uz0, d0);
+        t.v0 = texel_div(vz0, d0);
+        u1 = texel_div(uz1, d1);
+        v1 = texel_div(vz1, d1);
+    }
+    int64_t su = int64_t(u1) - int64_t(t.u0), sv = int64_t(v1) - int64_t(t.v0);
+    // Texel distances below 512 make step numerators below 2^25.
+    if (n <= SMALL_DIVISOR_MAX && uint64_t(su + 511) <= 1022 && uint64_t(sv + 511) <= 1022) {
+        uint64_t reciprocal = narrow_reciprocals[size_t(n)];
+        t.du = div_narrow_signed(su * 65536, reciprocal);
+        t.dv = div_narrow_signed(sv * 65536, reciprocal);
+    } else {
+        t.du = texel_step(t.u0, u1, n);
+        t.dv = texel_step(t.v0, v1, n);
+    }
+    return t;
 }
 
 // A mask below 2^16 takes only bits 16..31 of the 16.16 accumulators into
@@ -391,17 +452,15 @@ void tmap_spans(int32_t top, int32_t bottom, const Texture* texture, uint8_t* co
         if (!tex_span(y, span)) continue;
         int32_t a = span.left_side, b = span.right_side, n = span.length;
         // Perspective is exact at both ends of the span, linear between.
-        auto a_depth = uint32_t(edge_tables[a + 1][y]), b_depth = uint32_t(edge_tables[b + 1][y]);
-        uint32_t u0 = texel_div(uint32_t(edge_tables[a + 2][y]), a_depth);
-        uint32_t v0 = texel_div(uint32_t(edge_tables[a + 3][y]), a_depth);
-        uint32_t u1 = texel_div(uint32_t(edge_tables[b + 2][y]), b_depth);
-        uint32_t v1 = texel_div(uint32_t(edge_tables[b + 3][y]), b_depth);
-        int64_t du = texel_step(u0, u1, n), dv = texel_step(v0, v1, n);
+        RunTexels t =
+            run_texels(uint32_t(edge_tables[a + 1][y]), uint32_t(edge_tables[a + 2][y]),
+                       uint32_t(edge_tables[a + 3][y]), uint32_t(edge_tables[b + 1][y]),
+                       uint32_t(edge_tables[b + 2][y]), uint32_t(edge_tables[b + 3][y]), n);
         if (opaque)
-            draw_texels<true>(rows[y], span.left_x, n, u0, v0, du, dv, span.brightness,
+            draw_texels<true>(rows[y], span.left_x, n, t.u0, t.v0, t.du, t.dv, span.brightness,
                               span.brightness_step, texels, mask, shift);
         else
-            draw_texels<false>(rows[y], span.left_x, n, u0, v0, du, dv, span.brightness,
+            draw_texels<false>(rows[y], span.left_x, n, t.u0, t.v0, t.du, t.dv, span.brightness,
                                span.brightness_step, texels, mask, shift);
     }
     render_stage = saved_stage;
@@ -422,21 +481,20 @@ void tmap_spans_alt(int32_t top, int32_t bottom, const Texture* texture, uint8_t
         TexSpan span;
         if (!tex_span(y, span)) continue;
         int32_t a = span.left_side, b = span.right_side;
-        PieceEnd left{span.left_x, edge_tables[a + 1][y], edge_tables[a + 2][y],
-                      edge_tables[a + 3][y]};
-        PieceEnd right{span.right_x + 1, edge_tables[b + 1][y], edge_tables[b + 2][y],
-                       edge_tables[b + 3][y]};
+        int32_t a_depth = edge_tables[a + 1][y], b_depth = edge_tables[b + 1][y];
         int32_t n = span.length;
-        if (n < (left.inv_depth == right.inv_depth ? 2048 : 64)) {
-            // Most spans are one piece; its left end is on the screen.
-            PieceTexel l{left, false, 0, 0}, r{right, false, 0, 0};
-            l.need();
-            r.need();
-            draw_texels<true, true>(rows[y], left.x, n, l.u, l.v, texel_step(l.u, r.u, n),
-                                    texel_step(l.v, r.v, n), span.brightness, span.brightness_step,
-                                    texels, 4095, 6);
+        if (n < (a_depth == b_depth ? 2048 : 64)) {
+            // Most spans are one piece.
+            RunTexels t =
+                run_texels(uint32_t(a_depth), uint32_t(edge_tables[a + 2][y]),
+                           uint32_t(edge_tables[a + 3][y]), uint32_t(b_depth),
+                           uint32_t(edge_tables[b + 2][y]), uint32_t(edge_tables[b + 3][y]), n);
+            draw_texels<true, true>(rows[y], span.left_x, n, t.u0, t.v0, t.du, t.dv,
+                                    span.brightness, span.brightness_step, texels, 4095, 6);
             continue;
         }
+        PieceEnd left{span.left_x, a_depth, edge_tables[a + 2][y], edge_tables[a + 3][y]};
+        PieceEnd right{span.right_x + 1, b_depth, edge_tables[b + 2][y], edge_tables[b + 3][y]};
         draw_pieces(rows[y], left, right, span.brightness, span.brightness_step, texels);
     }
     render_stage = saved_stage;
