@@ -350,6 +350,144 @@ __attribute__((noinline)) void draw_pieces(uint8_t* dst, const PieceEnd& a, cons
     }
 }
 
+// ---- Textured rows four at a time ----
+// The set-up of a textured row (its ends, brightness and texel steps) is a
+// handful of divisions. Four rows side by side in vector lanes take them as
+// double products: with r = (1 / d)(1 + 2^-40), rounded, x r lies above x /
+// d by less than a relative 2^-39 (and never below it), so for 0 <= x < 2^39
+// its whole part is floor(x / d): a whole quotient stays whole and any other
+// is at least 1 / d short of the next whole number. Lanes whose values lie
+// outside that (a depth below 2, texel distances of 2^15 or more, spans of
+// more than one piece) take the row-by-row set-up.
+
+using Words = int32_t __attribute__((vector_size(16)));   // four 32-bit lanes
+using Doubles = double __attribute__((vector_size(16)));  // two doubles
+using WordPair = int32_t __attribute__((vector_size(8)));
+
+struct RowSetups {
+    Words left, length, brightness, brightness_step, du, dv;
+    Words u, v;           // whole texels, below 2^31
+    Words visible, fast;  // all ones or zero per lane
+};
+
+inline __attribute__((always_inline)) Words load_words(const int32_t* p) {
+    Words w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+inline __attribute__((always_inline)) Words pick(Words mask, Words a, Words b) {
+    return (a & mask) | (b & ~mask);
+}
+
+// Lanes 0, 1 (half 0) or 2, 3 (half 1), read as unsigned.
+template <int Half>
+inline __attribute__((always_inline)) Doubles unsigned_doubles(Words w) {
+    auto biased = __builtin_shufflevector(w, w, 2 * Half, 2 * Half + 1) ^ INT32_MIN;
+    return __builtin_convertvector(biased, Doubles) + 2147483648.0;
+}
+
+template <int Half>
+inline __attribute__((always_inline)) Doubles signed_doubles(Words w) {
+    return __builtin_convertvector(__builtin_shufflevector(w, w, 2 * Half, 2 * Half + 1), Doubles);
+}
+
+inline __attribute__((always_inline)) Doubles biased_reciprocal(Doubles d) {
+    return 1.0 / d * (1.0 + 0x1p-40);
+}
+
+// floor(x / d) per lane from the halves' x and biased reciprocals; every
+// quotient below 2^31.
+inline __attribute__((always_inline)) Words quotients(Doubles x0, Doubles r0, Doubles x1,
+                                                      Doubles r1) {
+    return __builtin_shufflevector(__builtin_convertvector(x0 * r0, WordPair),
+                                   __builtin_convertvector(x1 * r1, WordPair), 0, 1, 2, 3);
+}
+
+// x / n truncated toward zero, |x| below 2^31.
+inline __attribute__((always_inline)) Words signed_quotients(Words x, Doubles r0, Doubles r1) {
+    Words negate = x >> 31;
+    Words magnitude = (x ^ negate) - negate;
+    Words q = quotients(signed_doubles<0>(magnitude), r0, signed_doubles<1>(magnitude), r1);
+    return (q ^ negate) - negate;
+}
+
+// Rows y .. y + 3 (all inside the edge tables). A lane is fast when one
+// run, no longer than its piece limit, covers its span: shorter than
+// same_limit where both ends have one depth, else than other_limit.
+inline __attribute__((always_inline)) RowSetups row_setups(int32_t y, int32_t width,
+                                                           int32_t same_limit,
+                                                           int32_t other_limit) {
+    auto at = [y](int table) { return load_words(&edge_tables[table][y]); };
+    RowSetups s;
+    Words a = at(EDGE_A_X) >> 4, b = at(EDGE_B_X) >> 4;
+    Words a_left = a <= b;
+    s.left = pick(a_left, a, b);
+    Words right = pick(a_left, b, a);
+    s.visible = (s.left < width) & (right >= 0);
+    s.length = right - s.left + 1;
+    auto end = [&](int value, bool left_end) {
+        Words from_a = at(EDGE_A_X + value), from_b = at(EDGE_B_X + value);
+        return left_end ? pick(a_left, from_a, from_b) : pick(a_left, from_b, from_a);
+    };
+    auto brightness = [&](bool left_end) {
+        Words shade = end(4, left_end), glow = end(5, left_end);
+        Words level = pick(shade > glow, shade, glow);
+        level = pick(level < 0, Words{} + 0, level);
+        return pick(level > 127, Words{} + 127, level);
+    };
+    Words bl = brightness(true), br = brightness(false);
+    s.brightness = bl * 128;
+    Words dl = end(1, true), dr = end(1, false);
+    Words limit = pick(dl == dr, Words{} + same_limit, Words{} + other_limit);
+    Words depths_ok = (dl >= 2) & (dr >= 2);
+    dl = pick(depths_ok, dl, Words{} + 2);
+    dr = pick(depths_ok, dr, Words{} + 2);
+    Doubles rl0 = biased_reciprocal(signed_doubles<0>(dl));
+    Doubles rl1 = biased_reciprocal(signed_doubles<1>(dl));
+    Doubles rr0 = biased_reciprocal(signed_doubles<0>(dr));
+    Doubles rr1 = biased_reciprocal(signed_doubles<1>(dr));
+    auto texels = [&](Words z, Doubles r0, Doubles r1) {
+        return quotients(unsigned_doubles<0>(z), r0, unsigned_doubles<1>(z), r1);
+    };
+    s.u = texels(end(2, true), rl0, rl1);
+    s.v = texels(end(3, true), rl0, rl1);
+    Words su = texels(end(2, false), rr0, rr1) - s.u;
+    Words sv = texels(end(3, false), rr0, rr1) - s.v;
+    // Distances below 2^15 keep the step numerators below 2^31.
+    Words near = (su > -32768) & (su < 32768) & (sv > -32768) & (sv < 32768);
+    su = pick(near, su, Words{});
+    sv = pick(near, sv, Words{});
+    Doubles rn0 = biased_reciprocal(signed_doubles<0>(s.length));
+    Doubles rn1 = biased_reciprocal(signed_doubles<1>(s.length));
+    s.du = signed_quotients(su * 65536, rn0, rn1);
+    s.dv = signed_quotients(sv * 65536, rn0, rn1);
+    s.brightness_step = signed_quotients((br - bl) * 128, rn0, rn1);
+    s.fast = depths_ok & near & (s.length < limit);
+    return s;
+}
+
+// Every visible row of top..bottom: fast(y, setups, lane) for the rows the
+// lanes set up, slow(y) for the rest.
+template <class Fast, class Slow>
+inline __attribute__((always_inline)) void texture_rows(int32_t top, int32_t bottom,
+                                                        int32_t same_limit, int32_t other_limit,
+                                                        Fast fast, Slow slow) {
+    int32_t width = screen_width;
+    int32_t y = first_row(top), last = final_row(bottom);
+    for (; y + 3 <= last && y + 3 < EDGE_ROWS; y += 4) {
+        RowSetups s = row_setups(y, width, same_limit, other_limit);
+        for (int k = 0; k < 4; ++k) {
+            if (!s.visible[k]) continue;
+            if (s.fast[k])
+                fast(y + k, s, k);
+            else
+                slow(y + k);
+        }
+    }
+    for (; y <= last; ++y) slow(y);
+}
+
 // A run of per-pixel values between the two ends of a fade span.
 uint8_t fade_run[4096 + 16];
 
@@ -447,22 +585,32 @@ void tmap_spans(int32_t top, int32_t bottom, const Texture* texture, uint8_t* co
     uint32_t mask = texture->size_mask;
     int32_t shift = std::clamp(texture->width_log2, 0, 31);
     bool opaque = texture->flags & TEXTURE_OPAQUE;
-    for (int32_t y = first_row(top), last = final_row(bottom); y <= last; ++y) {
+    auto draw = [&](int32_t y, int32_t left, int32_t n, uint32_t u0, uint32_t v0, int64_t du,
+                    int64_t dv, int32_t brightness, int32_t brightness_step) {
+        if (opaque)
+            draw_texels<true>(rows[y], left, n, u0, v0, du, dv, brightness, brightness_step, texels,
+                              mask, shift);
+        else
+            draw_texels<false>(rows[y], left, n, u0, v0, du, dv, brightness, brightness_step,
+                               texels, mask, shift);
+    };
+    auto fast = [&](int32_t y, const RowSetups& s, int k) {
+        draw(y, s.left[k], s.length[k], uint32_t(s.u[k]), uint32_t(s.v[k]), s.du[k], s.dv[k],
+             s.brightness[k], s.brightness_step[k]);
+    };
+    auto slow = [&](int32_t y) {
         TexSpan span;
-        if (!tex_span(y, span)) continue;
+        if (!tex_span(y, span)) return;
         int32_t a = span.left_side, b = span.right_side, n = span.length;
         // Perspective is exact at both ends of the span, linear between.
         RunTexels t =
             run_texels(uint32_t(edge_tables[a + 1][y]), uint32_t(edge_tables[a + 2][y]),
                        uint32_t(edge_tables[a + 3][y]), uint32_t(edge_tables[b + 1][y]),
                        uint32_t(edge_tables[b + 2][y]), uint32_t(edge_tables[b + 3][y]), n);
-        if (opaque)
-            draw_texels<true>(rows[y], span.left_x, n, t.u0, t.v0, t.du, t.dv, span.brightness,
-                              span.brightness_step, texels, mask, shift);
-        else
-            draw_texels<false>(rows[y], span.left_x, n, t.u0, t.v0, t.du, t.dv, span.brightness,
-                               span.brightness_step, texels, mask, shift);
-    }
+        draw(y, span.left_x, n, t.u0, t.v0, t.du, t.dv, span.brightness, span.brightness_step);
+    };
+    // One run per span, however long.
+    texture_rows(top, bottom, INT32_MAX, INT32_MAX, fast, slow);
     render_stage = saved_stage;
 }
 
@@ -477,25 +625,31 @@ void tmap_spans_alt(int32_t top, int32_t bottom, const Texture* texture, uint8_t
     int16_t saved_stage = render_stage;
     render_stage = RENDER_STAGE_TMAP;
     const uint8_t* texels = texture->rows[0];
-    for (int32_t y = first_row(top), last = final_row(bottom); y <= last; ++y) {
+    auto fast = [&](int32_t y, const RowSetups& s, int k) {
+        draw_texels<true, true>(rows[y], s.left[k], s.length[k], uint32_t(s.u[k]), uint32_t(s.v[k]),
+                                s.du[k], s.dv[k], s.brightness[k], s.brightness_step[k], texels,
+                                4095, 6);
+    };
+    auto slow = [&](int32_t y) {
         TexSpan span;
-        if (!tex_span(y, span)) continue;
+        if (!tex_span(y, span)) return;
         int32_t a = span.left_side, b = span.right_side;
         int32_t a_depth = edge_tables[a + 1][y], b_depth = edge_tables[b + 1][y];
         int32_t n = span.length;
         if (n < (a_depth == b_depth ? 2048 : 64)) {
-            // Most spans are one piece.
             RunTexels t =
                 run_texels(uint32_t(a_depth), uint32_t(edge_tables[a + 2][y]),
                            uint32_t(edge_tables[a + 3][y]), uint32_t(b_depth),
                            uint32_t(edge_tables[b + 2][y]), uint32_t(edge_tables[b + 3][y]), n);
             draw_texels<true, true>(rows[y], span.left_x, n, t.u0, t.v0, t.du, t.dv,
                                     span.brightness, span.brightness_step, texels, 4095, 6);
-            continue;
+            return;
         }
         PieceEnd left{span.left_x, a_depth, edge_tables[a + 2][y], edge_tables[a + 3][y]};
         PieceEnd right{span.right_x + 1, b_depth, edge_tables[b + 2][y], edge_tables[b + 3][y]};
         draw_pieces(rows[y], left, right, span.brightness, span.brightness_step, texels);
-    }
+    };
+    // Most spans are one piece.
+    texture_rows(top, bottom, 2048, 64, fast, slow);
     render_stage = saved_stage;
 }
