@@ -131,10 +131,11 @@ void fill_edge(int side_base, const int32_t* s, const int32_t* e, int32_t ys, in
         v.table = edge_tables[side_base + k];
     }
     // Four rows at a time in vector lanes where every numerator of a value is
-    // below 2^26 (the double quotient), else row by row with the 128-bit
-    // product. A value that does not change is its first value throughout.
+    // below 2^32 (the double quotient: a divisor of at least 2 keeps the
+    // quotients below 2^31), else row by row with the 128-bit product. A
+    // value that does not change is its first value throughout.
     uint64_t reciprocal = small_reciprocals[size_t(2 * steps)];
-    double narrow = narrow_double_reciprocal(int32_t(2 * steps));
+    double narrow = biased_reciprocal(double(2 * steps));
     for (int k = 0; k < EDGE_VALUES; ++k) {
         if (!(Want & (1u << k))) continue;
         const Value& v = values[k];
@@ -143,7 +144,7 @@ void fill_edge(int side_base, const int32_t* s, const int32_t* e, int32_t ys, in
             std::fill(v.table + first, v.table + last + 1, v.start);
             continue;
         }
-        if (v.twice * uint64_t(steps) + uint64_t(steps) >= NARROW_NUMERATOR_LIMIT) {
+        if (v.twice * uint64_t(steps) + uint64_t(steps) > UINT32_MAX) {
             uint64_t numerator = v.numerator;
             for (; row <= last; ++row, numerator += v.twice) {
                 auto q = int64_t(times_reciprocal(numerator, reciprocal));
@@ -155,7 +156,6 @@ void fill_edge(int side_base, const int32_t* s, const int32_t* e, int32_t ys, in
         auto twice = double(v.twice);
         PairDouble low = PairDouble{0, 1} * twice + double(v.numerator), high = low + 2 * twice;
         for (; row + 3 <= last; row += 4) {
-            // Quotients below 2^25: the signed conversion serves.
             auto q = QuadWord(__builtin_shufflevector(
                 __builtin_convertvector(low * narrow, PairInt),
                 __builtin_convertvector(high * narrow, PairInt), 0, 1, 2, 3));
@@ -165,7 +165,7 @@ void fill_edge(int side_base, const int32_t* s, const int32_t* e, int32_t ys, in
             high += 4 * twice;
         }
         for (double numerator = low[0]; row <= last; ++row, numerator += twice) {
-            uint32_t q = div_narrow_double(numerator, narrow);
+            uint32_t q = div_by_biased(numerator, narrow);
             v.table[row] = int32_t(start + ((q ^ negate) - negate));
         }
     }

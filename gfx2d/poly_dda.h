@@ -54,19 +54,24 @@ inline uint64_t div_small_unsigned(uint64_t x, int32_t n) {
     return times_reciprocal(x, small_reciprocals[size_t(n)]);
 }
 
-// The same quotient from a double product, for loops that take several at
-// once in vector lanes. r = (1 / n)(1 + 2^-40), rounded, lies above 1 / n by
-// a relative 2^-41 to 2^-39, so x r, rounded, never falls below x / n (a
-// whole quotient stays whole), and for x < 2^26 it exceeds x / n by less than
-// 2^-12 / n, short of the next whole number, which is at least 1 / n away.
-// Whole numbers below 2^53, and so every such x, are exact in a double.
-inline double narrow_double_reciprocal(int32_t n) {
-    return 1.0 / double(n) * (1.0 + 0x1p-40);
+// The quotient from a double product, for loops that take several at once
+// in vector lanes. r = (1 / n)(1 + 2^-40), rounded twice, lies above 1 / n
+// by a relative 2^-41 to 2^-39, and x r, rounded once more, still does: it
+// never falls below x / n (a whole quotient stays whole), and for x < 2^39
+// it exceeds x / n by less than 1 / n, while any other quotient is at least
+// 1 / n short of the next whole number. So its whole part is floor(x / n)
+// for every 0 <= x < 2^39 and n >= 1. Whole numbers below 2^53 are exact in
+// a double. T is double or a vector of doubles.
+constexpr int DOUBLE_NUMERATOR_BITS = 39;
+template <class T>
+inline T biased_reciprocal(T n) {
+    return 1.0 / n * (1.0 + 0x1p-40);
 }
 
-// floor(x / n) for 0 <= x < 2^26, r = narrow_double_reciprocal(n).
-inline uint32_t div_narrow_double(double x, double r) {
-    return uint32_t(int32_t(x * r));  // below 2^25
+// floor(x / n) for 0 <= x < 2^39 with a quotient below 2^31, r =
+// biased_reciprocal(double(n)).
+inline uint32_t div_by_biased(double x, double r) {
+    return uint32_t(int32_t(x * r));
 }
 
 inline int64_t div_small(int64_t x, int32_t n) {

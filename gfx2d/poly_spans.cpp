@@ -353,12 +353,9 @@ __attribute__((noinline)) void draw_pieces(uint8_t* dst, const PieceEnd& a, cons
 // ---- Textured rows four at a time ----
 // The set-up of a textured row (its ends, brightness and texel steps) is a
 // handful of divisions. Four rows side by side in vector lanes take them as
-// double products: with r = (1 / d)(1 + 2^-40), rounded, x r lies above x /
-// d by less than a relative 2^-39 (and never below it), so for 0 <= x < 2^39
-// its whole part is floor(x / d): a whole quotient stays whole and any other
-// is at least 1 / d short of the next whole number. Lanes whose values lie
-// outside that (a depth below 2, texel distances of 2^15 or more, spans of
-// more than one piece) take the row-by-row set-up.
+// double products with biased reciprocals (exact below 2^39). Lanes whose
+// values lie outside that (a depth below 2, texel distances of 2^15 or
+// more, spans of more than one piece) take the row-by-row set-up.
 
 using Words = int32_t __attribute__((vector_size(16)));   // four 32-bit lanes
 using Doubles = double __attribute__((vector_size(16)));  // two doubles
@@ -390,10 +387,6 @@ inline __attribute__((always_inline)) Doubles unsigned_doubles(Words w) {
 template <int Half>
 inline __attribute__((always_inline)) Doubles signed_doubles(Words w) {
     return __builtin_convertvector(__builtin_shufflevector(w, w, 2 * Half, 2 * Half + 1), Doubles);
-}
-
-inline __attribute__((always_inline)) Doubles biased_reciprocal(Doubles d) {
-    return 1.0 / d * (1.0 + 0x1p-40);
 }
 
 // floor(x / d) per lane from the halves' x and biased reciprocals; every

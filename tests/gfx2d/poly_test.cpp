@@ -161,6 +161,25 @@ TEST(ShadeTables, ReciprocalsDivideExactlyOverTheirRange) {
     EXPECT_EQ(div_small(int64_t{1} << 50, 3), (int64_t{1} << 50) / 3);
 }
 
+TEST(ShadeTables, BiasedDoubleReciprocalsDivideExactlyBelow2To39) {
+    // The same worst numerators for the double products: their overshoot
+    // also grows with x. The divisors are those of spans and edges, and the
+    // depths of textured ends (any from 2 up).
+    const uint64_t top = (uint64_t{1} << DOUBLE_NUMERATOR_BITS) - 1;
+    std::vector<uint64_t> divisors;
+    for (uint64_t n = 1; n <= uint64_t(SMALL_DIVISOR_MAX); ++n) divisors.push_back(n);
+    for (uint64_t n : {65535u, 65536u, 65537u, 1000003u, 16777216u, 2147483647u})
+        divisors.push_back(n);
+    for (uint64_t n : divisors) {
+        double r = biased_reciprocal(double(n));
+        uint64_t below = (top + 1) / n * n - 1;
+        for (uint64_t x : {below, below + 1 <= top ? below + 1 : below, n - 1, n, 2 * n - 1, top,
+                           uint64_t(UINT32_MAX) / n * n, uint64_t(UINT32_MAX)})
+            ASSERT_EQ(uint64_t(double(x) * r), x / n) << x << " / " << n;
+    }
+    EXPECT_EQ(div_by_biased(double(UINT32_MAX), biased_reciprocal(2.0)), UINT32_MAX / 2);
+}
+
 // ---- Choosing the fill --------------------------------------------------------------
 
 TEST_F(Poly_, FlatColourByBrightnessAndDaylight) {
@@ -401,6 +420,124 @@ TEST_F(Poly_, SubdividedTileSpans) {
     GoldenFrame subdivided = draw(tiled, 1);
     EXPECT_NE(subdivided.pixels, draw(plain, 1).pixels);
     EXPECT_GOLDEN(subdivided, "tile_perspective", 0x1f252a26u);
+}
+
+// Each row of a textured fill as the plain divisions give it, read from the
+// edge tables the fill left: the span between the sides' columns, the
+// texels at its ends divided by their depths, 16.16 steps and a brightness
+// step truncated toward zero, 64-bit texel counters. Rows drawn in more than
+// one piece are left out (skip says which).
+void reference_texture_rows(int32_t top, int32_t bottom, const Texture& t, bool opaque,
+                            bool (*skip)(int32_t n, int32_t left_depth, int32_t right_depth),
+                            std::vector<uint8_t>& out, std::vector<bool>& rows_checked) {
+    auto side = [](int table, int side_base, int32_t y) {
+        return edge_tables[side_base + table][y];
+    };
+    for (int32_t y = std::max(top, 0); y <= std::min(bottom, screen_height - 1); ++y) {
+        int32_t a = side(0, EDGE_A_X, y) >> 4, b = side(0, EDGE_B_X, y) >> 4;
+        int l = a <= b ? EDGE_A_X : EDGE_B_X, r = a <= b ? EDGE_B_X : EDGE_A_X;
+        int32_t left = std::min(a, b), n = std::max(a, b) - left + 1;
+        if (skip && skip(n, side(1, l, y), side(1, r, y))) {
+            rows_checked[size_t(y)] = false;
+            continue;
+        }
+        auto level = [&](int s) {
+            return std::clamp(std::max(side(4, s, y), side(5, s, y)), 0, 127);
+        };
+        int32_t bright = level(l) * 128;
+        auto step = int32_t((level(r) - level(l)) * 128 / n);
+        auto texel_at = [&](int s, int table) {
+            auto d = uint32_t(side(1, s, y));
+            return d == 0 ? UINT32_MAX : uint32_t(side(table, s, y)) / d;
+        };
+        uint32_t u0 = texel_at(l, 2), v0 = texel_at(l, 3);
+        int64_t du = (int64_t(texel_at(r, 2)) - u0) * 65536 / n;
+        int64_t dv = (int64_t(texel_at(r, 3)) - v0) * 65536 / n;
+        for (int32_t i = 0; i < n; ++i) {
+            int32_t x = left + i;
+            if (x < 0 || x >= screen_width) continue;
+            int64_t u = (int64_t(u0) << 16) + du * i, v = (int64_t(v0) << 16) + dv * i;
+            uint64_t address =
+                ((uint64_t(v >> 16) << t.width_log2) + uint64_t(u >> 16)) & t.size_mask;
+            uint8_t texel = t.rows[0][address];
+            if (opaque || texel)
+                out[size_t(y) * size_t(row_stride) + size_t(x)] =
+                    (&shade_table[0][0])[((bright + step * i) & 0xFF00) + texel];
+        }
+    }
+}
+
+TEST_F(Poly_, TexturedRowsMatchPlainDivisions) {
+    auto holes = [](int x, int y) {
+        return uint8_t((x * 7 + y * 3) % 5 == 0 ? 0 : 16 + (x ^ y) % 200);
+    };
+    TestTexture wide(7, 7, TEXTURE_OPAQUE, checker), holed(5, 3, 0, holes),
+        tiled(6, 6, TEXTURE_OPAQUE | TEXTURE_TILE64, tile);
+    struct Kind {
+        TestTexture* texture;
+        int32_t size;  // polygon extent, pixels
+        bool (*skip)(int32_t, int32_t, int32_t);
+    } kinds[] = {
+        {&wide, 300, nullptr},
+        {&holed, 120, nullptr},
+        // The tile: only rows of one piece.
+        {&tiled, 200,
+         [](int32_t n, int32_t dl, int32_t dr) { return n >= (dl == dr ? 2048 : 64); }},
+    };
+    game_srand(99);
+    std::vector<uint8_t> want(BACK_BUFFER_SIZE);
+    std::vector<bool> checked(SCREEN_MAX_HEIGHT);
+    int rows_compared = 0;
+    for (int mode = 0; mode < 2; ++mode) {
+        restart(mode);
+        for (const Kind& k : kinds)
+            for (int round = 0; round < 150; ++round) {
+                int32_t corners = 3 + game_rand() % 2, cx = game_rand() % (screen_width + 40) - 20,
+                        cy = game_rand() % (screen_height + 40) - 20;
+                std::vector<std::pair<int, int>> points;
+                for (int i = 0; i < corners; ++i)
+                    points.push_back({cx + game_rand() % k.size - k.size / 2,
+                                      cy + game_rand() % k.size - k.size / 2});
+                Poly p({});
+                for (auto [x, y] : points) {
+                    ScreenVertex sv{};
+                    sv.x = int16_t(x * 16 + game_rand() % 16);
+                    sv.y = int16_t(y * 16 + game_rand() % 16);
+                    int32_t kind = game_rand() % 16;
+                    sv.depth = kind == 0 ? 1 - game_rand() % 3 : 2 + game_rand() % 30000;
+                    sv.shade = uint8_t(game_rand() % 128);
+                    sv.glow = kind == 1 ? (game_rand() % 200) << 16 : 0;
+                    sv.u = int32_t(uint32_t(game_rand()) * 977u %
+                                   (uint32_t(k.texture->t.width * 3) << 16));
+                    sv.v = int32_t(uint32_t(game_rand()) * 131u %
+                                   (uint32_t(k.texture->t.height * 3) << 16));
+                    p.v.push_back(sv);
+                }
+                p.link();
+                perspective_on = game_rand() % 2;
+                int32_t per_vertex = game_rand() % 2;
+                std::memcpy(want.data(), back_buffer, BACK_BUFFER_SIZE);
+                poly_fill_textured(p.get(), p.count(), &k.texture->t, row_table, 40, per_vertex,
+                                   nullptr);
+                int32_t top = INT32_MAX, bottom = INT32_MIN;
+                for (const ScreenVertex& v : p.v) {
+                    top = std::min(top, v.y >> 4);
+                    bottom = std::max(bottom, v.y >> 4);
+                }
+                std::fill(checked.begin(), checked.end(), true);
+                bool opaque = (k.texture->t.flags & (TEXTURE_OPAQUE | TEXTURE_TILE64)) != 0;
+                reference_texture_rows(top, bottom, k.texture->t, opaque, k.skip, want, checked);
+                for (int32_t y = std::max(top, 0); y <= std::min(bottom, screen_height - 1); ++y) {
+                    if (!checked[size_t(y)]) continue;
+                    ++rows_compared;
+                    ASSERT_EQ(0, std::memcmp(row_table[y], &want[size_t(y) * size_t(row_stride)],
+                                             size_t(screen_width)))
+                        << "mode " << mode << " texture " << k.texture->t.width << " round "
+                        << round << " row " << y;
+                }
+            }
+    }
+    EXPECT_GT(rows_compared, 10000);
 }
 
 TEST_F(Poly_, SpriteFaceScalesTheFrameIntoItsBox) {
