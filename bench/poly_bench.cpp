@@ -146,6 +146,33 @@ void BM_fill_textured_tile64(benchmark::State& state) {
 }
 BENCHMARK(BM_fill_textured_tile64);
 
+// One screen-filling quad of the tile at one depth: every span is one run
+// of 640 pixels, so this is the pixel loop alone, beside the set-up-heavy
+// mix of BM_fill_textured_tile64.
+void BM_fill_textured_tile64_screen(benchmark::State& state) {
+    Scene& s = scene();
+    ScreenVertex quad[4]{};
+    const int corners[4][2] = {{0, 0}, {639, 0}, {639, 479}, {0, 479}};
+    for (int i = 0; i < 4; ++i) {
+        quad[i].x = int16_t(corners[i][0] * 16);
+        quad[i].y = int16_t(corners[i][1] * 16);
+        quad[i].depth = 3000;
+        quad[i].shade = uint8_t(20 + 20 * i);
+        quad[i].u = (corners[i][0] ? 63 : 0) << 16;
+        quad[i].v = (corners[i][1] ? 63 : 0) << 16;
+    }
+    ScreenVertex* ring[5];
+    perspective_on = 1;
+    for (auto _ : state) {
+        for (int i = 0; i < 4; ++i) ring[i] = &quad[i];
+        poly_fill_textured(ring, 4, &s.tile, row_table, 64, 1, nullptr);
+        benchmark::ClobberMemory();
+    }
+    perspective_on = 0;
+    state.SetItemsProcessed(state.iterations() * 640 * 480);
+}
+BENCHMARK(BM_fill_textured_tile64_screen);
+
 void BM_fill_sprite(benchmark::State& state) {
     run(
         state, [](Scene& s, ScreenVertex** r) { poly_fill_sprite(r, 3, &s.texture); }, true);
