@@ -112,6 +112,22 @@ inline int64_t texel_step(uint32_t t0, uint32_t t1, int32_t n) {
     return div_small((int64_t(t1) - int64_t(t0)) * 65536, n);
 }
 
+// texel_step for both texel axes; texel distances below 512 make step
+// numerators below 2^25, which one 64-bit product divides.
+inline __attribute__((always_inline)) void texel_steps(uint32_t u0, uint32_t v0, uint32_t u1,
+                                                       uint32_t v1, int32_t n, int64_t& du,
+                                                       int64_t& dv) {
+    int64_t su = int64_t(u1) - int64_t(u0), sv = int64_t(v1) - int64_t(v0);
+    if (n <= SMALL_DIVISOR_MAX && uint64_t(su + 511) <= 1022 && uint64_t(sv + 511) <= 1022) {
+        uint64_t reciprocal = narrow_reciprocals[size_t(n)];
+        du = div_narrow_signed(su * 65536, reciprocal);
+        dv = div_narrow_signed(sv * 65536, reciprocal);
+    } else {
+        du = texel_step(u0, u1, n);
+        dv = texel_step(v0, v1, n);
+    }
+}
+
 // The texels at the two ends of a run of n pixels, from their depth and
 // depth-divided texel values, and the steps from the first to the last.
 struct RunTexels {
@@ -149,16 +165,7 @@ inline __attribute__((always_inline)) RunTexels run_texels(uint32_t d0, uint32_t
         u1 = texel_div(uz1, d1);
         v1 = texel_div(vz1, d1);
     }
-    int64_t su = int64_t(u1) - int64_t(t.u0), sv = int64_t(v1) - int64_t(t.v0);
-    // Texel distances below 512 make step numerators below 2^25.
-    if (n <= SMALL_DIVISOR_MAX && uint64_t(su + 511) <= 1022 && uint64_t(sv + 511) <= 1022) {
-        uint64_t reciprocal = narrow_reciprocals[size_t(n)];
-        t.du = div_narrow_signed(su * 65536, reciprocal);
-        t.dv = div_narrow_signed(sv * 65536, reciprocal);
-    } else {
-        t.du = texel_step(t.u0, u1, n);
-        t.dv = texel_step(t.v0, v1, n);
-    }
+    texel_steps(t.u0, t.v0, u1, v1, n, t.du, t.dv);
     return t;
 }
 
@@ -340,8 +347,9 @@ __attribute__((noinline)) void draw_pieces(uint8_t* dst, const PieceEnd& a, cons
         if (left.end.x < width && right.end.x > 0) {
             left.need();
             right.need();
-            draw_texels<true, true>(dst, left.end.x, n, left.u, left.v,
-                                    texel_step(left.u, right.u, n), texel_step(left.v, right.v, n),
+            int64_t du, dv;
+            texel_steps(left.u, left.v, right.u, right.v, n, du, dv);
+            draw_texels<true, true>(dst, left.end.x, n, left.u, left.v, du, dv,
                                     brightness + brightness_step * (left.end.x - a.x),
                                     brightness_step, texels, 4095, 6);
         }
