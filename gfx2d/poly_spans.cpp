@@ -227,6 +227,14 @@ inline __attribute__((always_inline)) void narrow_run(uint8_t* out, int32_t m, u
     };
     Lanes us = u_lanes + u, vs = v_lanes + v, bs = b_lanes + uint32_t(b);
     int32_t g = 0;
+    // Two turns a loop: fewer loop steps, more lookups under way at once.
+    for (; g < m - 8; g += 8) {
+        group(us, vs, bs, g);
+        group(us + du * 4, vs + dv * 4, bs + db * 4, g + 4);
+        us += du * 8;
+        vs += dv * 8;
+        bs += db * 8;
+    }
     for (; g < m - 4; g += 4) {
         group(us, vs, bs, g);
         us += du * 4;
