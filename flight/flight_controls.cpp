@@ -213,5 +213,6 @@ void control_update(int32_t step) {
     }
 
     // 10. The flight step, unless the AI steers.
-    if (!levelled && (!(c->control_bits & 1) || c->camera_seat)) player_flight_step(c, step);
+    if (!levelled && (!(c->control_bits & CONTROL_AUTOPILOT) || c->camera_seat))
+        player_flight_step(c, step);
 }

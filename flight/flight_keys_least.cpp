@@ -11,17 +11,16 @@
 namespace {
 
 constexpr int32_t KEY_A = 30;
-constexpr uint8_t AUTOPILOT = 1, AI_MODE = 2;
 
 void autopilot_key(CraftRecord* c) {
     if (!c || c->orbit_state != 0) return;
-    if (c->control_bits & AUTOPILOT) {
-        c->control_bits &= uint8_t(~(AUTOPILOT | AI_MODE));
+    if (c->control_bits & CONTROL_AUTOPILOT) {
+        c->control_bits &= uint8_t(~(CONTROL_AUTOPILOT | CONTROL_AI_FULL));
         return;
     }
     engines_start(c);
     if (!c->drive_running) return;
-    c->control_bits |= AUTOPILOT;
+    c->control_bits |= CONTROL_AUTOPILOT;
     if (c->steering == 0) c->steering = 1;
 }
 

@@ -108,8 +108,6 @@ constexpr int32_t ITEM_CLOAK_FUEL = 58, ITEM_SHIELD_FUEL = 67, ITEM_REACTOR_FUEL
 constexpr int32_t ITEM_SHIELD_UPGRADE = 332, ITEM_CLOAK_UPGRADE = 333;
 constexpr int32_t STORE_REFILL = 10000;
 
-constexpr uint8_t AUTOPILOT = 1;
-
 int32_t last_tick_seen = 0;
 
 // ------------------------------------------------------------------ trace
@@ -428,7 +426,7 @@ void flight_step(int32_t last) {
     }
     if (flight_exit == 2 || game_paused) return;
     CraftRecord* c = commanded_craft;
-    if (c && (c->control_bits & AUTOPILOT)) c->lift = 0;
+    if (c && (c->control_bits & CONTROL_AUTOPILOT)) c->lift = 0;
     flight_calls.pilot_casualty_check();
     flight_calls.scenario_message_update();
     flight_calls.power_balance_check();

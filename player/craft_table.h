@@ -155,6 +155,21 @@ struct CraftRecord : DynObject {
 extern CraftRecord craft_table[CRAFT_COUNT];
 extern CraftRecord* commanded_craft;
 
+// Bits of control_bits: with the autopilot bit the AI flies the craft's
+// manoeuvres; with the full bit it also chooses its targets.
+constexpr uint8_t CONTROL_AUTOPILOT = 1;
+constexpr uint8_t CONTROL_AI_FULL = 2;
+
+inline CraftRecord& capital_ship() {
+    return craft_table[CRAFT_CAPITAL_SHIP];
+}
+
+// The second ids that mark the player's craft in the world, by kind.
+constexpr int16_t SECOND_ID_CAPITAL_SHIP = 4098;
+constexpr int16_t SECOND_ID_INTERCEPTOR = 4099;
+constexpr int16_t SECOND_ID_SHUTTLE = 4100;
+constexpr int16_t SECOND_ID_ATV = 4101;
+
 // The craft record the object is, decided by identity (one of the fourteen
 // entries of craft_table), or null. Other objects may carry craft indices
 // (a deployed team's persons), but only these records have the craft fields.

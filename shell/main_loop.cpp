@@ -122,7 +122,8 @@ void course_step() {
     if (commanded_craft->route) {
         commanded_craft->orders = 5;  // FLYTO
         commanded_craft->launcher_kind = 1;
-        commanded_craft->control_bits = uint8_t(commanded_craft->control_bits & ~3);
+        commanded_craft->control_bits =
+            uint8_t(commanded_craft->control_bits & ~(CONTROL_AUTOPILOT | CONTROL_AI_FULL));
     }
 }
 

@@ -42,8 +42,6 @@ namespace {
 constexpr int64_t REGION_BOUND = 805306368;
 constexpr int32_t SURFACE_CEILING = 8910000;
 constexpr int32_t CLIMB_OUT_ALTITUDE = 405000;
-constexpr uint8_t CONTROL_AUTOPILOT = 1;
-constexpr uint8_t CONTROL_AI_STEERING = 2;
 constexpr int32_t SEQUENCE_SPEED = 500000;
 
 struct Radii {
@@ -356,7 +354,7 @@ void craft_enter_surface() {
     const int32_t h = pteGroundHeight(Vec3{0, 0, 0});
     region_transfer(c, 1, Vec3{0, 0, h + 135000}, Vec3{1000, 0, h + 135000}, surface->parent,
                     surface);
-    c->control_bits &= static_cast<uint8_t>(~(CONTROL_AUTOPILOT | CONTROL_AI_STEERING));
+    c->control_bits &= static_cast<uint8_t>(~(CONTROL_AUTOPILOT | CONTROL_AI_FULL));
     const int32_t vcrs = c->type ? c->type->vcrs : 0;
     c->cruise_speed = vcrs;
     motion_set_speed_fraction(c, static_cast<int32_t>(int64_t(vcrs) * 1000 / 32));
@@ -459,7 +457,7 @@ void auto_sequence_end() {
             if (c) {
                 c->position = c->departure_point;
                 mat_set_column(c->orientation, 3, c->position.x, c->position.y, c->position.z);
-                c->control_bits &= static_cast<uint8_t>(~(CONTROL_AUTOPILOT | CONTROL_AI_STEERING));
+                c->control_bits &= static_cast<uint8_t>(~(CONTROL_AUTOPILOT | CONTROL_AI_FULL));
                 c->cruise_speed = c->type ? c->type->vmax : 0;
                 c->planetfall = 0;
             }

@@ -19,10 +19,6 @@
 
 namespace {
 
-CraftRecord& capital_ship() {
-    return craft_table[CRAFT_CAPITAL_SHIP];
-}
-
 int32_t view_of(const CraftRecord* c) {
     if (c->is_capital_ship) return VIEW_BRIDGE;
     if (c->is_shuttle) return VIEW_SHUTTLE;

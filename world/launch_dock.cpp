@@ -50,13 +50,6 @@ constexpr int32_t DOCKING_RANGE = 310000;
 constexpr int32_t LAUNCH_CONTROL_CONSUMER = 14;
 constexpr int32_t LAUNCH_PLATFORM_COMPONENT = 33;  // + the interceptor's number
 constexpr int32_t FLIGHT_DECK_COMPONENT = 43;
-constexpr int16_t SECOND_ID_INTERCEPTOR = 4099;
-constexpr int16_t SECOND_ID_SHUTTLE = 4100;
-constexpr int16_t SECOND_ID_ATV = 4101;
-
-CraftRecord& capital_ship() {
-    return craft_table[CRAFT_CAPITAL_SHIP];
-}
 
 int32_t index_of(const CraftRecord* c) {
     return static_cast<int32_t>(c - craft_table);

@@ -29,7 +29,6 @@ constexpr int32_t ORBIT_SPEED_LIMIT = 100000;  // below it DECELERATE ends
 constexpr int32_t ORBIT_LEAD_RANGE = 1000000;
 constexpr int32_t ORBIT_RADIUS = 8000000;
 constexpr int32_t LIFT_FULL = 85000;
-constexpr uint8_t CONTROL_AI_MANOEUVRES = 1, CONTROL_AI_FULL = 2;
 
 const char* const order_names[30] = {
     "STRIKE",   "INTERCEPT", "PATROL",           "CAP",          "RTB",         "FLYTO",

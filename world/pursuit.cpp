@@ -423,7 +423,8 @@ void pursuit_step(DynObject* o) {
     if (o->motion_bits & MOTION_STUNT) {
         stunt_step(o);
     } else {
-        if (!(is_commanded(o) && !(commanded_craft->control_bits & 1))) avoid_collisions(o, t);
+        if (!(is_commanded(o) && !(commanded_craft->control_bits & CONTROL_AUTOPILOT)))
+            avoid_collisions(o, t);
         bool jumped = false;
         while (pursue_state(o, t, jumped)) {
         }

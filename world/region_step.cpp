@@ -46,7 +46,6 @@ constexpr int16_t TYPE_FLAG_GUIDED = 0x4000;
 constexpr uint8_t WEAPON_KIND_UNGUIDED_WITHOUT_TARGET = 9;
 constexpr int32_t CLOAK_FULL = 64;
 constexpr int32_t GAME_MODE_XC = 21;
-constexpr uint8_t CONTROL_AI_MANOEUVRES = 1, CONTROL_AI_FULL = 2;
 
 // The held objects already stepped in this call: a held object is stepped
 // once, however many holders (or a cycle of holders) reach it.
@@ -240,7 +239,7 @@ void ai_proper(DynObject* o, int32_t dt) {
     if (!commanded || (commanded->control_bits & CONTROL_AI_FULL)) {
         retarget(o, dt);
         manoeuvre_step(o, dt);
-    } else if (commanded->control_bits & CONTROL_AI_MANOEUVRES) {
+    } else if (commanded->control_bits & CONTROL_AUTOPILOT) {
         manoeuvre_step(o, dt);
     } else {
         motion_speed_step(o);

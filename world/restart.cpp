@@ -124,7 +124,7 @@ void fresh_world() {
     c->shields = 0;
     view_kind = VIEW_EXTERNAL;
     c->active = 1;
-    c->control_bits |= 1 | 2;
+    c->control_bits |= CONTROL_AUTOPILOT | CONTROL_AI_FULL;
     reactor_start();
     engines_start(c);
     for (int r = 0; r < region_count; ++r)
@@ -204,7 +204,7 @@ void restart_in_nulspace() {
         c->radius = ship_group_normal->size >> 5;
     }
     c->id = 0;
-    c->second_id = 4098;
+    c->second_id = SECOND_ID_CAPITAL_SHIP;
     delete[] c->texts[1];
     c->texts[1] = text_duplicate("FO.CAF", "restart", __LINE__);
     delete[] c->texts[2];
@@ -231,7 +231,7 @@ void restart_in_nulspace() {
     c->shields = 0;
     c->target = nullptr;
     c->active = 1;
-    c->control_bits |= 1 | 2;
+    c->control_bits |= CONTROL_AUTOPILOT | CONTROL_AI_FULL;
     reset_pods(c);
     contact_count = -1;
     view_kind = VIEW_BRIDGE;
@@ -252,7 +252,7 @@ void launch_from_station() {
     auto_sequence = 0;
     auto_sequence_countdown = 0;
     transit_place_at_start(c, c->region);
-    c->control_bits = 1;
+    c->control_bits = CONTROL_AUTOPILOT;
     c->flag1079 = 0;
     if (c->is_capital_ship)
         view_kind = VIEW_BRIDGE;

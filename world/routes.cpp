@@ -148,7 +148,7 @@ void route_plot_course(Region* from, const char* destination) {
     craft->launcher_kind = 1;
     craft->mode746 = 1;
     craft->probe_launcher = 0;
-    if (craft->control_bits == 0) craft->control_bits = 1;
+    if (craft->control_bits == 0) craft->control_bits = CONTROL_AUTOPILOT;
     craft->manoeuvre = MANOEUVRE_COLLIDE;
     crew_message_post(NAV_OFFICER, "COURSE PLOTTED FROM NAV CO-ORDINATES", "SBV82ANO.WAV", nullptr,
                       500, 15, 0);

@@ -19,6 +19,7 @@
 #include "player/player_stock.h"
 #include "player/probe_slot.h"
 #include "scene/sky.h"
+#include "scene/view.h"
 #include "sound/sound.h"
 #include "world/dynobject.h"
 #include "world/manoeuvre.h"
@@ -27,7 +28,6 @@
 #include "world/region.h"
 #include "world/routes.h"
 #include "world/targeting.h"
-#include "scene/view.h"
 #include "world/weapons.h"
 
 Region* region_left_for_nulspace = nullptr;

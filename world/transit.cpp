@@ -33,15 +33,9 @@
 
 namespace {
 
-constexpr int16_t SECOND_ID_CAPITAL_SHIP = 4098;
-constexpr int16_t SECOND_ID_INTERCEPTOR = 4099;
 constexpr int32_t LAUNCH_DRONE = 9;
 constexpr int16_t STARTING_CLASS_A = 26;
 constexpr int16_t STARTING_CLASS_B = 24;
-
-CraftRecord& capital_ship() {
-    return craft_table[CRAFT_CAPITAL_SHIP];
-}
 
 Vec3 scaled(const Vec3& u, int32_t s) {
     Vec3 out;

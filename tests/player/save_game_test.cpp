@@ -127,6 +127,17 @@ class SaveGame : public ::testing::Test {
         world_reset();
         route_free_all();
     }
+    // The player's game saved in slot 0, and the three files it wrote: the
+    // command file, the crew log and the save game.
+    struct Saved {
+        std::string cmd, cml, sav;
+    };
+    Saved save_slot0() {
+        player_save(gamer, 0);
+        save_game_write();
+        return {files->dir.read("PLAYER0.CMD"), files->dir.read("PLAYER0.CML"),
+                files->dir.read("save/player0.sav")};
+    }
     DynObject* make(Region* r, int type) {
         DynObject* o = dynamic_alloc();
         dynamic_init(o, r, type, nullptr);
@@ -413,11 +424,8 @@ TEST_F(SaveGame, ACareerAndItsWorldComeBackWhole) {
     ic->active = 1;                  // a launched interceptor
     EXPECT_EQ(save_game_load(), 0);  // no file yet: the write makes it
     commanded_craft = ship;
-    player_save(gamer, 0);
-    save_game_write();
-    const std::string cmd = files->dir.read("PLAYER0.CMD"), cml = files->dir.read("PLAYER0.CML"),
-                      sav = files->dir.read("save/player0.sav");
-    ASSERT_FALSE(sav.empty());
+    const Saved first = save_slot0();
+    ASSERT_FALSE(first.sav.empty());
 
     world_reset();
     route_free_all();
@@ -428,11 +436,10 @@ TEST_F(SaveGame, ACareerAndItsWorldComeBackWhole) {
     ASSERT_EQ(save_game_load(), 1);
     EXPECT_EQ(commanded_craft, ship);
     EXPECT_EQ(ic->active, 1);
-    player_save(gamer, 0);
-    save_game_write();
-    EXPECT_EQ(files->dir.read("PLAYER0.CMD"), cmd);
-    EXPECT_EQ(files->dir.read("PLAYER0.CML"), cml);
-    EXPECT_EQ(files->dir.read("save/player0.sav"), sav);
+    const Saved again = save_slot0();
+    EXPECT_EQ(again.cmd, first.cmd);
+    EXPECT_EQ(again.cml, first.cml);
+    EXPECT_EQ(again.sav, first.sav);
     player_delete(gamer);
     gamer = nullptr;
     idx_tables_free();
@@ -451,11 +458,8 @@ TEST_F(SaveGame, RestartResumesTheSavedGame) {
     ASSERT_NE(flying, nullptr);
     flying->position = flying->moved = flying->step_start = {123456, -7890, 42};  // as flown
     EXPECT_EQ(save_game_load(), 0);  // no file yet: the write makes it
-    player_save(gamer, 0);
-    save_game_write();
-    const std::string cmd = files->dir.read("PLAYER0.CMD"), cml = files->dir.read("PLAYER0.CML"),
-                      sav = files->dir.read("save/player0.sav");
-    ASSERT_FALSE(sav.empty());
+    const Saved first = save_slot0();
+    ASSERT_FALSE(first.sav.empty());
 
     empty_world();
     player_delete(gamer);
@@ -468,11 +472,10 @@ TEST_F(SaveGame, RestartResumesTheSavedGame) {
     EXPECT_EQ(flying->position.x, 123456);
     EXPECT_EQ(flying->position.y, -7890);
     EXPECT_EQ(flying->active, 1);
-    player_save(gamer, 0);
-    save_game_write();
-    EXPECT_EQ(files->dir.read("PLAYER0.CMD"), cmd);
-    EXPECT_EQ(files->dir.read("PLAYER0.CML"), cml);
-    EXPECT_EQ(files->dir.read("save/player0.sav"), sav);
+    const Saved again = save_slot0();
+    EXPECT_EQ(again.cmd, first.cmd);
+    EXPECT_EQ(again.cml, first.cml);
+    EXPECT_EQ(again.sav, first.sav);
     player_delete(gamer);
     gamer = nullptr;
     idx_tables_free();

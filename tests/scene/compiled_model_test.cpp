@@ -94,12 +94,7 @@ class CompiledModel : public ::testing::Test {
     void SetUp() override {
         load_sine_table();
         ASSERT_TRUE(plat_init());
-        draw_setup(0);
-        view_centre_x = view_scale_x = 160;
-        view_centre_y = view_scale_y = 100;
-        light_vector = vec3_unit30(Vec3{1, 2, -3});
-        render_light = &light_vector;
-        anim_object_clock = -128;
+        model_view_setup();
     }
     void TearDown() override {
         while (texture_list) texture_free(texture_list);

@@ -12,9 +12,12 @@
 #include "gfx2d/poly.h"
 #include "gfx2d/screen.h"
 #include "player/craft_table.h"
+#include "scene/draw_grp.h"
 #include "scene/model_face.h"
 #include "scene/stages.h"
+#include "scene/stars.h"
 #include "scene/view.h"
+#include "tests/gfx2d/draw_fixture.h"
 #include "tools/databuild/sintab.h"
 #include "world/model_group.h"
 
@@ -23,6 +26,17 @@ namespace scene_test {
 // The rotations and arc sines read the game's sine table.
 inline void load_sine_table() {
     sintab_set(databuild::sintab_values().data());
+}
+
+// A cleared 320 x 200 back buffer for drawing a model: the view centred, a
+// light from the side and above, the animation clock at its start.
+inline void model_view_setup() {
+    draw_setup(0);
+    view_centre_x = view_scale_x = 160;
+    view_centre_y = view_scale_y = 100;
+    light_vector = vec3_unit30(Vec3{1, 2, -3});
+    render_light = &light_vector;
+    anim_object_clock = -128;
 }
 
 // Faces and vertices a test owns; the group points into them.

@@ -42,12 +42,7 @@ TEST(TestObject, LoadsFromTheBuildersDataAndDraws) {
         ++faces;
     }
     EXPECT_EQ(faces, 6);
-    draw_setup(0);
-    view_centre_x = view_scale_x = 160;
-    view_centre_y = view_scale_y = 100;
-    light_vector = vec3_unit30(Vec3{1, 2, -3});
-    render_light = &light_vector;
-    anim_object_clock = -128;
+    model_view_setup();
     const Matrix34 view = view_turned(150);
     draw_mesh_group(nullptr, g, 0, view, view, 3, 0);
     EXPECT_GT(drawn_pixels().size(), 300u);
