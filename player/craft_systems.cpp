@@ -24,10 +24,8 @@ constexpr int32_t RESERVE_MAX = 0x7FFF;
 constexpr int32_t SHIELD_FULL = 50000;
 constexpr int32_t SECOND_FULL = 30000;
 constexpr int32_t NOT_YET_IDENTIFIED = 0x7FFFFF;
-constexpr int8_t FULLY_CLOAKED = 64;
 constexpr int32_t RESEARCH_ENGINEER = 7;
 constexpr int32_t NOBODY = 255;
-
 
 // Integrity of a component of the capital ship or of the craft's own record.
 int32_t ship_part(int32_t n) {
@@ -187,7 +185,7 @@ void target_identify_step(WorldObject* target, CraftRecord* craft, int32_t amoun
     DynObject* t = as_dynamic(target);
     if (!t || !craft || t->identification == IDENTIFIED) return;
     if (log_file) t->identification = NOT_YET_IDENTIFIED + 1;
-    if (!force && t->cloak_level == FULLY_CLOAKED) return;
+    if (!force && t->cloak_level == CLOAK_FULL) return;
     const Vec3 d = vec3_minus(t->position, craft->position);
     const int32_t dist = vec_length(d.x, d.y, d.z);
     const int32_t k =

@@ -53,7 +53,6 @@ constexpr int32_t TEAM_SIZE = 20;
 constexpr int32_t MARINE_FIRST_PLACE = 77;
 constexpr int32_t MARINE_LAST_PLACE = 116;
 constexpr int32_t TEAM_CRAFT_OFFSET = 8;  // a shuttle's team: its craft index + 8
-constexpr int8_t FULL_CLOAK = 64;
 constexpr size_t TYPE_ARRIVAL_DISTANCE = 48;
 constexpr size_t TYPE_REFIT_TIME = 92;
 constexpr uint8_t CODE_DELIVER_CARGO = 212;
@@ -349,7 +348,7 @@ void manoeuvre_deploy_team(DynObject* o, int32_t dt) {
 // ---------------------------------------------------------------- beams
 
 void manoeuvre_beam_up(DynObject* o, int32_t) {
-    if (o->cloak_level != FULL_CLOAK) return;
+    if (o->cloak_level != CLOAK_FULL) return;
     report_left(o);
     dynamic_vanish(o);
 }

@@ -113,6 +113,9 @@ struct Projectile : WorldObject {
     int32_t tumble_rate;
 };
 
+// The cloak level of a fully cloaked object.
+constexpr int8_t CLOAK_FULL = 64;
+
 struct DynObject : Projectile {
     int16_t craft_index;   // 0..13 craft records, else -1
     int16_t person_place;  // roster place, -1
@@ -173,7 +176,7 @@ struct DynObject : Projectile {
     Vec3 return_point;
     Region* second_region;
     int32_t identification;
-    int8_t cloak_level;
+    int8_t cloak_level;  // 0 visible .. CLOAK_FULL
     uint8_t retarget_steps;
     uint8_t countdown;
     uint8_t on_ground;

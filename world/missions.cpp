@@ -35,8 +35,6 @@ int32_t scenario_stage = 0;
 
 namespace {
 
-constexpr uint8_t CLOAK_LEVEL_START = 64;
-
 char file_name[32];
 
 // The player's mission file, copied out of the library; a missing file ends
@@ -206,7 +204,7 @@ void mission_load_region(Region* region) {
         o->hull = static_cast<int16_t>(fix_muldiv(o->hull_max, second_percent, 100));
         std::memcpy(o->system_condition, conditions, 4);
         o->cloak_capable = cloak;
-        if (cloak) o->cloak_level = CLOAK_LEVEL_START;
+        if (cloak) o->cloak_level = CLOAK_FULL;
         o->flags |= OBJ_WAITING;
         region_add_object(region, o, nullptr);
     }

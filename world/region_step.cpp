@@ -44,7 +44,6 @@ namespace {
 constexpr int16_t TYPE_FLAG_PROJECTILE = 0x800;
 constexpr int16_t TYPE_FLAG_GUIDED = 0x4000;
 constexpr uint8_t WEAPON_KIND_UNGUIDED_WITHOUT_TARGET = 9;
-constexpr int32_t CLOAK_FULL = 64;
 constexpr int32_t GAME_MODE_XC = 21;
 
 // The held objects already stepped in this call: a held object is stepped

@@ -323,7 +323,7 @@ void run_action(WorldObject* self, const uint8_t* item) {
             break;
         case 0x50:
             if (DynObject* d = script_resolve_dynamic(self, script_s16(item, 2)))
-                d->cloak_level = item[1] ? 64 : 0;
+                d->cloak_level = item[1] ? CLOAK_FULL : 0;
             break;
         case 0x51:
             byte_switch(self, item, &DynObject::weapons_enabled);

@@ -67,7 +67,7 @@ int32_t grange(const DynObject* o) {
 }
 
 bool fully_cloaked(const DynObject* o) {
-    return o->cloak_level == 64;
+    return o->cloak_level == CLOAK_FULL;
 }
 
 // Craft records 0 to 4 by identity: the capital ship and the interceptors.

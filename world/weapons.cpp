@@ -47,7 +47,6 @@ namespace {
 constexpr int32_t ITEM_CLOAK_STABILISER = 333;
 constexpr int32_t CARGO_ITEM_KINDS = 331;  // item kinds 0 to 330 can be thrown off
 constexpr int32_t CARGO_TRIES = 5;
-constexpr int32_t FULL_CLOAK = 64;
 constexpr size_t NODE_STAGE_OFFSET = 44;
 
 const char* const incoming_lines[] = {"INBOUND, INBOUND!...", "INCOMING!", "WE'VE GOT AN INCOMING",
@@ -474,7 +473,7 @@ void cloak_disturb(WorldObject* object) {
     if (!o) return;
     if (gamer && player_stock(gamer, ITEM_CLOAK_STABILISER) != 0 && o == &craft_table[0]) return;
     if (o->cloak_level <= 0) return;
-    if (o->cloak_level == FULL_CLOAK) contact_count = -1;
+    if (o->cloak_level == CLOAK_FULL) contact_count = -1;
     const int32_t level = o->cloak_level - 10;
     o->cloak_level = static_cast<int8_t>(level < 1 ? 1 : level);
 }
@@ -524,7 +523,7 @@ void dynamic_explode(WorldObject* object, WorldObject* k, int32_t eject) {
     script_on_destroyed(o);
     script_on_destroyed_seen(o);
     if (o->cloak_level != 0) {
-        if (o->cloak_level == FULL_CLOAK) contact_count = -1;
+        if (o->cloak_level == CLOAK_FULL) contact_count = -1;
         o->cloak_level = 0;
     }
     if (o->person_place >= 0) {
