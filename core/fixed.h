@@ -90,10 +90,15 @@ int32_t vec_length(int32_t x, int32_t y, int32_t z);
 // A 2.30 vector just under unit length: each component v * 2^29 / d with
 // d = (length + 4) >> 1. The zero vector gives (0, 0, 0).
 void vec_normalize30(Vec3& out, int32_t x, int32_t y, int32_t z);
-// The same two as values.
+// vec_normalize30, vec_scale30 and vec_cross30 as values.
 inline Vec3 vec3_unit30(const Vec3& v) {
     Vec3 out;
     vec_normalize30(out, v.x, v.y, v.z);
+    return out;
+}
+inline Vec3 vec3_scaled30(const Vec3& v, int32_t s) {
+    Vec3 out;
+    vec_scale30(out, v.x, v.y, v.z, s);
     return out;
 }
 inline Vec3 vec3_cross30(const Vec3& a, const Vec3& b) {

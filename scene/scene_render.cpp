@@ -99,12 +99,6 @@ Vec3 column(const Matrix34& m, int i) {
     return {m.m[0][i], m.m[1][i], m.m[2][i]};
 }
 
-Vec3 scaled(const Vec3& v, int32_t s) {
-    Vec3 out;
-    vec_scale30(out, v.x, v.y, v.z, s);
-    return out;
-}
-
 }  // namespace
 
 Region* view_camera_setup(Region* region) {
@@ -137,8 +131,8 @@ Region* view_camera_setup(Region* region) {
     if (external) {
         mat_rotate_z(camera_matrix, camera_yaw);
         mat_rotate_y(camera_matrix, camera_pitch);
-        const Vec3 back =
-            scaled(column(camera_matrix, 0), fix_muldiv(viewer->radius, camera_distance, 1000));
+        const Vec3 back = vec3_scaled30(column(camera_matrix, 0),
+                                        fix_muldiv(viewer->radius, camera_distance, 1000));
         switch (view_side) {
             case SIDE_LOCKED:
                 camera_anchor = viewer->position;

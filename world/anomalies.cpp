@@ -18,12 +18,6 @@ struct Trip {
     Vec3 from, to, entry, exit;
 };
 
-Vec3 scaled(const Vec3& unit, int32_t length) {
-    Vec3 out;
-    vec_scale30(out, unit.x, unit.y, unit.z, length);
-    return out;
-}
-
 Trip trip_of(WorldObject* object) {
     Trip t{};
     t.from = object->position;
@@ -36,8 +30,8 @@ Trip trip_of(WorldObject* object) {
     const Vec3 dir = vec3_unit30(vec3_minus(t.to, t.from));
     const int32_t near = static_cast<int32_t>(uint32_t(object->radius) * 5u);
     const int32_t far = 10 * std::min(target->radius, ANOMALY_TARGET_RADIUS_CAP);
-    t.entry = vec3_plus(t.from, scaled(dir, near));
-    t.exit = vec3_minus(t.to, scaled(dir, far));
+    t.entry = vec3_plus(t.from, vec3_scaled30(dir, near));
+    t.exit = vec3_minus(t.to, vec3_scaled30(dir, far));
     return t;
 }
 

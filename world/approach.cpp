@@ -68,15 +68,9 @@ bool outside_bounds(const Vec3& p) {
     return x + y + z > uint64_t(REGION_BOUND * REGION_BOUND);
 }
 
-Vec3 scaled(const Vec3& u, int32_t s) {
-    Vec3 out;
-    vec_scale30(out, u.x, u.y, u.z, s);
-    return out;
-}
-
 // a + unit(b - a) x s.
 Vec3 toward(const Vec3& a, const Vec3& b, int32_t s) {
-    return vec3_plus(a, scaled(vec3_unit30(vec3_minus(b, a)), s));
+    return vec3_plus(a, vec3_scaled30(vec3_unit30(vec3_minus(b, a)), s));
 }
 
 const Vec3 Z_AXIS{0, 0, MATRIX_ONE + 1};
@@ -215,7 +209,7 @@ void common_ending(CraftRecord* c) {
 void sequence_flight(CraftRecord* c, const Vec3& from, const Vec3& to) {
     c->speed_setting = c->cruise_speed = SEQUENCE_SPEED;
     c->control_bits |= CONTROL_AUTOPILOT;
-    c->velocity = scaled(vec3_unit30(vec3_minus(to, from)), SEQUENCE_SPEED);
+    c->velocity = vec3_scaled30(vec3_unit30(vec3_minus(to, from)), SEQUENCE_SPEED);
     c->end_point = to;
     c->planetfall = 1;
     c->target = nullptr;
@@ -300,7 +294,7 @@ void orbit_toggle() {
     const Vec3 t = c->selected->position;
     const Vec3 d = vec3_unit30(vec3_minus(t, c->position));
     const Vec3 u = vec3_unit30(vec3_cross30(Z_AXIS, d));
-    c->destination = vec3_plus(t, scaled(u, 6000000));
+    c->destination = vec3_plus(t, vec3_scaled30(u, 6000000));
 }
 
 void orbit_state_update(WorldObject* object) {
@@ -329,7 +323,7 @@ void planetfall_start(const Vec3& t) {
     c->departure_point = s;
     c->arrival_point = t;
     const Vec3 u = vec3_unit30(vec3_cross30(Z_AXIS, vec3_unit30(vec3_minus(t, s))));
-    const Vec3 e = vec3_plus(t, scaled(u, 5242880));
+    const Vec3 e = vec3_plus(t, vec3_scaled30(u, 5242880));
     auto_path_a = s;
     auto_path_b = e;
     const Vec3 q = vec3_minus(e, s);

@@ -37,12 +37,6 @@ constexpr int32_t LAUNCH_DRONE = 9;
 constexpr int16_t STARTING_CLASS_A = 26;
 constexpr int16_t STARTING_CLASS_B = 24;
 
-Vec3 scaled(const Vec3& u, int32_t s) {
-    Vec3 out;
-    vec_scale30(out, u.x, u.y, u.z, s);
-    return out;
-}
-
 [[noreturn]] void no_starting_object(const Region* region) {
     // The name is copied first: the shutdown frees the world tables.
     const std::string name = region && region->name ? region->name : "";
@@ -165,9 +159,9 @@ void transit_place_at_start(CraftRecord* v, Region* region) {
     s->identification = IDENTIFIED;
     const Vec3 p = s->position;
     const Vec3 u = vec3_unit30(vec3_minus(p, s->orbit_object->position));
-    const Vec3 d1 = scaled(u, 1000000);
+    const Vec3 d1 = vec3_scaled30(u, 1000000);
     const Vec3 w = vec3_cross30(Vec3{0, 0, MATRIX_ONE + 1}, u);
-    const Vec3 d2 = scaled(w, 1000000);
+    const Vec3 d2 = vec3_scaled30(w, 1000000);
     const Vec3 at = vec3_plus(p, vec3_plus(d1, d2));
     object_place_facing(v, at, vec3_plus(at, vec3_plus(d1, d2)));
     CraftRecord* c = commanded_craft ? commanded_craft : v;
