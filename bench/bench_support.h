@@ -11,9 +11,13 @@
 #include "core/fixed.h"
 #include "platform/gkit.h"
 #include "platform/platform.h"
+#include "shell/startup.h"
 #include "tools/databuild/sintab.h"
 
+// With the hooks the game registers with the 2D layer at start-up, so fades
+// and frame copies cost what they cost in the game.
 inline void bench_screen_up() {
+    register_2d_hooks();
     setenv("ORBITANE_VIDEO", "headless", 1);
     plat_init();
     gk_mode_set(25);

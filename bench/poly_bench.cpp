@@ -9,7 +9,7 @@
 #include "core/random.h"
 #include "gfx2d/poly.h"
 #include "gfx2d/screen.h"
-#include "scene/texture.h"
+#include "gfx2d/texture.h"
 
 namespace {
 

@@ -2,9 +2,10 @@
 //
 // Up to 16 record libraries are open in numbered slots (1 to 16). The six
 // game libraries are opened at start-up in slots 1 to 6 (their numbers are
-// kept in lib_ids, shell/shell_globals.h). A loose file of the same name in
-// the local data directories replaces a record when it is not older, and a
-// loose file that no library holds is found through any slot.
+// kept in lib_ids below, by LibrarySlot, and shell/startup.cpp opens them).
+// A loose file of the same name in the local data directories replaces a
+// record when it is not older, and a loose file that no library holds is
+// found through any slot.
 //
 // Every caller follows one pattern:
 //     MfsEntry* e = MfsFindEntry(lib, "objects.dat");

@@ -10,6 +10,7 @@
 #include "core/mfs.h"
 #include "platform/platform.h"
 #include "platform/testsupport.h"
+#include "shell/startup.h"
 #include "tools/databuild/library_writer.h"
 
 int fuzz_last_exit = -1;
@@ -30,6 +31,7 @@ void fuzz_setup() {
     static bool done = false;
     if (done) return;
     done = true;
+    register_2d_hooks();  // what the game's start-up registers with the 2D layer
     setenv("ORBITANE_VIDEO", "headless", 1);
     // Songs are checked and played without the synthesiser: rendering a
     // soundfont would cost every input far more than reading it.

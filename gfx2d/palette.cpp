@@ -6,15 +6,10 @@
 #include "core/debuglog.h"
 #include "core/paths.h"
 #include "core/satdiv.h"
-#include "flight/cockpit_panel.h"
 #include "gfx2d/ramp.h"
 #include "gfx2d/screen.h"
 #include "platform/files.h"
 #include "platform/video.h"
-#include "player/setup_file.h"
-#include "pte/terrain_palette.h"
-#include "world/daynight_inputs.h"
-#include "world/events.h"
 
 uint8_t palette[256][3];
 uint8_t darken_remap[256];
@@ -25,6 +20,12 @@ int32_t palette_daylight = 63;
 int32_t palette_terrain_flag = 0;
 
 namespace {
+
+// What the game registered (see palette.h); null: the step does nothing of
+// the game's.
+void (*region_loaded_hook)(int32_t flag) = nullptr;
+void (*daynight_hook)() = nullptr;
+void (*faded_out_hook)() = nullptr;
 
 // Palette files live in data directory 1. Opened read-only: the data may be
 // on a CD.
@@ -84,8 +85,7 @@ void palette_load(const char* name, int32_t flag) {
             std::fclose(f);
         }
         palette_terrain_flag = flag;
-        if (flag != 0 || setup_options[SETUP_EXTERNAL_PLANET_RENDERING] == 0)
-            pteLoadTerrainPalette();
+        if (region_loaded_hook) region_loaded_hook(flag);
     } else {
         FILE* f = open_palette_file(DEFAULT_PALETTE_NAME);
         if (f) {
@@ -100,7 +100,8 @@ void palette_fade_out() {
     if (palette_faded) return;
     palette_faded = 1;
     daynight_level = -1;
-    palette_daynight();
+    daynight_changed = 0;
+    if (daynight_hook) daynight_hook();
     // With the log on the standard output the text must stay readable.
     if (log_level >= 0) {
         if (graphics_mode_shown()) {
@@ -114,13 +115,14 @@ void palette_fade_out() {
             plat_dac_write(16, 256 - 16, black);
         }
     }
-    panel_view = -1;
+    if (faded_out_hook) faded_out_hook();
 }
 
 void palette_restore() {
     if (!palette_faded) return;
     daynight_level = -1;
-    palette_daynight();
+    daynight_changed = 0;
+    if (daynight_hook) daynight_hook();
     palette_faded = 0;
     int32_t k = 320;
     if (daynight_changed && daynight_level >= 0) k = 5 * daynight_level;
@@ -140,14 +142,6 @@ int32_t daynight_level_at(int32_t position) {
     if (level < 1) level = 1;
     if (level > 63) level = 63;
     return level;
-}
-
-void palette_daynight() {
-    daynight_changed = 0;
-    DaynightInputs in = daynight_inputs();
-    if (!in.has_craft || !in.surface) return;
-    int32_t p = in.has_planet ? daynight_cycle_position(uint32_t(world_minutes), in.day_length) : 0;
-    palette_daynight_at(p);
 }
 
 void palette_daynight_at(int32_t position) {
@@ -217,6 +211,13 @@ void set_dac_colour(int32_t index, int32_t red, int32_t green, int32_t blue) {
     if (index < 0 || index > 255) return;
     uint8_t rgb[3] = {uint8_t(red), uint8_t(green), uint8_t(blue)};
     plat_dac_write(index, 1, rgb);
+}
+
+void palette_hooks_register(void (*region_loaded)(int32_t flag), void (*daynight)(),
+                            void (*faded_out)()) {
+    region_loaded_hook = region_loaded;
+    daynight_hook = daynight;
+    faded_out_hook = faded_out;
 }
 
 void palette_reset() {

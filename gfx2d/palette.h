@@ -1,7 +1,9 @@
 // The game palette and the DAC: loading its two halves from palette files
 // (colours 0-159 fixed for the whole game, 160-255 per region), blanking and
 // restoring the screen around mode changes, the day and night colours of
-// planet surfaces, and the darkening remap of the translucent panels.
+// planet surfaces for a given level, and the darkening remap of the
+// translucent panels. What of it reads the game's state is the game's own,
+// reached through the hooks below.
 #pragma once
 #include <cstdint>
 
@@ -29,9 +31,6 @@ void palette_fade_out();
 // Writes the palette back to the DAC, colours 160-255 scaled by the day and
 // night level.
 void palette_restore();
-// Recomputes the day and night level of the commanded craft's planet and,
-// when it changed, the dependent colours.
-void palette_daynight();
 // Darkens a box of the back buffer through darken_remap, corners cut at 45
 // degrees by 5 << hires pixels.
 void palette_darken_box(int32_t x0, int32_t y0, int32_t x1, int32_t y1);
@@ -49,6 +48,16 @@ int32_t daynight_level_at(int32_t position);
 void palette_daynight_at(int32_t position);
 // darken_remap for one colour.
 void darken_remap_update(int32_t colour);
+
+// What the palette must ask of the game, registered by the game at start-up
+// (as shutdown steps are); without a hook the step does nothing of the
+// game's. region_loaded: after palette_load read a region's colours 160-255,
+// with its flag, before darken_remap follows (the terrain palette merges
+// there); daynight: palette_fade_out and palette_restore recompute the day
+// level through it, daynight_level already -1; faded_out: last step of a
+// fade-out.
+void palette_hooks_register(void (*region_loaded)(int32_t flag), void (*daynight)(),
+                            void (*faded_out)());
 
 // Back to the start state: black palette, not faded, level -1 (tests).
 void palette_reset();

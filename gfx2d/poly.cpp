@@ -13,9 +13,7 @@
 #include "gfx2d/poly_dda.h"
 #include "gfx2d/ramp.h"
 #include "gfx2d/screen.h"
-#include "scene/anim_texture.h"
-#include "scene/face_material.h"
-#include "scene/texture.h"
+#include "gfx2d/texture.h"
 
 int16_t noise_table[97] = {};
 
@@ -307,10 +305,8 @@ void poly_draw(ScreenVertex** vertices, int32_t count, int32_t brightness,
                const FaceMaterial* material, int32_t allow) {
     if (!material) return;
     uint8_t flags = material->flags;
-    if (flags & MATERIAL_ANIMATED) {
-        if (anim_frame_texture(material)) poly_fill_sprite(vertices, count, &anim_texture);
-        return;
-    }
+    // The renderer draws an animated face's current frame as a sprite itself.
+    if (flags & MATERIAL_ANIMATED) return;
     bool shaded = (flags & MATERIAL_GOURAUD) && (allow & 1);
     bool textured = (flags & MATERIAL_TEXTURED) && (allow & 2) && current_texture;
     bool translucent = false;

@@ -84,6 +84,7 @@ int32_t colour_ramp(int32_t colour);
 // stores the first vertex in the spare last slot to close the ring.
 
 // One projected face: allow bit 0 permits Gouraud shading, bit 1 texturing.
+// An animated material draws nothing here: its frame is the renderer's.
 void poly_draw(ScreenVertex** vertices, int32_t count, int32_t brightness,
                const FaceMaterial* material, int32_t allow);
 

@@ -11,7 +11,7 @@
 #include "gfx2d/poly_dda.h"
 #include "gfx2d/ramp.h"
 #include "gfx2d/screen.h"
-#include "scene/texture.h"
+#include "gfx2d/texture.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "gfx2d/clip.h"
 #include "gfx2d/poly.h"
 #include "gfx2d/screen.h"
-#include "scene/face_material.h"
+#include "gfx2d/texture.h"
 
 namespace {
 

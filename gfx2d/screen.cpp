@@ -6,7 +6,6 @@
 #include "core/debuglog.h"
 #include "core/fatal.h"
 #include "core/mfs.h"
-#include "flight/tacscope_mouse.h"
 #include "gfx2d/palette.h"
 #include "gfx2d/rle.h"
 #include "platform/input.h"
@@ -330,16 +329,26 @@ void gl_save_background() {
         std::memcpy(background_rows[y], row_table[y], size_t(screen_width));
 }
 
+namespace {
+void (*before_present_hook)() = nullptr;
+void (*after_present_hook)() = nullptr;
+}  // namespace
+
+void present_hooks_register(void (*before)(), void (*after)()) {
+    before_present_hook = before;
+    after_present_hook = after;
+}
+
 void present_frame() {
     if (!back_buffer) return;
-    tacscope_mouse_hide();
+    if (before_present_hook) before_present_hook();
     if (hires) {
         for (int32_t y = 0; y < screen_height; ++y)
             write_video(uint32_t(y) * uint32_t(screen_width), row_table[y], uint32_t(screen_width));
     } else {
         std::memcpy(screen_memory, back_buffer, 64000);
     }
-    tacscope_mouse_show();
+    if (after_present_hook) after_present_hook();
 }
 
 void clear_back_buffer(int32_t colour) {

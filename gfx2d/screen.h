@@ -80,6 +80,10 @@ void gl_load_overlay_data(const uint8_t* data, size_t size);
 void gl_save_background();
 // The whole back buffer to the screen.
 void present_frame();
+// Registered by the game at start-up: what present_frame calls before its
+// copy (a pointer drawn on the screen comes off) and after it (the pointer
+// shows again). Null: nothing.
+void present_hooks_register(void (*before)(), void (*after)());
 // Rows 0 .. screen_height - 1, screen_width bytes each, to one colour.
 void clear_back_buffer(int32_t colour);
 // Carry out a run list: a bank record selects the video bank, a copy record

@@ -21,7 +21,7 @@ constexpr int EXIT_NO_GAME = 127;
 
 // One pass over the listing: a deleted file cannot come back in it, so the
 // pass ends.
-void delete_swap_files() {
+void launcher_delete_swap_files() {
     std::vector<PlatDirEntry> entries;
     if (!plat_dir_list("*.swp", &entries)) return;
     for (const PlatDirEntry& e : entries)
@@ -80,7 +80,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i) args.push_back(argv[i]);
 
-    delete_swap_files();
+    launcher_delete_swap_files();
     if (!host_null_handles_available(NULL_HANDLES)) {
         fputs(launcher_handles_message, stdout);
         return EXIT_NO_HANDLES;
@@ -90,7 +90,7 @@ int main(int argc, char** argv) {
     // A SIGTERM during the introduction was meant for the whole run: the
     // player got it, and the game is not started after it.
     if (const int code = host_termination_code()) {
-        delete_swap_files();
+        launcher_delete_swap_files();
         return code;
     }
     host_setenv(launcher_dos4gvm(args).c_str());
@@ -106,6 +106,6 @@ int main(int argc, char** argv) {
         code = EXIT_NO_GAME;
     }
 
-    delete_swap_files();
+    launcher_delete_swap_files();
     return code;
 }

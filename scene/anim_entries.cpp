@@ -7,7 +7,7 @@
 #include "core/fatal.h"
 #include "core/mfs.h"
 #include "core/switches.h"
-#include "scene/texture.h"
+#include "gfx2d/texture.h"
 #include "scene/texture_cache.h"
 
 AnimEntry anim_entries[ANIM_ENTRY_COUNT] = {

@@ -7,10 +7,10 @@
 #include "gfx2d/poly.h"
 #include "gfx2d/rle.h"
 #include "gfx2d/screen.h"
+#include "gfx2d/texture.h"
 #include "platform/byte_order.h"
 #include "scene/anim_entries.h"
 #include "scene/draw_grp.h"
-#include "scene/face_material.h"
 #include "scene/model_face.h"
 #include "scene/view.h"
 
@@ -105,4 +105,13 @@ const uint8_t* anim_frame_texture(const FaceMaterial* material) {
     return anim_face_frame(face.colour, face.normal[FACE_ANIM_PLAY_MODE],
                            face.normal[FACE_ANIM_START_STEP], uint32_t(anim_frame_clock),
                            anim_object_clock);
+}
+
+void face_poly_draw(ScreenVertex** vertices, int32_t count, int32_t brightness,
+                    const FaceMaterial* material, int32_t allow) {
+    if (material && (material->flags & MATERIAL_ANIMATED)) {
+        if (anim_frame_texture(material)) poly_fill_sprite(vertices, count, &anim_texture);
+        return;
+    }
+    poly_draw(vertices, count, brightness, material, allow);
 }

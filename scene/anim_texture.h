@@ -5,10 +5,11 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "scene/texture.h"
+#include "gfx2d/texture.h"
 
 struct FaceMaterial;
 struct MfsEntry;
+struct ScreenVertex;
 
 // The record of the frame last decoded for a face: the scratch bitmap's
 // pixels, its size, and 256 row slots (rebuilt only when the size changes).
@@ -19,6 +20,11 @@ extern Texture anim_texture;
 // filled in for it; null when the face shows nothing now, and it is then
 // not drawn.
 const uint8_t* anim_frame_texture(const FaceMaterial* material);
+// A projected face through the polygon filler: an animated face shows the
+// current frame of its animation as a sprite (nothing when it shows none),
+// any other face goes to poly_draw with the same arguments.
+void face_poly_draw(ScreenVertex** vertices, int32_t count, int32_t brightness,
+                    const FaceMaterial* material, int32_t allow);
 // The same for an animation index, play mode (negative: loop) and start
 // step, at the given scene-frame count and destruction step of the object
 // drawn (-128 for none or an intact one).

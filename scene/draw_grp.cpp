@@ -15,6 +15,7 @@
 #include "gfx2d/poly.h"
 #include "gfx2d/primitives.h"
 #include "gfx2d/screen.h"
+#include "gfx2d/texture.h"
 #include "player/craft_table.h"
 #include "player/setup_file.h"
 #include "pte/pte_game.h"
@@ -27,7 +28,6 @@
 #include "scene/sky.h"
 #include "scene/stages.h"
 #include "scene/stars.h"
-#include "scene/texture.h"
 #include "scene/view.h"
 #include "scene/visible_nodes.h"
 #include "world/dynobject.h"
@@ -202,7 +202,7 @@ void draw_region_face(Region* region, ModelGroup* group, ModelFace* f, int32_t d
     if (f->point_count > 5 && !(f->flags & (FACE_SMOOTH | FACE_TEXTURED)))
         poly_fill_concave(list, clip_count, f->shade, f->colour);
     else
-        poly_draw(list, clip_count, f->shade, &material, detail);
+        face_poly_draw(list, clip_count, f->shade, &material, detail);
 }
 
 void draw_tractor_beams(ModelGroup* group, const Matrix34& view, DynObject* o) {
@@ -472,7 +472,7 @@ void draw_mesh_group(Region* region, ModelGroup* group, int32_t start, const Mat
         ScreenVertex** list = poly_clip3d(f, base, spare, region ? region->surface : 0);
         if (!list) continue;
         const FaceMaterial material = face_material(*f);
-        poly_draw(list, clip_count, f->shade, &material, detail);
+        face_poly_draw(list, clip_count, f->shade, &material, detail);
     }
     --group_depth;
 }
@@ -532,7 +532,7 @@ void planet_group_draw(ModelGroup* sphere, int32_t start, const Matrix34& placem
         const FaceMaterial material = face_material(*f);
         if (setup_options[SETUP_EXTERNAL_PLANET_RENDERING] == 0) {
             ScreenVertex** list = poly_clip3d(f, base, spare, 0);
-            if (list) poly_draw(list, clip_count, f->shade, &material, 1);
+            if (list) face_poly_draw(list, clip_count, f->shade, &material, 1);
             continue;
         }
         copy_texture_coords(f, base);

@@ -11,7 +11,7 @@
 #pragma once
 #include <cstdint>
 
-#include "scene/face_material.h"
+#include "gfx2d/texture.h"
 #include "world/world_object.h"
 
 // Node flags.

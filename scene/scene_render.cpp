@@ -16,6 +16,7 @@
 #include "player/setup_file.h"
 #include "pte/terrain_palette.h"
 #include "scene/draw_grp.h"
+#include "scene/game_palette.h"
 #include "scene/stages.h"
 #include "scene/stars.h"
 #include "scene/view.h"

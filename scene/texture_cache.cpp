@@ -13,9 +13,9 @@
 #include "core/mfs.h"
 #include "core/switches.h"
 #include "gfx2d/palette.h"
+#include "gfx2d/texture.h"
 #include "platform/byte_order.h"
 #include "platform/files.h"
-#include "scene/texture.h"
 
 Texture* texture_list = nullptr;
 

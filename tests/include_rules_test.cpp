@@ -125,7 +125,7 @@ std::vector<std::string> include_violations(const fs::path& root, const Rules& r
                 const std::string target = folder_of(header);
                 bool ok = target == folder;
                 if (!ok && folder != "platform") ok = target == "core" || target == "platform";
-                if (!ok && folder != "platform" && folder != "core")
+                if (!ok && folder != "platform" && folder != "core" && folder != "gfx2d")
                     ok = rules.allowed.count({folder, target}) ||
                          rules.allowed.count({folder, header});
                 if (!ok)
@@ -152,6 +152,7 @@ TEST(IncludeRules, EveryIncludeOfTheGameIsAllowed) {
         EXPECT_TRUE(is_game_folder(folder_of(to + (to.find('/') == std::string::npos ? "/" : ""))))
             << "include rule to an unknown folder: " << from << " -> " << to;
         EXPECT_NE(from, "core") << "core/ includes only core/ and platform/";
+        EXPECT_NE(from, "gfx2d") << "gfx2d/ includes only core/ and platform/";
         EXPECT_NE(from, "platform") << "platform/ includes no game header";
     }
     const std::vector<std::string> bad = include_violations(source_dir, rules);
@@ -159,18 +160,19 @@ TEST(IncludeRules, EveryIncludeOfTheGameIsAllowed) {
 }
 
 // The checker itself, on a small tree: a core/ file reaching up into shell/
-// and world/, platform/ including core/, and a shell header other than the
-// hand-over one are caught, with their file and line; what the rows allow is
-// not.
+// and world/, a gfx2d/ file reaching up into scene/ even with a row for it,
+// platform/ including core/, and a shell header other than the hand-over one
+// are caught, with their file and line; what the rows allow is not.
 TEST(IncludeRules, TheCheckerCatchesWhatTheRulesForbid) {
     const Rules rules = read_rules(R"(<!-- include-rules: begin -->
 | folder | may include | why |
 |---|---|---|
 | player | shell/handover.h | screen numbers |
 | player | world | craft records |
+| gfx2d | scene | the filler's textures |
 <!-- include-rules: end -->)");
     ASSERT_TRUE(rules.problems.empty()) << joined(rules.problems);
-    EXPECT_EQ(rules.allowed.size(), 2u);
+    EXPECT_EQ(rules.allowed.size(), 3u);
 
     const fs::path root =
         fs::temp_directory_path() / ("include-rules-" + std::to_string(::getpid()));
@@ -188,6 +190,8 @@ TEST(IncludeRules, TheCheckerCatchesWhatTheRulesForbid) {
           "#include \"shell/handover.h\"\n#include \"world/region.h\"\n#include "
           "\"shell/main_loop.h\"\n");
     write("pte/v3d/e.cpp", "#include \"pte/mem_files.h\"\n");
+    write("gfx2d/f.cpp",
+          "#include \"gfx2d/poly.h\"\n#include \"core/fixed.h\"\n#include \"scene/texture.h\"\n");
     std::vector<std::string> bad = include_violations(root, rules);
     std::sort(bad.begin(), bad.end());
     fs::remove_all(root);
@@ -196,6 +200,8 @@ TEST(IncludeRules, TheCheckerCatchesWhatTheRulesForbid) {
         "rules do not allow",
         "core/b.h:2: includes \"world/region.h\" (core -> world), which ARCHITECTURE.md's include "
         "rules do not allow",
+        "gfx2d/f.cpp:3: includes \"scene/texture.h\" (gfx2d -> scene), which ARCHITECTURE.md's "
+        "include rules do not allow",
         "platform/sdl/c.cpp:3: includes \"core/fixed.h\" (platform -> core), which "
         "ARCHITECTURE.md's include rules do not allow",
         "player/d.cpp:3: includes \"shell/main_loop.h\" (player -> shell), which ARCHITECTURE.md's "

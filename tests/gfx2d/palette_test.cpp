@@ -13,6 +13,8 @@
 #include "gfx2d/screen.h"
 #include "platform/platform.h"
 #include "platform/testsupport.h"
+#include "scene/game_palette.h"
+#include "shell/startup.h"
 #include "tests/support/golden.h"
 #include "tests/support/temp_dir.h"
 #include "tools/databuild/palette_writer.h"
@@ -51,6 +53,7 @@ class Palette : public ::testing::Test {
         log_level = 0;
         log_file = nullptr;
         palette_reset();
+        register_2d_hooks();
     }
     void with_palettes(bool with_default = true) {
         if (with_default) dir.write("ste/DEFAULT.PAL", databuild::default_palette());
@@ -94,6 +97,36 @@ TEST_F(Palette, LoadsTheLowerPartFromDefaultAndTheUpperFromTheRegion) {
         int m = std::max({palette[c][0], palette[c][1], palette[c][2]});
         EXPECT_EQ(darken_remap[c], 64 + m / 2) << c;
     }
+}
+
+// What the palette asks of the game goes through the registered hooks, in
+// their places: the region hook with the flag after the region's colours and
+// before darken_remap follows them, the day level at a fade and a restore
+// (level already -1), the fade's end last. Without hooks the palette alone.
+TEST_F(Palette, HooksRunWhereTheGameIsAsked) {
+    with_palettes();
+    static std::string seen;
+    seen.clear();
+    palette_hooks_register(
+        [](int32_t flag) {
+            seen += "region " + std::to_string(flag) + ";";
+            palette[200][0] = palette[200][1] = palette[200][2] = 2;
+        },
+        [] { seen += "day " + std::to_string(daynight_level) + ";"; },
+        [] { seen += "faded;"; });
+    palette_load("DESERT", 5);
+    EXPECT_EQ(darken_remap[200], 65);
+    palette_restore();
+    EXPECT_EQ(seen, "day -1;faded;region 5;day -1;");
+
+    palette_hooks_register(nullptr, nullptr, nullptr);
+    panel_view = 3;
+    palette_load("DESERT", 1);
+    palette_restore();
+    EXPECT_EQ(kept(160, 96), slice(databuild::region_palette("DESERT"), 160, 96));
+    EXPECT_EQ(palette_terrain_flag, 1);
+    EXPECT_EQ(panel_view, 3);
+    EXPECT_EQ(seen, "day -1;faded;region 5;day -1;");
 }
 
 TEST_F(Palette, MissingRegionPaletteFallsBackToDefaultWithALogLine) {

@@ -10,8 +10,7 @@
 #include "gfx2d/palette.h"
 #include "gfx2d/poly_dda.h"
 #include "gfx2d/ramp.h"
-#include "scene/face_material.h"
-#include "scene/texture.h"
+#include "gfx2d/texture.h"
 #include "tests/gfx2d/draw_fixture.h"
 
 namespace {

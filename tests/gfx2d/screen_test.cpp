@@ -13,6 +13,7 @@
 #include "gfx2d/palette.h"
 #include "platform/platform.h"
 #include "platform/testsupport.h"
+#include "shell/startup.h"
 #include "tests/support/golden.h"
 #include "tests/support/temp_dir.h"
 #include "tools/databuild/library_writer.h"
@@ -269,6 +270,26 @@ TEST_F(Screen, PresentAndSpanCopiesGoThroughTheBankWindow) {
     GoldenFrame after = golden_from_video();
     EXPECT_FRAMES_EQUAL(after, expected, "copy_span_list_hires");
     EXPECT_GOLDEN(after, "copy_span_list_hires", 0xe45e9405u);
+}
+
+// The hooks the game registers run on either side of the copy: the one
+// before still sees the old screen, the one after the new. Without hooks the
+// copy alone.
+TEST_F(Screen, PresentHooksRunAroundTheCopy) {
+    use(0);
+    static std::vector<int> seen;  // video[0] as each hook finds it
+    seen.clear();
+    present_hooks_register([] { seen.push_back(plat_video_memory()[0]); },
+                           [] { seen.push_back(plat_video_memory()[0] + 1000); });
+    back_buffer[0] = 9;
+    present_frame();
+    EXPECT_EQ(seen, (std::vector<int>{0, 1009}));
+    present_hooks_register(nullptr, nullptr);
+    back_buffer[0] = 10;
+    present_frame();
+    EXPECT_EQ(plat_video_memory()[0], 10);
+    EXPECT_EQ(seen.size(), 2u);
+    register_2d_hooks();
 }
 
 TEST_F(Screen, LowResolutionPresentIsOneMove) {

@@ -12,6 +12,7 @@
 #include "gfx2d/poly.h"
 #include "gfx2d/screen.h"
 #include "player/craft_table.h"
+#include "scene/anim_texture.h"
 #include "scene/draw_grp.h"
 #include "scene/model_face.h"
 #include "scene/stages.h"
@@ -137,7 +138,7 @@ inline int draw_group(TestGroup& t, const Matrix34& view) {
         ScreenVertex** list = poly_clip3d(f, vertex_buffer, t.group.vertex_count + 5, 0);
         if (!list) continue;
         const FaceMaterial m = face_material(*f);
-        poly_draw(list, clip_count, f->shade, &m, 3);
+        face_poly_draw(list, clip_count, f->shade, &m, 3);
         ++drawn;
     }
     return drawn;

@@ -3,6 +3,7 @@
 #include "world/approach.h"
 
 #include "flight/flight_loop.h"
+#include "scene/game_palette.h"
 #include "tests/world/craft_world.h"
 #include "world/command.h"
 #include "world/daynight_inputs.h"
