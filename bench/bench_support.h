@@ -11,7 +11,7 @@
 #include "core/fixed.h"
 #include "platform/gkit.h"
 #include "platform/platform.h"
-#include "shell/startup.h"
+#include "shell/gfx2d_hooks.h"
 #include "tools/databuild/sintab.h"
 
 // With the hooks the game registers with the 2D layer at start-up, so fades

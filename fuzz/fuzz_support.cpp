@@ -10,7 +10,7 @@
 #include "core/mfs.h"
 #include "platform/platform.h"
 #include "platform/testsupport.h"
-#include "shell/startup.h"
+#include "shell/gfx2d_hooks.h"
 #include "tools/databuild/library_writer.h"
 
 int fuzz_last_exit = -1;

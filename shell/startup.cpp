@@ -18,12 +18,10 @@
 #include "core/profiler.h"
 #include "core/random.h"
 #include "core/switches.h"
-#include "flight/cockpit_panel.h"
 #include "flight/commlink.h"
 #include "flight/contact_list.h"
 #include "flight/flight_loop.h"
 #include "flight/joystick_controls.h"
-#include "flight/tacscope_mouse.h"
 #include "gfx2d/palette.h"
 #include "gfx2d/poly.h"
 #include "gfx2d/screen.h"
@@ -35,8 +33,8 @@
 #include "player/setup_file.h"
 #include "pte/pte_lifecycle.h"
 #include "scene/anim_entries.h"
-#include "scene/game_palette.h"
 #include "scene/sky.h"
+#include "shell/gfx2d_hooks.h"
 #include "shell/handover.h"
 #include "shell/main_loop.h"
 #include "sound/sound.h"
@@ -292,11 +290,6 @@ void parse_switches(int argc, char** argv) {
             }
         }
     }
-}
-
-void register_2d_hooks() {
-    palette_hooks_register(palette_region_loaded, palette_daynight, [] { panel_view = -1; });
-    present_hooks_register(tacscope_mouse_hide, tacscope_mouse_show);
 }
 
 int32_t init(int argc, char** argv) {

@@ -17,12 +17,6 @@ const char* svga_chip_name(int32_t chip);
 // a missing file and V? end the program.
 void parse_switches(int argc, char** argv);
 
-// Registers with the 2D layer what it must tell or ask the game: the palette's
-// terrain merge, day and night level and end of a fade-out, and the tactical
-// scope's pointer around each frame copy. The first start-up step; tests and
-// benchmarks that skip start-up call it too.
-void register_2d_hooks();
-
 // The switches, then the start-up steps in their order; 1 when it completes
 // (every failure ends the program).
 int32_t init(int argc, char** argv);

@@ -14,7 +14,7 @@
 #include "platform/platform.h"
 #include "platform/testsupport.h"
 #include "scene/game_palette.h"
-#include "shell/startup.h"
+#include "shell/gfx2d_hooks.h"
 #include "tests/support/golden.h"
 #include "tests/support/temp_dir.h"
 #include "tools/databuild/palette_writer.h"

@@ -13,7 +13,7 @@
 #include "gfx2d/palette.h"
 #include "platform/platform.h"
 #include "platform/testsupport.h"
-#include "shell/startup.h"
+#include "shell/gfx2d_hooks.h"
 #include "tests/support/golden.h"
 #include "tests/support/temp_dir.h"
 #include "tools/databuild/library_writer.h"

@@ -2,6 +2,7 @@
 // the frame lookups, object textures from their four sources, and freeing.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -423,6 +424,55 @@ TEST_F(Animate, AnimatedFaceThroughItsMaterial) {
     EXPECT_EQ(anim_frame_texture(&m), nullptr);
     FaceMaterial bare{MATERIAL_ANIMATED, 0};
     EXPECT_EQ(anim_frame_texture(&bare), nullptr);
+    anim_frame_clock = 0;
+}
+
+// The renderer's fill of a face: an animated one shows its current frame as
+// a sprite over its square (nothing without a frame), any other goes to the
+// filler's plain fills.
+TEST_F(Animate, FaceFillDrawsAnAnimatedFaceAsItsFrame) {
+    add_frames(frames);
+    open_libraries();
+    anim_load_entries();
+    hires = 0;
+    init_graph_mode();
+    ScreenVertex v[4] = {};
+    const int corner[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 4; ++i) {
+        v[i].x = int16_t((40 + 7 * corner[i][0]) * 16);
+        v[i].y = int16_t((10 + 7 * corner[i][1]) * 16);
+        v[i].u = (63 * corner[i][0]) << 16;
+        v[i].v = (63 * corner[i][1]) << 16;
+        v[i].depth = 1000;
+        v[i].shade = 64;
+    }
+    auto ring = [&](std::array<ScreenVertex*, 5>& r) {
+        for (int i = 0; i < 4; ++i) r[size_t(i)] = &v[i];
+        return r.data();
+    };
+    auto at = [](int x, int y) { return int(row_table[y][x]); };
+    ModelFace face{};
+    face.flags = FACE_ANIMATED;
+    face.normal[FACE_ANIM_PLAY_MODE] = -1;
+    FaceMaterial m = face_material(face);
+    anim_frame_clock = 4;
+    std::array<ScreenVertex*, 5> r{};
+    clear_back_buffer(0);
+    face_poly_draw(ring(r), 4, 64, &m, 3);
+    EXPECT_EQ(at(40, 10), 104);  // the frame's marked first texel
+    EXPECT_EQ(at(46, 16), 1);
+    EXPECT_EQ(at(48, 18), 0);
+    // Played once and no object being destroyed: no frame, nothing drawn.
+    face.normal[FACE_ANIM_PLAY_MODE] = 0;
+    anim_object_clock = -128;
+    clear_back_buffer(0);
+    face_poly_draw(ring(r), 4, 64, &m, 3);
+    EXPECT_EQ(at(40, 10), 0);
+    EXPECT_EQ(at(44, 14), 0);
+    // A face without the flag: a flat fill of its colour.
+    FaceMaterial flat{0, 50 << 16};
+    face_poly_draw(ring(r), 4, 64, &flat, 3);
+    EXPECT_EQ(at(44, 14), shade_table[32][50]);
     anim_frame_clock = 0;
 }
 

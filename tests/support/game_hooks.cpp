@@ -1,7 +1,7 @@
 // Every test program has the hooks the game registers with the 2D layer at
 // start-up, so the palette's fades and loads and the frame copy do in a test
 // what they do in the game, start-up run or not.
-#include "shell/startup.h"
+#include "shell/gfx2d_hooks.h"
 
 namespace {
 
