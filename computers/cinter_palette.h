@@ -21,6 +21,9 @@ extern const uint8_t cycle_251_table[8 * 3];
 extern const uint8_t cycle_252_table[16 * 3];
 extern const uint8_t cycle_253_table[6 * 3];
 extern const uint8_t cycle_254_table[6 * 3];
+// The text colour that screens cycle on entry 250: (20 + k, 20 + k, 100),
+// k = 0..20.
+extern const uint8_t text_cycle_table[21 * 3];
 
 // Fades entries first .. first + count - 1 (limited to 0..255) from the
 // DAC's values to a 768-byte target palette (null: black), through the

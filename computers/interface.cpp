@@ -17,7 +17,7 @@
 #include "computers/commlink.h"
 #include "computers/config_screen.h"
 #include "computers/database.h"
-#include "computers/logistics_screens.h"
+#include "logistics/logistics_screens.h"
 #include "computers/market.h"
 #include "computers/miscon.h"
 #include "computers/navitron.h"

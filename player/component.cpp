@@ -234,10 +234,14 @@ int32_t component_repair_tick(ComponentStatus* comp) {
     }
     comp->integrity = comp->repair_target;
     component_update_status(comp);
+    component_end_repair(comp);
+    return 1;
+}
+
+void component_end_repair(ComponentStatus* comp) {
     comp->plan_start = comp->repair_target = comp->run_base = 0;
     comp->minutes_left = comp->run_minutes = 0;
     comp->repair_method = REPAIR_NONE;
-    return 1;
 }
 
 ComponentStatus* component_of_slot(PLAYER* player, int32_t slot) {

@@ -87,6 +87,13 @@ inline int16_t component_minutes_left(const ComponentStatus* c) {
 inline void component_set_engineers_since(ComponentStatus* c, int32_t minute) {
     c->engineers_since = minute;
 }
+// The game minute the repair commenced (the engineers' stamp), 0 when none.
+inline int32_t component_repair_start(const ComponentStatus* c) {
+    return c->engineers_since;
+}
+inline void component_set_repair_method(ComponentStatus* c, int16_t method) {
+    c->repair_method = method;
+}
 void component_set_location(ComponentStatus* comp, Location* location);
 void component_clear_location(ComponentStatus* comp);
 inline void component_set_power_link(ComponentStatus* c, int16_t* word) {
@@ -114,6 +121,8 @@ void component_plan_repair(ComponentStatus* comp, int32_t taken, int32_t missing
 void component_add_repair_time(ComponentStatus* comp, int32_t minutes);
 // One engineer-minute of work; 1 when the repair is finished (or there was none).
 int32_t component_repair_tick(ComponentStatus* comp);
+// Forgets the booked repair: target, plan start, run base, minutes and method.
+void component_end_repair(ComponentStatus* comp);
 
 // The record of a component slot 0..220; null for any other number.
 ComponentStatus* component_of_slot(PLAYER* player, int32_t slot);

@@ -31,17 +31,17 @@ const char* const ship_systems[53] = {
     "HELM CONTROL",         "BRIDGE SYSTEMS",    "NAVIGATION COMPUTER", "MEDICAL MONITOR",
     "TARGETING COMPUTER",   "LIFE SUPPORT",      "TRANSPORTER",         "OPERATIONS CONSOLE",
     "PERSONNEL QTRS 1",     "TROOP QTRS 1",      "PERSONNEL QTRS 2",    "TROOP QTRS 2",
-    "TACTICAL COMPUTER",    "COMMS ARRAY",       "CORRIDOR AIR PLANT",  "GRAVITY CONTROL",
+    "TACTICAL COMPUTER",    "COMMS ARRAY",       "CORRIDOR AIR PLANT",  "LOGISTIX COMPUTER",
     "OFFICERS QTRS",        "MEDIBAY",           "RESEARCH LAB",        "DETENTION HOLD",
     "DECK 2 POWER GRID",    "CARGO BAY 1",       "CARGO BAY 2",         "CLONING BAY",
     "DECK 3 POWER GRID",    "WEAPONS POD 1",     "MINE LAUNCHER",       "FORE LASER TURRET",
     "WEAPONS POD 2",        "TRACTOR BEAM",      "PROBE LAUNCHER",      "ENGINEERING",
     "LAUNCH CATAPULT 1",    "LAUNCH CATAPULT 2", "INTERCEPTOR BAY 1",   "INTERCEPTOR BAY 2",
-    "INTERCEPTOR BAY 3",    "INTERCEPTOR BAY 4", "REACTOR COOLANT",     "REACTOR SHIELDING",
-    "PLASMA INJECTORS",     "SOLAR COLLECTORS",  "NUCLEAR REACTOR",     "FLIGHT DECK",
-    "SHIELD GENERATOR",     "HYPERDRIVE",        "SHUTTLE LAUNCH BAY",  "SENSOR ARRAY",
-    "TROOP DEPLOYMENT BAY", "MID LASER TURRET",  "AFT LASER TURRET",    "FORE BULKHEAD",
-    "AFT BULKHEAD",
+    "INTERCEPTOR BAY 3",    "INTERCEPTOR BAY 4", "REACTOR COOLANT",     "FUSION REACTOR",
+    "MAIN DRIVE",           "SOLAR COLLECTORS",  "NUCLEAR REACTOR",     "FLIGHT DECK",
+    "DEFLECTOR ARRAY",      "HYPERDRIVE",        "SHUTTLE LAUNCH BAY",  "SENSOR ARRAY",
+    "TROOP DEPLOYMENT BAY", "MID LASER TURRET",  "AFT LASER TURRET",    "HULL ARMOUR",
+    "SHIELD GENERATOR",
 };
 const char* const interceptor_systems[16] = {
     "IC HULL",         "IC SHIELDS",      "IC ENGINES",      "IC THRUSTERS",
@@ -60,20 +60,20 @@ const char* const atv_systems[14] = {
     "ATV WINCH",       "ATV LIGHTS", "ATV LIFE SUPPORT", "ATV CARGO HOLD",
 };
 
-// Ship systems whose unit is an upgrade group (the level fitted decides the unit).
+// Ship systems whose unit is a mount of interchangeable variants (the one
+// fitted decides the unit): the reactor, the main drive, the hull armour and
+// the shield generator.
 int16_t ship_unit(int slot) {
     switch (slot) {
-        case 4:
-            return 993;
-        case 44:
+        case 39:
             return 990;
-        case 45:
+        case 40:
             return 991;
-        case 47:
-            return 992;
-        case 19:
         case 51:
+            return 992;
         case 52:
+            return 993;
+        case 19:
             return 999;  // built into the hull
         default:
             return static_cast<int16_t>(100 + slot);
@@ -104,21 +104,26 @@ const NamedItem named_items[] = {
     {92, "UNSTABLE ISOTOPES", 0, 2, 0},      {94, "REACTIVE CRYSTALS", 0, 2, 0},
     {98, "REPLACEMENT ATV", 0, 400, 0},      {188, "REPLACEMENT DRONE", 0, 150, 0},
     {196, "SURVEY PROBE", 3, 5, 6},          {197, "TACTICAL PROBE", 3, 5, 6},
-    {198, "DEEP SPACE PROBE", 3, 5, 6},      {170, "SHIELD GENERATOR MK3", 1, 20, 0},
-    {171, "SHIELD GENERATOR MK1", 1, 20, 0}, {185, "SHIELD GENERATOR MK2", 1, 20, 0},
-    {242, "SHIELD GENERATOR MK4", 1, 20, 0}, {144, "SHIELD GENERATOR MK5", 1, 20, 0},
-    {251, "SHIELD GENERATOR MK6", 1, 20, 0}, {336, "SHIELD GENERATOR MK7", 2, 20, 0},
-    {232, "HYPERDRIVE MK1", 1, 30, 0},       {133, "HYPERDRIVE MK2", 1, 30, 0},
-    {138, "HYPERDRIVE MK3", 1, 30, 0},       {194, "HYPERDRIVE MK4", 1, 30, 0},
-    {193, "HYPERDRIVE MK5", 1, 30, 0},       {244, "SENSOR ARRAY MK1", 1, 10, 0},
-    {245, "SENSOR ARRAY MK2", 1, 10, 0},     {246, "SENSOR ARRAY MK3", 1, 10, 0},
-    {247, "SENSOR ARRAY MK4", 1, 10, 0},     {231, "TARGETING UNIT MK1", 1, 5, 0},
-    {176, "TARGETING UNIT MK2", 1, 5, 0},    {177, "TARGETING UNIT MK3", 1, 5, 0},
-    {178, "TARGETING UNIT MK4", 1, 5, 0},    {332, "TARGETING UNIT MK5", 2, 5, 0},
-    {331, "ALIEN ARTEFACT", 2, 1, 0},        {333, "ANCIENT STAR CHART", 2, 1, 0},
-    {334, "CRYSTAL MATRIX", 2, 1, 0},        {335, "DATA CORE", 2, 1, 0},
-    {337, "XENO SAMPLE", 2, 1, 0},           {338, "CLONING SERUM", 2, 1, 0},
-    {339, "NANITE SWARM", 2, 1, 0},          {340, "DARK MATTER VIAL", 2, 1, 0},
+    {198, "DEEP SPACE PROBE", 3, 5, 6},
+    // The variants of the four mounts: reactors, main drives, hull armour
+    // and shield generators.
+    {171, "FUSION REACTOR MK1", 1, 20, 0},   {185, "FUSION REACTOR MK2", 1, 20, 0},
+    {170, "FUSION REACTOR MK3", 1, 20, 0},   {242, "FUSION REACTOR MK4", 1, 20, 0},
+    {144, "FUSION REACTOR MK5", 1, 20, 0},   {251, "FUSION REACTOR MK6", 1, 20, 0},
+    {232, "MAIN DRIVE MK1", 1, 30, 0},       {133, "MAIN DRIVE MK2", 1, 30, 0},
+    {138, "MAIN DRIVE MK3", 1, 30, 0},       {194, "MAIN DRIVE MK4", 1, 30, 0},
+    {193, "MAIN DRIVE MK5", 1, 30, 0},       {244, "HULL ARMOUR MK1", 1, 10, 0},
+    {245, "HULL ARMOUR MK2", 1, 10, 0},      {246, "HULL ARMOUR MK3", 1, 10, 0},
+    {247, "HULL ARMOUR MK4", 1, 10, 0},      {231, "SHIELD GENERATOR MK1", 1, 5, 0},
+    {176, "SHIELD GENERATOR MK2", 1, 5, 0},  {177, "SHIELD GENERATOR MK3", 1, 5, 0},
+    {178, "SHIELD GENERATOR MK4", 1, 5, 0},
+    // The special cargo, named as the cargo list names it (332 and 336 are
+    // the last shield generator and reactor).
+    {331, "HYPERION SUBSPACE DEVICE", 2, 1, 0},     {332, "TACYON ANAGRAM SHIELD", 2, 5, 0},
+    {333, "TRANS-MATRIX CLOAKING DEVICE", 2, 1, 0}, {334, "R.A.N.D.O.M. WEAPON", 2, 1, 0},
+    {335, "R.A.N.D.O.M. DECODER", 2, 1, 0},         {336, "KARANIAN MACH IV REACTOR", 2, 20, 0},
+    {337, "ENHANCED NAVIGATION MODULE", 2, 1, 0},   {338, "CELESTIAL ORB", 2, 1, 0},
+    {339, "J.A.C.", 2, 1, 0},                       {340, "PHASED ARRAY IOD", 2, 1, 0},
 };
 
 // Weapons: code 257 + record; families share their first three letters.
@@ -257,11 +262,13 @@ std::vector<uint8_t> idx_systems() {
             s.label_box[2] = static_cast<int16_t>(x + 60);
             s.label_box[3] = static_cast<int16_t>(y - 8);
         }
-        // The unit, then one to five spare parts.
-        const int count = 1 + t % 6;
+        // The unit, then one to five spare parts; the mid laser turret
+        // needs 9 parts and the fore laser turret 19, which the panels page.
+        const int count = t == 49 ? 10 : (t == 27 ? 20 : 1 + t % 6);
         s.part_count = static_cast<int16_t>(count);
         s.parts[0] = unit;
-        for (int i = 1; i < count; ++i) s.parts[i] = static_cast<int16_t>(86 + (t + 3 * i) % 30);
+        for (int i = 1; i < count; ++i)
+            s.parts[i] = static_cast<int16_t>(86 + (count > 6 ? t + i : t + 3 * i) % 30);
         s.repair_factor = static_cast<int16_t>(2 + t % 11);
         put_record(b, t, system_record_layout, s);
     }

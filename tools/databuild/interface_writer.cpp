@@ -4,8 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "gfx2d/builtin_fonts.h"
-#include "gfx2d/text.h"
+#include "tools/databuild/canvas.h"
 #include "tools/databuild/pcx_writer.h"
 #include "tools/databuild/sample.h"
 #include "tools/databuild/smk_writer.h"
@@ -25,48 +24,6 @@ constexpr uint8_t TEXT = 127;
 constexpr uint8_t AMBER = 128;   // 128..159
 constexpr uint8_t VIOLET = 160;  // 160..191
 constexpr uint8_t RUST = 192;    // 192..223
-
-struct Canvas {
-    int width, height;
-    std::vector<uint8_t> pixels;
-    Canvas(int w, int h, uint8_t colour = 0)
-        : width(w), height(h), pixels(size_t(w) * size_t(h), colour) {}
-    void set(int x, int y, uint8_t colour) {
-        if (x >= 0 && x < width && y >= 0 && y < height) pixels[size_t(y) * width + x] = colour;
-    }
-    void fill(int x0, int y0, int x1, int y1, uint8_t colour) {
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) set(x, y, colour);
-    }
-    void frame(int x0, int y0, int x1, int y1, uint8_t colour) {
-        fill(x0, y0, x1, y0, colour);
-        fill(x0, y1, x1, y1, colour);
-        fill(x0, y0, x0, y1, colour);
-        fill(x1, y0, x1, y1, colour);
-    }
-    int text(const char* s, int x, int y, int scale, uint8_t colour) {
-        for (; *s; ++s) {
-            const int glyph = text_glyph_index(uint8_t(*s));
-            const int w = int(std::strlen(builtin_glyph_row(1, glyph, 0)));
-            for (int row = 0; row < 7; ++row) {
-                const char* art = builtin_glyph_row(1, glyph, row);
-                for (int col = 0; art[col]; ++col)
-                    if (art[col] == '#')
-                        fill(x + col * scale, y + row * scale, x + col * scale + scale - 1,
-                             y + row * scale + scale - 1, colour);
-            }
-            x += (w + 1) * scale;
-        }
-        return x;
-    }
-};
-
-int text_extent(const char* s, int scale) {
-    int w = 0;
-    for (; *s; ++s)
-        w += (int(std::strlen(builtin_glyph_row(1, text_glyph_index(uint8_t(*s)), 0))) + 1) * scale;
-    return w;
-}
 
 void ramp(std::vector<uint8_t>& p, int first, int count, int r, int g, int b) {
     for (int i = 0; i < count; ++i) {

@@ -2,8 +2,7 @@
 
 #include <cstring>
 
-#include "gfx2d/builtin_fonts.h"
-#include "gfx2d/text.h"
+#include "tools/databuild/canvas.h"
 #include "tools/databuild/palette_writer.h"
 #include "tools/databuild/pcx_writer.h"
 #include "tools/databuild/sample.h"
@@ -26,43 +25,6 @@ constexpr int BAND_LEFT = 436;
 constexpr int BAND_RIGHT = 632;
 constexpr int BAND_TOP = 262;
 constexpr int BAND_HEIGHT = 27;
-
-struct Canvas {
-    std::vector<uint8_t> pixels = std::vector<uint8_t>(size_t(TITLE_WIDTH) * TITLE_HEIGHT, 0);
-    void set(int x, int y, uint8_t colour) {
-        if (x >= 0 && x < TITLE_WIDTH && y >= 0 && y < TITLE_HEIGHT)
-            pixels[size_t(y) * TITLE_WIDTH + x] = colour;
-    }
-    void fill(int x0, int y0, int x1, int y1, uint8_t colour) {
-        for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) set(x, y, colour);
-    }
-    // Text in the 7-row built-in font, each pixel a scale x scale block; the
-    // colour of a row comes from shade(row) when given.
-    int text(const char* s, int x, int y, int scale, uint8_t colour, uint8_t ramp_base = 0) {
-        for (; *s; ++s) {
-            const int glyph = text_glyph_index(uint8_t(*s));
-            const int width = int(std::strlen(builtin_glyph_row(1, glyph, 0)));
-            for (int row = 0; row < 7; ++row) {
-                const char* art = builtin_glyph_row(1, glyph, row);
-                const uint8_t c = ramp_base ? uint8_t(ramp_base + 15 - row * 2) : colour;
-                for (int col = 0; art[col]; ++col)
-                    if (art[col] == '#')
-                        fill(x + col * scale, y + row * scale, x + col * scale + scale - 1,
-                             y + row * scale + scale - 1, c);
-            }
-            x += (width + 1) * scale;
-        }
-        return x;
-    }
-};
-
-int text_extent(const char* s, int scale) {
-    int w = 0;
-    for (; *s; ++s)
-        w += (int(std::strlen(builtin_glyph_row(1, text_glyph_index(uint8_t(*s)), 0))) + 1) * scale;
-    return w;
-}
 
 void draw_sky(Canvas& c) {
     // A deep blue night falling to black, with a fixed scatter of stars.
@@ -128,7 +90,7 @@ void add_title(SampleData& data) {
 }  // namespace
 
 std::vector<uint8_t> title_pixels() {
-    Canvas c;
+    Canvas c(TITLE_WIDTH, TITLE_HEIGHT);
     draw_sky(c);
     draw_planet(c);
     draw_title(c);

@@ -1,6 +1,6 @@
-// Not yet: the crew roster, the Logistix and the tactical computer show
-// nothing of the ship; plain pages with the icon bar.
-#include "computers/logistics_screens.h"
+// Not yet: the crew roster and the tactical computer show nothing of the
+// ship; plain pages with the icon bar.
+#include "logistics/logistics_screens.h"
 #include "computers/screen_page_least.h"
 #include "shell/handover.h"
 
@@ -16,9 +16,6 @@ int32_t page(const char* name, int32_t number) {
 
 int32_t roster_screen() {
     return page("ROSTER", SCREEN_ROSTER);
-}
-int32_t logistix_screen() {
-    return page("LOGISTIX", SCREEN_LOGISTIX);
 }
 int32_t tactical_screen() {
     return page("TACTICAL", SCREEN_TACTICAL);
