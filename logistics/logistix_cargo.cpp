@@ -207,8 +207,11 @@ int32_t logistix_jettison_open(HotSpot* spot) {
     logistix_draw_jettison_quantity();
     cinter_hotspot_bitmap(&cargo_pictures[CARGO_EJECT], 335, 340, 4, 1, logistix_jettison_close);
     cinter_hotspot_bitmap(&cargo_pictures[CARGO_CANCEL], 335, 427, 4, 0, logistix_jettison_close);
-    arrow(ARROW_DOWN, jettison_quantity > 1, 297, 550, 4, -1, logistix_jettison_adjust);
-    arrow(ARROW_UP, stock > jettison_quantity, 297, 569, 4, 1, logistix_jettison_adjust);
+    // Both steps stay spots; their images say whether a step is possible.
+    cinter_hotspot_bitmap(&arrow_bitmaps[ARROW_DOWN][jettison_quantity > 1 ? 1 : 0], 297, 550, 4,
+                          -1, logistix_jettison_adjust);
+    cinter_hotspot_bitmap(&arrow_bitmaps[ARROW_UP][stock > jettison_quantity ? 1 : 0], 297, 569, 4,
+                          1, logistix_jettison_adjust);
     cinter_hotspot_bitmap(&cargo_pictures[CARGO_ALL], 315, 536, 4, 0, logistix_jettison_adjust);
     const int32_t c = storage_class_of(jettison_item);
     logistix_draw_bay_labels(c);

@@ -246,8 +246,13 @@ void logistix_draw_repair_progress(int32_t slot, int32_t values_only) {
         const int32_t row = 254 + h + 14 * k;
         gk_colour(k == 6 ? (on == 0 ? 254 : 250) : 248);
         cinter_text_right(row, 300, text[k]);
-        if (k == 4) arrow_spot(ARROW_UP, standby > 0, row - 2, 303, 1, logistix_change_engineers);
-        if (k == 5) arrow_spot(ARROW_DOWN, on > 0, row, 303, -1, logistix_change_engineers);
+        // Both arrows stay spots; their images say whether a step is possible.
+        if (k == 4)
+            cinter_hotspot_bitmap(&arrow_bitmaps[ARROW_UP][standby > 0 ? 1 : 0], row - 2, 303, 4, 1,
+                                  logistix_change_engineers);
+        if (k == 5)
+            cinter_hotspot_bitmap(&arrow_bitmaps[ARROW_DOWN][on > 0 ? 1 : 0], row, 303, 4, -1,
+                                  logistix_change_engineers);
     }
     cinter_hotspot_bitmap(&logistix_pictures[SLOT_BACK_ARROW], 254 + h + 14 * 6 + 16, 50, 4, -1,
                           logistix_select_row);

@@ -13,6 +13,7 @@
 #include "shell/handover.h"
 #include "tests/computers/cinter_fixture.h"
 #include "tools/databuild/interface_writer.h"
+#include "tools/databuild/logistix_writer.h"
 
 struct TestPlace {
     const char* name;
@@ -27,6 +28,8 @@ class InterfaceTest : public CinterTest {
     void SetUp() override {
         CinterTest::SetUp();
         for (auto& [name, bytes] : databuild::interface_library_entries())
+            entries.push_back({name, bytes});
+        for (auto& [name, bytes] : databuild::logistix_library_entries())
             entries.push_back({name, bytes});
         open_library();
         lib_frontend = lib;

@@ -370,7 +370,13 @@ TEST_F(InterfacePages, LogistixAtHeadquartersThenTradeThroughTheIconBar) {
     EXPECT_EQ(state_previous, SCREEN_TRADE);
     EXPECT_EQ(logo_open, 1) << "the headquarters logo";
 
-    const std::vector<uint8_t> background = databuild::location_background_pixels(1);
+    // The docked Logistix: its picture over the headquarters' background.
+    std::vector<uint8_t> background = databuild::location_background_pixels(1);
+    int w = 0, h = 0;
+    const std::vector<uint8_t> docked = databuild::logistix_picture_pixels("engineer.pcx", &w, &h);
+    ASSERT_EQ(docked.size(), background.size());
+    for (size_t i = 0; i < docked.size(); ++i)
+        if (docked[i]) background[i] = docked[i];
     ASSERT_EQ(page.size(), size_t(60 * 640));
     for (int y = 60; y < 120; ++y)
         for (int x = 0; x < 520; ++x)

@@ -105,7 +105,7 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
     for (int s : screens) {
         // What the pages of the screens not built yet leave after Escape,
         // with 1234 as the screen to resume: the transits, the trade,
-        // mission, Logistix and tactical pages fly on (20) from their own
+        // mission and tactical pages fly on (20) from their own
         // number; the commlink flies on from the screen it came from; the
         // Navitron goes back to it; the restore, save and database pages
         // go back to the title (2) keeping their number; the configuration
@@ -121,9 +121,11 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
             case 6:
             case 9:
             case 10:
-            case 18:
             case 19:
                 result = 0, current = 20, previous = uint16_t(s);
+                break;
+            case 18:  // the Logistix without a PLAYER shows nothing and flies on
+                result = 0, current = 20, previous = 18, shows_page = false;
                 break;
             case 8:
                 result = 0, current = 1234, previous = 1234;
