@@ -96,7 +96,9 @@ class LogistixScreenTest : public InterfaceTest {
                 std::snprintf(name, sizeof name, "ar%d%d.pcx", a, s);
                 cinter_bitmap_load_pcx(lib, name, &arrow_bitmaps[a][s], nullptr);
             }
-        cinter_bitmap_load_pcx(lib, "locbak0.pcx", &screen_background, nullptr);
+        uint8_t palette[768];
+        cinter_bitmap_load_pcx(lib, "locbak0.pcx", &screen_background, palette);
+        gk_dac_write(0, 256, palette);
     }
     void free_panel_pictures() {
         for (BitmapObject& b : logistix_pictures) cinter_bitmap_free(&b);

@@ -22,7 +22,8 @@ constexpr uint32_t DECK_VIEW = 0x4229cf15u;
 constexpr uint32_t POWER_PAGE = 0x834230a7u;
 constexpr uint32_t JETTISON_PANEL = 0x1c1ec4cau;
 constexpr uint32_t DOCKED_COSTS = 0x79f734abu;
-constexpr uint32_t ENGINEERS_PANEL = 0xc48fbac9u;
+constexpr uint32_t ENGINEERS_PAGE_1 = 0x736335cbu;
+constexpr uint32_t ENGINEERS_PAGE_2 = 0xdc2c5eabu;
 
 // The ship's kind strip and the second strip's spots: quarter n of the
 // 220-column strip at (205, 72).
@@ -329,16 +330,18 @@ TEST_F(LogistixPanels, EngineersPanel) {
     crew_member(p, 17)->flags = CREW_DEAD;
     crew_member(p, 18)->flags = CREW_ACTIVE;
     crew_member(p, 18)->duty = 297;
-    first_engineer_shown = 10;
+    // Page 1: a dead engineer and one on a deck duty; the toggle to page 2.
+    first_engineer_shown = 0;
     logistix_draw_engineers(p);
-    const GoldenFrame frame = golden_from_video();
-    EXPECT_GOLDEN(frame, "logistix_engineers", ENGINEERS_PANEL);
-    EXPECT_EQ(ids(3), (std::vector<int>{0}));
-    HotSpot toggle{};
-    toggle.id = 0;
-    logistix_show_engineers(&toggle);
-    EXPECT_EQ(first_engineer_shown, 0);
+    EXPECT_GOLDEN(golden_from_video(), "logistix_engineers_1", ENGINEERS_PAGE_1);
     EXPECT_EQ(ids(3), (std::vector<int>{10}));
+    HotSpot toggle{};
+    toggle.id = 10;
+    logistix_show_engineers(&toggle);
+    // Page 2: engineer 12 on the repair of slot 30, with its completion.
+    EXPECT_EQ(first_engineer_shown, 10);
+    EXPECT_EQ(ids(3), (std::vector<int>{0}));
+    EXPECT_GOLDEN(golden_from_video(), "logistix_engineers_2", ENGINEERS_PAGE_2);
     free_panel_pictures();
 }
 
