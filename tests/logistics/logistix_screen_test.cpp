@@ -14,6 +14,8 @@
 #include "player/component.h"
 #include "player/crew_member.h"
 #include "player/ship_power.h"
+#include "player/player_stock.h"
+#include "tests/logistics/logistix_career.h"
 #include "tests/logistics/logistix_fixture.h"
 
 namespace {
@@ -203,6 +205,28 @@ TEST_F(LogistixPages, WithoutAPlayerNothingIsDrawn) {
     EXPECT_EQ(logistix_screen(), SCREEN_FLIGHT);
     EXPECT_EQ(state_previous, SCREEN_LOGISTIX);
     EXPECT_EQ(screen(), before);
+}
+
+TEST_F(LogistixPages, TheRunsClicksDoWhatTheOperationsDo) {
+    prepare_logistix_career(p);
+    run(move(0, 300, 300) + logistix_career_clicks(1500) + leave(16000), {});
+    // The same career with the same operations called directly.
+    game_srand(5);
+    PLAYER* q = player_construct();
+    player_new_game(q, 0);
+    q->identity = 1;
+    prepare_logistix_career(q);
+    power_adjust(q, CAREER_CONSUMER, 1);
+    power_adjust(q, CAREER_CONSUMER, 1);
+    player_add_items(q, CAREER_JETTISONED, -1);
+    component_set_repair_method(component_of_slot(q, CAREER_SLOT), REPAIR_FROM_PARTS);
+    system_schedule_repair(q, CAREER_SLOT);
+    std::vector<uint8_t> clicked(PLAYER_IMAGE_SIZE), called(PLAYER_IMAGE_SIZE);
+    player_image_write(p, clicked.data());
+    player_image_write(q, called.data());
+    player_delete(q);
+    EXPECT_EQ(p->power_allocation[CAREER_CONSUMER], 6);
+    for (size_t i = 0; i < clicked.size(); ++i) ASSERT_EQ(clicked[i], called[i]) << "byte " << i;
 }
 
 using LogistixPanels = LogistixScreenTest;
