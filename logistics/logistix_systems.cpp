@@ -269,11 +269,10 @@ int32_t logistix_show_placement(HotSpot* spot) {
                           int(set_number(kind, index)), int(n + 1));
             BitmapObject& pic = logistix_pictures[SLOT_PLACEMENTS + n];
             logistix_load_picture(&pic, name);
-            cinter_bitmap_recolour_copy(&work, &pic, row - PICTURE_ROW, column - PICTURE_COLUMN,
-                                        PLACEMENT_COLOUR, row_status_colour(c), 1);
             cinter_hotspot_add(cinter_list_head(3), row, column, row + pic.height,
                                column + pic.width, n, &pic, logistix_select_row);
         }
+        logistix_compose_placements(&work, kind, index);
     }
     std::string label = craft_location_label(kind, index);
     if (logistix_craft_deployed(kind, index)) label += "  - DEPLOYED";
@@ -284,6 +283,19 @@ int32_t logistix_show_placement(HotSpot* spot) {
     cinter_bitmap_free(&work);
     cinter_mouse_show();
     return 1;
+}
+
+void logistix_compose_placements(BitmapObject* work, int32_t kind, int32_t index) {
+    const int32_t count = logistix_placement_count(kind, index);
+    for (int32_t n = 0; n < count; ++n) {
+        const ComponentStatus* c = logistix_row_component(kind, index, n);
+        const BitmapObject& pic = logistix_pictures[SLOT_PLACEMENTS + n];
+        int32_t row = 0, column = 0;
+        if (!c || !pic.pixels || !logistix_placement_position(kind, index, n, &row, &column))
+            continue;
+        cinter_bitmap_recolour_copy(work, &pic, row - PICTURE_ROW, column - PICTURE_COLUMN,
+                                    PLACEMENT_COLOUR, row_status_colour(c), 1);
+    }
 }
 
 void logistix_row_label(int32_t kind, int32_t index, int32_t row, char* out, int32_t size) {

@@ -26,6 +26,9 @@ bool logistix_placement_position(int32_t kind, int32_t index, int32_t n, int32_t
 // the status colour: a placement picture as a highlighted row shows it.
 void logistix_highlight_picture(BitmapObject* destination, const BitmapObject* source,
                                 int32_t colour);
+// The loaded placement pictures of (kind, index) copied into a picture of
+// the deck's size, colour 10 in each row's status colour.
+void logistix_compose_placements(BitmapObject* work, int32_t kind, int32_t index);
 // One column step of the strip slide: the kind strip from column c on, the
 // second strip's first c columns at its right end, over the saved screen.
 void logistix_slide_frame(BitmapObject* work, int32_t c);
