@@ -11,6 +11,7 @@
 #include "logistics/logistix_power.h"
 #include "logistics/logistix_queries.h"
 #include "logistics/logistix_status.h"
+#include "logistics/logistix_systems.h"
 #include "logistics/repair_lists.h"
 #include "player/carried_craft.h"
 #include "player/component.h"
@@ -19,6 +20,7 @@
 #include "player/ship_power.h"
 #include "tests/player/idx_fixture.h"
 #include "tests/player/new_game_fixture.h"
+#include "tools/databuild/logistix_writer.h"
 
 namespace {
 
@@ -487,6 +489,38 @@ TEST(LogistixPaging, CargoPagesAndJettisonSteps) {
     for (const Step& s : steps)
         EXPECT_EQ(logistix_jettison_step(s.quantity, s.stock, s.id), s.after)
             << s.quantity << " " << s.stock << " " << s.id;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LogistixSampleData, MountsSpecialItemsAndPagedPartLists) {
+    install_sample_idx_tables();
+    const int mounts[4][2] = {{39, 990}, {40, 991}, {51, 992}, {52, 993}};
+    for (auto [type, code] : mounts) EXPECT_EQ(system_type_part(system_record(type), 0), code);
+    EXPECT_EQ(logistix_system_name(15), "LOGISTIX COMPUTER");
+    EXPECT_EQ(system_type_part_count(system_record(49)), 10);
+    EXPECT_EQ(system_type_part_count(system_record(27)), 20);
+    // The list's built-in names and ITEMS.IDX agree.
+    for (int k = 0; k < 10; ++k)
+        EXPECT_EQ(logistix_item_name(SPECIAL_ITEM_FIRST + k), special_item_names[k]);
+    idx_tables_free();
+}
+
+TEST(LogistixSampleData, PlacementsLieInsideTheirOutline) {
+    for (int kind = 0; kind < 4; ++kind)
+        for (int index = 0; index < (kind == 0 ? 4 : 1); ++index)
+            for (int n = 0; n < logistix_placement_count(kind, index); ++n) {
+                int row = 0, column = 0, w = 0, h = 0;
+                ASSERT_TRUE(logistix_placement_position(kind, index, n, &row, &column));
+                char name[24];
+                std::snprintf(name, sizeof name, "p%d%dp%02d.pcx", kind, index, n + 1);
+                databuild::logistix_picture_pixels(name, &w, &h);
+                ASSERT_GT(w, 0) << name;
+                EXPECT_TRUE(row >= 40 && row + h <= 190 && column >= 28 && column + w <= 298)
+                    << name;
+            }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/byte_order.h"
 #include "platform/gkit.h"
 #include "tests/support/temp_dir.h"
+#include "tools/databuild/logistix_writer.h"
 #include "tools/databuild/sample.h"
 
 namespace {
@@ -46,6 +47,45 @@ TEST(InterfaceArt, EveryNameTheInterfaceLoadsDecodesWithinTheReadLimit) {
     for (const char* wav :
          {"soapfx6.wav", "s_5.wav", "s_7.wav", "clickit.wav", "scrtrans.wav", "scrtrane.wav"})
         wanted[wav] = {0, 0};
+    // The Logistix's pictures.
+    for (const char* screen : {"1_lo-on.pcx", "1_lo-cra.pcx", "1_lo-pow.pcx", "1_lo-car.pcx",
+                               "engineer.pcx"})
+        wanted[screen] = {640, 480};
+    wanted["logcra0.pcx"] = {220, 36};
+    for (int k = 0; k < 4; ++k) {
+        std::snprintf(name, sizeof name, "locra%d1.pcx", k);
+        wanted[name] = {220, 36};
+        std::snprintf(name, sizeof name, "locra%d.pcx", k);
+        wanted[name] = {270, 150};
+    }
+    wanted["locra4.pcx"] = {36, 36};
+    for (int i = 0; i < 5; ++i)
+        for (int j = 0; j < 2; ++j) {
+            std::snprintf(name, sizeof name, "lxcbut%d%d.pcx", i, j);
+            wanted[name] = {255, 18};
+        }
+    wanted["slider01.pcx"] = {64, 14};
+    wanted["slider02.pcx"] = {46, 8};
+    wanted["slider05.pcx"] = {90, 11};
+    wanted["slider06.pcx"] = {72, 5};
+    for (int i = 1; i <= 7; ++i)
+        for (int j = 0; j < 2; ++j) {
+            std::snprintf(name, sizeof name, "lxbut%d%d.pcx", i, j);
+            wanted[name] = {180, 24};
+        }
+    wanted["lxrb0.pcx"] = wanted["lxrb1.pcx"] = {40, 16};
+    wanted["lxrb2.pcx"] = wanted["lxrb3.pcx"] = {80, 24};
+    int placements = 0;
+    for (int s = 0; s < 7; ++s)
+        for (int n = 0; n < databuild::logistix_placement_counts[s]; ++n, ++placements) {
+            std::snprintf(name, sizeof name, "p%d%dp%02d.pcx", s < 4 ? 0 : s - 3, s < 4 ? s : 0,
+                          n + 1);
+            int w = 0, h = 0;
+            databuild::logistix_picture_pixels(name, &w, &h);
+            EXPECT_TRUE(w >= 8 && w <= 14 && h >= 8 && h <= 14) << name;
+            wanted[name] = {w, h};
+        }
+    EXPECT_EQ(placements, 90);
     for (const auto& [entry_name, size] : wanted) {
         SCOPED_TRACE(entry_name);
         MfsEntry* entry = MfsFindEntry(lib, entry_name.c_str());
