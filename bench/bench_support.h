@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "computers/cinter_bitmap.h"
 #include "core/fixed.h"
 #include "platform/gkit.h"
 #include "platform/platform.h"
@@ -31,6 +32,16 @@ inline void bench_frame_copy(benchmark::State& state) {
         benchmark::DoNotOptimize(to.data());
         benchmark::ClobberMemory();
     }
+}
+
+// A picture of the framework from pixels top row first.
+inline BitmapObject bench_picture(const std::vector<uint8_t>& top_first, int width, int height) {
+    BitmapObject p{};
+    cinter_bitmap_create(&p, nullptr, height, width);
+    for (int r = 0; r < height; ++r)
+        std::memcpy(p.pixels + size_t(height - 1 - r) * width, top_first.data() + r * width,
+                    size_t(width));
+    return p;
 }
 
 inline void bench_sine_table() {

@@ -52,18 +52,9 @@ void idle_step(benchmark::State& state) {
 }
 BENCHMARK(idle_step);
 
-BitmapObject picture_of(const std::vector<uint8_t>& top_first, int width, int height) {
-    BitmapObject p{};
-    cinter_bitmap_create(&p, nullptr, height, width);
-    for (int r = 0; r < height; ++r)
-        std::memcpy(p.pixels + size_t(height - 1 - r) * width, top_first.data() + r * width,
-                    size_t(width));
-    return p;
-}
-
 void reveal_pass(benchmark::State& state) {
     bench_screen_up();
-    BitmapObject p = picture_of(databuild::location_background_pixels(1), 640, 480);
+    BitmapObject p = bench_picture(databuild::location_background_pixels(1), 640, 480);
     // Step -4 draws its four passes; a quarter of it is one pass.
     for (auto _ : state) cinter_wipe_in(&p, 0, 0, 0, -4, 0);
     state.counters["passes_per_iteration"] = 4;
@@ -75,7 +66,7 @@ void slide_step(benchmark::State& state) {
     bench_screen_up();
     int height = 0;
     const std::vector<uint8_t> pixels = databuild::icon_strip_pixels(0, false, &height);
-    BitmapObject strip = picture_of(pixels, 110, height);
+    BitmapObject strip = bench_picture(pixels, 110, height);
     BitmapObject under{}, work{};
     cinter_bitmap_capture(&under, 50, 530, height, 110, 0);
     cinter_bitmap_create(&work, &under, 0, 0);

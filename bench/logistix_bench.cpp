@@ -26,20 +26,11 @@ void reference_frame_copy(benchmark::State& state) {
 }
 BENCHMARK(reference_frame_copy);
 
-BitmapObject picture(const std::vector<uint8_t>& top_first, int width, int height) {
-    BitmapObject p{};
-    cinter_bitmap_create(&p, nullptr, height, width);
-    for (int r = 0; r < height; ++r)
-        std::memcpy(p.pixels + size_t(height - 1 - r) * width, top_first.data() + r * width,
-                    size_t(width));
-    return p;
-}
-
 void load(BitmapObject* slot, const std::string& name) {
     int w = 0, h = 0;
     const std::vector<uint8_t> pixels = databuild::logistix_picture_pixels(name, &w, &h);
     cinter_bitmap_free(slot);
-    *slot = picture(pixels, w, h);
+    *slot = bench_picture(pixels, w, h);
 }
 
 void strip_slide_step(benchmark::State& state) {
@@ -65,7 +56,7 @@ void deck3_placement_view(benchmark::State& state) {
     auto record = std::make_unique<PLAYER>();
     gamer = record.get();
     for (int slot = 24; slot < 44; ++slot) gamer->components[slot].integrity = int8_t(slot * 2);
-    screen_background = picture(databuild::location_background_pixels(0), 640, 480);
+    screen_background = bench_picture(databuild::location_background_pixels(0), 640, 480);
     load(&logistix_pictures[SLOT_TITLE_PICTURE], "locra0.pcx");
     char name[24];
     for (int n = 0; n < 20; ++n) {

@@ -27,16 +27,6 @@ int32_t gauge_row(int32_t consumer) {
     return consumer * 17 + 73;
 }
 
-int32_t maximum_of(int32_t consumer) {
-    const uint8_t* rec = power_record(consumer);
-    return rec ? power_default_setting(rec) : 0;
-}
-
-int32_t minimum_of(int32_t consumer) {
-    const uint8_t* rec = power_record(consumer);
-    return rec ? power_required(rec) : 0;
-}
-
 // The background patch of a value, then the value ending at a column.
 void draw_value(int32_t y, int32_t patch_x, int32_t patch_width, int32_t end, const char* text) {
     cinter_bitmap_blit_part(&screen_background, y, patch_x, 16, patch_width, y, patch_x, 0);
@@ -47,7 +37,7 @@ void draw_consumer(int32_t n) {
     const int32_t a = power_allocation(gamer, n);
     logistix_draw_power_row(power_record(n), n, a, 250);
     logistix_draw_power_gauge(&gauge_frame, &gauge_fill, n,
-                              logistix_gauge_percent(a, maximum_of(n)));
+                              logistix_gauge_percent(a, power_maximum(n)));
 }
 
 // Runs a click's change and redraws every consumer it moved: the model's
@@ -162,8 +152,8 @@ void logistix_draw_fuel_levels() {
 int32_t logistix_power_plus_allowed(PLAYER* player, int32_t consumer) {
     if (!player || consumer < 0 || consumer >= CONSUMERS) return 0;
     const int32_t a = power_allocation(player, consumer);
-    if (a >= maximum_of(consumer)) return 0;
-    const int32_t m = minimum_of(consumer);
+    if (a >= power_maximum(consumer)) return 0;
+    const int32_t m = power_minimum(consumer);
     const int32_t needed = a < m ? m : 1;
     return power_available(player) >= needed;
 }
@@ -203,7 +193,7 @@ int32_t logistix_power_screen() {
     for (int32_t p = 0; p <= 100; p += 10) {
         const int32_t since = cinter_clock();
         for (int32_t i = 0; i < CONSUMERS; ++i) {
-            const int32_t m = maximum_of(i);
+            const int32_t m = power_maximum(i);
             const int32_t a = power_allocation(gamer, i);
             logistix_draw_power_gauge(&gauge_frame, &gauge_fill, i,
                                       m > 0 ? int32_t(int64_t(p) * a / m) : 0);

@@ -12,16 +12,6 @@ bool is_consumer(int32_t c) {
     return c >= 0 && c < POWER_CONSUMERS;
 }
 
-int32_t minimum_of(int32_t c) {
-    const uint8_t* rec = power_record(c);
-    return rec ? power_required(rec) : 0;
-}
-
-int32_t maximum_of(int32_t c) {
-    const uint8_t* rec = power_record(c);
-    return rec ? power_default_setting(rec) : 0;
-}
-
 int32_t integrity(const PLAYER* p, int slot) {
     return p->components[slot].integrity;
 }
@@ -40,6 +30,16 @@ int32_t sum_consumers(Fn fn) {
 
 }  // namespace
 
+int32_t power_minimum(int32_t consumer) {
+    const uint8_t* rec = power_record(consumer);
+    return rec ? power_required(rec) : 0;
+}
+
+int32_t power_maximum(int32_t consumer) {
+    const uint8_t* rec = power_record(consumer);
+    return rec ? power_default_setting(rec) : 0;
+}
+
 int16_t power_allocation(PLAYER* p, int32_t consumer) {
     return is_consumer(consumer) ? p->power_allocation[consumer] : 0;
 }
@@ -47,7 +47,7 @@ int16_t power_allocation(PLAYER* p, int32_t consumer) {
 void power_adjust(PLAYER* p, int32_t consumer, int32_t delta) {
     if (!is_consumer(consumer)) return;
     int32_t a = p->power_allocation[consumer] + delta;
-    const int32_t minimum = minimum_of(consumer), maximum = maximum_of(consumer);
+    const int32_t minimum = power_minimum(consumer), maximum = power_maximum(consumer);
     if (delta < 0) {
         if (a < minimum) a = 0;
     } else {
@@ -63,7 +63,7 @@ void power_rebalance(PLAYER* p) {
     // Every consumer goes down to its minimum (one that was off comes on at
     // it) before any is switched off.
     for (int c = POWER_CONSUMERS - 1; c >= 0 && power_available(p) < 0; --c)
-        p->power_allocation[c] = static_cast<int16_t>(minimum_of(c));
+        p->power_allocation[c] = static_cast<int16_t>(power_minimum(c));
     for (int c = POWER_CONSUMERS - 1; c >= 0 && power_available(p) < 0; --c)
         p->power_allocation[c] = 0;
 }
@@ -90,11 +90,11 @@ int32_t power_available(PLAYER* p) {
 }
 
 int32_t power_minimum_required() {
-    return sum_consumers(minimum_of);
+    return sum_consumers(power_minimum);
 }
 
 int32_t power_maximum_required() {
-    return sum_consumers(maximum_of);
+    return sum_consumers(power_maximum);
 }
 
 void cloning_update(PLAYER* p) {
@@ -103,7 +103,7 @@ void cloning_update(PLAYER* p) {
     const bool bay_lost = component_is_destroyed(&p->components[23]);
     if (mo && (mo->flags & CREW_DEAD) && !(mo->flags & (CREW_CLONING | CREW_SUSPENDED)) &&
         !control_lost && !bay_lost) {
-        const int32_t minimum = minimum_of(POWER_CLONING_BAY);
+        const int32_t minimum = power_minimum(POWER_CLONING_BAY);
         if (p->power_allocation[POWER_CLONING_BAY] == 0 && power_available(p) < minimum) {
             mo->set_flags(CREW_SUSPENDED);
         } else {

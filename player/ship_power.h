@@ -11,6 +11,9 @@ struct PLAYER;
 constexpr int POWER_CLONING_BAY = 18;
 
 int16_t power_allocation(PLAYER* player, int32_t consumer);  // 0 outside 0..18
+// A consumer's minimum and maximum allocation (POWER.IDX); 0 without a record.
+int32_t power_minimum(int32_t consumer);
+int32_t power_maximum(int32_t consumer);
 // Changes one allocation (raised at least to the minimum and at most to the
 // maximum; lowered below the minimum it switches off), then rebalances.
 void power_adjust(PLAYER* player, int32_t consumer, int32_t delta);

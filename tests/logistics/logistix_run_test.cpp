@@ -17,14 +17,6 @@
 
 namespace {
 
-// FNV-1a over the shown colours.
-uint32_t picture_checksum(const TestPicture& p) {
-    uint32_t h = 2166136261u;
-    for (uint32_t rgb : p.pixels)
-        for (int shift = 0; shift < 24; shift += 8) h = (h ^ ((rgb >> shift) & 0xFF)) * 16777619u;
-    return h;
-}
-
 // Refreshes every half second: 17 after the jettison, 31 after the order.
 constexpr int AFTER_JETTISON = 17, AFTER_ORDER = 31;
 constexpr uint32_t AFTER_JETTISON_CHECKSUM = 0x2cac8516u;
@@ -33,25 +25,11 @@ constexpr uint32_t AFTER_ORDER_CHECKSUM = 0x851814eeu;
 using LogistixRun = ShellRunTest;
 
 TEST_F(LogistixRun, PowerCargoAndARepairOrderWithTheMouse) {
-    {
-        const std::filesystem::path old = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
-        char home[] = ".";
-        char* kept = home_dir;
-        home_dir = home;
-        install_sample_idx_tables();
-        game_srand(5);
-        PLAYER* p = player_construct();
-        player_new_game(p, 0);
+    save_new_career(5, [](PLAYER* p) {
         prepare_logistix_career(p);
-        state_previous = SCREEN_LOGISTIX;
-        player_save(p, 0);
-        player_delete(p);
-        idx_tables_free();
-        state_previous = SCREEN_FLIGHT;
-        home_dir = kept;
-        std::filesystem::current_path(old);
-    }
+        state_previous = SCREEN_LOGISTIX;  // the screen to resume
+    });
+    state_previous = SCREEN_FLIGHT;
     std::vector<uint32_t> checksums;
     for (int pass = 0; pass < 2; ++pass) {
         std::filesystem::remove_all(dir / "frames");
@@ -65,7 +43,7 @@ TEST_F(LogistixRun, PowerCargoAndARepairOrderWithTheMouse) {
             std::snprintf(name, sizeof name, "refresh-%06d.png", n * 35);
             TestPicture picture;
             ASSERT_TRUE(test_png_read((dir / "frames" / name).string(), &picture)) << name;
-            checksums.push_back(picture_checksum(picture));
+            checksums.push_back(test_picture_checksum(picture));
         }
     }
     EXPECT_EQ(checksums[0], checksums[2]) << "the same frames in two runs";

@@ -22,22 +22,16 @@ using PlayerFilesRun = ShellRunTest;
 TEST_F(PlayerFilesRun, LoadedAtTheStartSavedAfterTheRun) {
     // A new career in slot 0, written by the game's own writer into the
     // home directory of the sample data.
+    save_new_career(5, [](PLAYER*) {});
     {
+        // SETUP.CFG names slot 0.
         const std::filesystem::path old = std::filesystem::current_path();
         std::filesystem::current_path(dir);
         char home[] = ".";
         char* kept = home_dir;
         home_dir = home;
-        install_sample_idx_tables();
-        game_srand(5);
-        PLAYER* p = player_construct();
-        player_new_game(p, 0);
-        player_save(p, 0);
-        player_delete(p);
-        idx_tables_free();
-        // SETUP.CFG names slot 0.
         setup_read();
-        ASSERT_EQ(setup_options[SETUP_PLAYER_SLOT], 0);
+        EXPECT_EQ(setup_options[SETUP_PLAYER_SLOT], 0);
         home_dir = kept;
         std::filesystem::current_path(old);
     }

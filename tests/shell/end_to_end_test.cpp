@@ -9,14 +9,6 @@
 
 namespace {
 
-// FNV-1a over the shown colours, row by row.
-uint32_t picture_checksum(const TestPicture& p) {
-    uint32_t h = 2166136261u;
-    for (uint32_t rgb : p.pixels)
-        for (int shift = 0; shift < 24; shift += 8) h = (h ^ ((rgb >> shift) & 0xFF)) * 16777619u;
-    return h;
-}
-
 TestPicture refresh(const std::filesystem::path& dir, int number) {
     char name[32];
     std::snprintf(name, sizeof name, "refresh-%06d.png", number);
@@ -77,7 +69,7 @@ TEST_F(EndToEndTest, TitleNewGamePlaceholderTitleAgainQuit) {
     const TestPicture title = refresh(dir, 70);
     ASSERT_EQ(title.width, 640);
     ASSERT_EQ(title.height, 480);
-    const uint32_t checksum = picture_checksum(title);
+    const uint32_t checksum = test_picture_checksum(title);
     EXPECT_EQ(checksum, TITLE_CHECKSUM)
         << "checksum " << std::hex << checksum << " of " << (dir / "frames" / "refresh-000070.png");
     // Shown, not left behind the fade.
@@ -87,11 +79,11 @@ TEST_F(EndToEndTest, TitleNewGamePlaceholderTitleAgainQuit) {
     // reveal and the fade.
     const TestPicture page = refresh(dir, 140);
     EXPECT_TRUE(computer_page(page));
-    EXPECT_EQ(picture_checksum(page), RESTORE_PAGE_CHECKSUM)
-        << "checksum " << std::hex << picture_checksum(page) << " of "
+    EXPECT_EQ(test_picture_checksum(page), RESTORE_PAGE_CHECKSUM)
+        << "checksum " << std::hex << test_picture_checksum(page) << " of "
         << (dir / "frames" / "refresh-000140.png");
 
-    EXPECT_EQ(picture_checksum(refresh(dir, 280)), TITLE_AFTER_COMPUTERS_CHECKSUM)
+    EXPECT_EQ(test_picture_checksum(refresh(dir, 280)), TITLE_AFTER_COMPUTERS_CHECKSUM)
         << "the title again";
     // Q ended the program, before the script did.
     EXPECT_FALSE(std::filesystem::exists(dir / "frames" / "refresh-000420.png"));
@@ -117,8 +109,8 @@ TEST_F(EndToEndTest, DatabasePageIconBarBackToTheTitle) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(computer_page(refresh(dir, 70))) << "the database page";
     const TestPicture open = refresh(dir, 140);
-    EXPECT_EQ(picture_checksum(open), DATABASE_STRIP_CHECKSUM)
-        << "checksum " << std::hex << picture_checksum(open) << " of "
+    EXPECT_EQ(test_picture_checksum(open), DATABASE_STRIP_CHECKSUM)
+        << "checksum " << std::hex << test_picture_checksum(open) << " of "
         << (dir / "frames" / "refresh-000140.png");
     const TestPicture again = refresh(dir, 210);
     EXPECT_FALSE(computer_page(again)) << "the title again";
@@ -160,7 +152,7 @@ TEST_F(ShellFlowTest, SkipTitleOnceThenTheTitle) {
                             "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=35");
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_TRUE(computer_page(refresh(dir, 35))) << "the screen-11 page first";
-    EXPECT_EQ(picture_checksum(refresh(dir, 105)), TITLE_AFTER_COMPUTERS_CHECKSUM)
+    EXPECT_EQ(test_picture_checksum(refresh(dir, 105)), TITLE_AFTER_COMPUTERS_CHECKSUM)
         << "then the title";
     EXPECT_FALSE(std::filesystem::exists(dir / "frames" / "refresh-000175.png"));
 }

@@ -14,6 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "core/paths.h"
+#include "core/random.h"
+#include "player/idx_tables.h"
+#include "player/player_files.h"
+#include "player/player_record.h"
+#include "tests/player/idx_fixture.h"
 #include "tools/databuild/library_writer.h"
 #include "tools/databuild/sample.h"
 
@@ -78,6 +84,27 @@ class ShellRunTest : public ::testing::Test {
         for (const char* fault : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
             EXPECT_EQ(r.err.find(fault), std::string::npos) << args << "\n" << r.err;
         return r;
+    }
+
+    // A new career in slot 0 of the sample data's home directory, written by
+    // the game's own writer after `prepare` changed it.
+    template <class Prepare>
+    void save_new_career(uint32_t seed, Prepare prepare) {
+        const std::filesystem::path old = std::filesystem::current_path();
+        std::filesystem::current_path(dir);
+        char home[] = ".";
+        char* kept = home_dir;
+        home_dir = home;
+        install_sample_idx_tables();
+        game_srand(seed);
+        PLAYER* p = player_construct();
+        player_new_game(p, 0);
+        prepare(p);
+        player_save(p, 0);
+        player_delete(p);
+        idx_tables_free();
+        home_dir = kept;
+        std::filesystem::current_path(old);
     }
 
     // Rewrites a library of the sample data without one of its records.

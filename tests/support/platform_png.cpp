@@ -36,3 +36,10 @@ bool test_png_read(const std::string& path, TestPicture* picture) {
     std::fclose(f);
     return true;
 }
+
+uint32_t test_picture_checksum(const TestPicture& picture) {
+    uint32_t h = 2166136261u;
+    for (uint32_t rgb : picture.pixels)
+        for (int shift = 0; shift < 24; shift += 8) h = (h ^ ((rgb >> shift) & 0xFF)) * 16777619u;
+    return h;
+}

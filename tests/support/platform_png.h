@@ -12,3 +12,5 @@ struct TestPicture {
 
 // False when the file is missing or not a PNG.
 bool test_png_read(const std::string& path, TestPicture* picture);
+// FNV-1a over the shown colours, row by row: a frame's pinned checksum.
+uint32_t test_picture_checksum(const TestPicture& picture);
