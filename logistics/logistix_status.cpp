@@ -86,7 +86,7 @@ void logistix_parts_on_page(int32_t count, int32_t page, int32_t* first, int32_t
 
 void logistix_draw_system_status(PLAYER* player, int32_t slot, int32_t flags) {
     ComponentStatus* c = player ? component_of_slot(player, slot) : nullptr;
-    const int32_t h = logistix_button_height(), w = logistix_button_width();
+    const int32_t h = logistix_button_height();
     const int32_t top = PANEL_TOP + 2 * (h + 4) + 12, bottom = top + PARTS_PER_PAGE * LINE;
     if (flags & STATUS_PARTS_ONLY)
         cinter_panel_open(top, LEFT, bottom - top, 255);
@@ -127,7 +127,6 @@ void logistix_draw_system_status(PLAYER* player, int32_t slot, int32_t flags) {
         cinter_text_left(y, TEXT_LEFT, "<SYSTEM CAN ONLY BE REPLACED>");
     }
     y += LINE;
-    (void)w;
     if (!logistix_ship_commanded() || logistix_craft_on_board(holder_kind, holder_index)) {
         button(2, repair_refit_possible(player, slot), bottom, REPAIR_REFIT,
                logistix_show_variants);

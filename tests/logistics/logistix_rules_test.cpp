@@ -242,21 +242,16 @@ TEST_F(Logistix, MethodAvailability) {
 }
 
 TEST_F(Logistix, PowerPlusRuleAndGauge) {
-    // Consumer 18 (the cloning bay) has minimum 10, maximum 20; the others 3 and 9.
-    const int spare = power_available(p);
-    ASSERT_GT(spare, 20);
+    // Consumer 18 (the cloning bay) has minimum 10, maximum 20. Consumer 0's
+    // allocation sets what is left over.
     struct Case {
         int allocation, available, allowed;
     } cases[] = {{0, 10, 1}, {0, 9, 0}, {10, 1, 1}, {10, 0, 0}, {19, 1, 1}, {20, 100, 0}};
     for (const Case& c : cases) {
         p->power_allocation[18] = int16_t(c.allocation);
-        // Use the reactors' rating to set what is available.
-        const int16_t nuclear = p->nuclear_reactor_rating;
-        while (power_available(p) > c.available && p->nuclear_reactor_rating > 0)
-            --p->nuclear_reactor_rating;
-        if (power_available(p) == c.available)
-            EXPECT_EQ(logistix_power_plus_allowed(p, 18), c.allowed) << c.allocation << c.available;
-        p->nuclear_reactor_rating = nuclear;
+        p->power_allocation[0] = int16_t(p->power_allocation[0] + power_available(p) - c.available);
+        ASSERT_EQ(power_available(p), c.available);
+        EXPECT_EQ(logistix_power_plus_allowed(p, 18), c.allowed) << c.allocation << " " << c.available;
     }
     EXPECT_EQ(logistix_power_plus_allowed(p, 19), 0);
     EXPECT_EQ(logistix_power_plus_allowed(p, -1), 0);

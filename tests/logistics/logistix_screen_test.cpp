@@ -24,6 +24,7 @@ constexpr uint32_t DECK_VIEW = 0x4229cf15u;
 constexpr uint32_t POWER_PAGE = 0x834230a7u;
 constexpr uint32_t JETTISON_PANEL = 0x1c1ec4cau;
 constexpr uint32_t DOCKED_COSTS = 0x79f734abu;
+constexpr uint32_t VARIANTS = 0x0665ec44u;
 constexpr uint32_t ENGINEERS_PAGE_1 = 0x736335cbu;
 constexpr uint32_t ENGINEERS_PAGE_2 = 0xdc2c5eabu;
 
@@ -154,18 +155,25 @@ TEST_F(LogistixPages, DockedCostPanelAtAStarstation) {
         p->market_stock[system_type_part(rec, i)] = 3;
     }
     p->finances = 100000;
+    p->components[15].integrity = 10;  // never red while docked
     GoldenFrame frame;
     std::vector<int> buttons, tabs = {99};
+    PaletteFilter filter = cinter_palette_red_filter;
     run(move(0, 300, 300) + click(1500, strip_x(0), STRIP_Y) + click(3000, strip_x(0), STRIP_Y) +
             click(4000, 450, 75 + 3 * 17 + 5) + move(4500, 630, 470) + click(5500, 100, 300 + 8) +
             move(5700, 630, 470) + leave(6500),
-        {{1000, [&] { tabs = ids(1); }},
+        {{1000,
+          [&] {
+              tabs = ids(1);
+              filter = cinter_state.palette_filter;
+          }},
          {5000,
           [&] {
               frame = golden_from_video();
               buttons = ids(4);
           }}});
     EXPECT_TRUE(tabs.empty()) << "docked: no tabs";
+    EXPECT_EQ(filter, nullptr);
     EXPECT_EQ(buttons, (std::vector<int>{2, 3})) << "repair and replace on offer";
     EXPECT_EQ(c->integrity, 100) << "the repair bought";
     EXPECT_LT(p->finances, 100000);
@@ -322,6 +330,8 @@ TEST_F(LogistixPanels, VariantsAndEngineerArrows) {
     for (HotSpot* s = *cinter_list_head(4); s; s = s->next)
         if (s->callback == logistix_choose_variant) offered.push_back(s->id);
     EXPECT_EQ(offered, (std::vector<int>{6, 0})) << "not the fitted one, not the unstocked";
+    // The fitted MK2 marked, MK3 to MK6 in 251.
+    EXPECT_GOLDEN(golden_from_video(), "logistix_variants", VARIANTS);
     HotSpot choice{};
     choice.id = 6;
     logistix_choose_variant(&choice);
