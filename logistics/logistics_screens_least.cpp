@@ -1,7 +1,7 @@
 // Not yet: the crew roster and the tactical computer show nothing of the
 // ship; plain pages with the icon bar.
-#include "logistics/logistics_screens.h"
 #include "computers/screen_page_least.h"
+#include "logistics/logistics_screens.h"
 #include "shell/handover.h"
 
 namespace {

@@ -77,7 +77,8 @@ void logistix_load_picture(BitmapObject* slot, const char* name) {
 
 void logistix_register_tabs() {
     cinter_hotspot_free_lists(1, 1);
-    for (const Tab& t : tabs) cinter_hotspot_rect(t.top, t.left, t.bottom, t.right, 1, t.id, nullptr);
+    for (const Tab& t : tabs)
+        cinter_hotspot_rect(t.top, t.left, t.bottom, t.right, 1, t.id, nullptr);
 }
 
 void logistix_clear_info_panel() {

@@ -34,8 +34,8 @@ enum : int32_t {
 };
 
 // The state of the Logistix, zero at program start and kept between visits.
-extern int32_t docked_entry;   // 1 while a visit that began docked runs
-extern int32_t selected_row;   // highlighted system row, -1 none
+extern int32_t docked_entry;  // 1 while a visit that began docked runs
+extern int32_t selected_row;  // highlighted system row, -1 none
 extern BitmapObject logistix_pictures[LOGISTIX_PICTURES];
 // The bar gauge's pictures, loaded by whichever page draws gauges.
 extern BitmapObject gauge_frame, gauge_fill;

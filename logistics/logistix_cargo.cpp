@@ -18,9 +18,9 @@
 #include "player/player_stock.h"
 
 const char* const special_item_names[10] = {
-    "HYPERION SUBSPACE DEVICE", "TACYON ANAGRAM SHIELD", "TRANS-MATRIX CLOAKING DEVICE",
-    "R.A.N.D.O.M. WEAPON",      "R.A.N.D.O.M. DECODER",  "KARANIAN MACH IV REACTOR",
-    "ENHANCED NAVIGATION MODULE", "CELESTIAL ORB",       "J.A.C.",
+    "HYPERION SUBSPACE DEVICE",   "TACYON ANAGRAM SHIELD", "TRANS-MATRIX CLOAKING DEVICE",
+    "R.A.N.D.O.M. WEAPON",        "R.A.N.D.O.M. DECODER",  "KARANIAN MACH IV REACTOR",
+    "ENHANCED NAVIGATION MODULE", "CELESTIAL ORB",         "J.A.C.",
     "PHASED ARRAY IOD",
 };
 
@@ -32,8 +32,8 @@ constexpr int32_t ARROW_ROW = 71, ARROW_COLUMN = 300;
 constexpr int32_t MENU_ROW = 40, MENU_CENTRE = 170;
 enum { ARROW_UP = 0, ARROW_DOWN = 1 };
 
-const char* const bay_labels[4] = {"Cargo Bay 1:", "Cargo Bay 2:", "Weapon Bay 1:",
-                                   "Weapon Bay 2:"};
+const char* const bay_labels[4] = {
+    "Cargo Bay 1:", "Cargo Bay 2:", "Weapon Bay 1:", "Weapon Bay 2:"};
 const int32_t bay_capacity[4] = {7500, 7500, 250, 250};
 
 int32_t category_end(int32_t k) {
@@ -222,7 +222,8 @@ int32_t logistix_jettison_open(HotSpot* spot) {
 
 int32_t logistix_jettison_adjust(HotSpot* spot) {
     if (!spot) return 0;
-    jettison_quantity = logistix_jettison_step(jettison_quantity, stock_of(jettison_item), spot->id);
+    jettison_quantity =
+        logistix_jettison_step(jettison_quantity, stock_of(jettison_item), spot->id);
     cinter_mouse_hide();
     logistix_draw_jettison_quantity();
     cinter_mouse_show();

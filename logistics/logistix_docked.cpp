@@ -205,7 +205,8 @@ int16_t logistix_perform_repair(PLAYER* player, int32_t slot, int32_t mode) {
         component_set_integrity(c, 100);
         for (uint8_t& p : c->parts_needed) p = 0;
     }
-    if (!free_of_charge) player->finances = int32_t(clamp_credits(int64_t(player->finances) - cost));
+    if (!free_of_charge)
+        player->finances = int32_t(clamp_credits(int64_t(player->finances) - cost));
     component_update_status(c);
     // Bought work ends whatever the engineers had booked for the slot.
     component_end_repair(c);

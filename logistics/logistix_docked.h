@@ -59,8 +59,7 @@ int16_t logistix_book_repair_time(int16_t minutes);
 
 // The panel from its top row; informs only: no spots, no buttons drawn, no
 // panel opened (the HQ engineering screen's form).
-void logistix_draw_repair_costs_at(PLAYER* player, int32_t slot, int32_t top,
-                                   int32_t informs_only);
+void logistix_draw_repair_costs_at(PLAYER* player, int32_t slot, int32_t top, int32_t informs_only);
 void logistix_draw_repair_costs(PLAYER* player, int32_t slot);
 int32_t logistix_perform_repair_clicked(HotSpot* spot);
 void logistix_draw_finances();

@@ -111,11 +111,9 @@ void logistix_draw_power_totals(int32_t update) {
     };
     const int32_t available = power_available(gamer);
     const int32_t values[9] = {
-        gamer->nuclear_reactor_rating, nuclear_reactor_output(gamer),
-        gamer->solar_reactor_rating,   solar_reactor_output(gamer),
-        power_output_total(gamer),     power_maximum_required(),
-        power_minimum_required(),      power_usage_total(gamer),
-        available,
+        gamer->nuclear_reactor_rating, nuclear_reactor_output(gamer), gamer->solar_reactor_rating,
+        solar_reactor_output(gamer),   power_output_total(gamer),     power_maximum_required(),
+        power_minimum_required(),      power_usage_total(gamer),      available,
     };
     gk_colour(250);
     if (!update) cinter_text_centre(60, 155, "POWER USAGE TOTALS");

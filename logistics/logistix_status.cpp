@@ -219,9 +219,9 @@ void logistix_draw_repair_progress(int32_t slot, int32_t values_only) {
         logistix_clear_info_panel();
     gk_colour(248);
     cinter_bitmap_blit(logistix_button(4, 0), PANEL_TOP, LEFT, 1);
-    static const char* const labels[7] = {"COMMENCED:", "EST. COMPLETION:", "OPR STATUS:",
-                                          "COMPLETED:", "ASSIGNED:",        "STANDBY:",
-                                          "STATUS:"};
+    static const char* const labels[7] = {
+        "COMMENCED:", "EST. COMPLETION:", "OPR STATUS:", "COMPLETED:",
+        "ASSIGNED:",  "STANDBY:",         "STATUS:"};
     if (!values_only)
         for (int32_t k = 0; k < 7; ++k) cinter_text_left(256 + h + 14 * k, LEFT, labels[k]);
     const ComponentStatus* c = gamer ? component_of_slot(gamer, slot) : nullptr;

@@ -30,16 +30,16 @@ constexpr int32_t ROW_PITCH = 17, FIRST_ROW_Y = 75;
 constexpr int32_t SYSTEM_ENGINEER_FIRST = 17;
 constexpr int32_t PLACEMENT_COLOUR = 10, HIGHLIGHT_TEXT = 249;
 
-const uint8_t systems_cycle[7 * 3] = {0, 0, 100, 1, 1, 100, 2, 2, 100, 4, 4,
-                                      100, 6, 6, 100, 8, 8, 100, 9, 9, 100};
+const uint8_t systems_cycle[7 * 3] = {0,   0, 100, 1,   1, 100, 2,   2, 100, 4,  4,
+                                      100, 6, 6,   100, 8, 8,   100, 9, 9,   100};
 
 struct Position {
     int16_t row, column;
 };
-const Position deck1[] = {{94, 261}, {89, 217}, {83, 207},  {109, 207}, {89, 175}, {91, 165},
+const Position deck1[] = {{94, 261}, {89, 217},  {83, 207}, {109, 207}, {89, 175}, {91, 165},
                           {92, 146}, {110, 146}, {94, 128}, {83, 92},   {109, 92}, {93, 73}};
-const Position deck2[] = {{97, 251}, {84, 228},  {93, 206}, {109, 229}, {96, 167}, {93, 149},
-                          {101, 140}, {103, 123}, {94, 123}, {82, 72},  {109, 73}, {91, 114}};
+const Position deck2[] = {{97, 251},  {84, 228},  {93, 206}, {109, 229}, {96, 167}, {93, 149},
+                          {101, 140}, {103, 123}, {94, 123}, {82, 72},   {109, 73}, {91, 114}};
 const Position deck3[] = {{94, 260},  {84, 177},  {100, 217}, {101, 181}, {119, 177},
                           {103, 166}, {105, 141}, {92, 150},  {84, 119},  {117, 120},
                           {85, 129},  {95, 129},  {115, 129}, {125, 129}, {92, 74},
@@ -49,7 +49,7 @@ const Position sub_deck[] = {{55, 48},  {104, 128}, {103, 150}, {141, 48},
 const Position interceptor[] = {{115, 208}, {109, 201}, {114, 86}, {122, 201}, {115, 195},
                                 {108, 138}, {111, 148}, {95, 100}, {70, 168},  {111, 168},
                                 {134, 171}, {80, 226},  {99, 171}, {97, 190},  {133, 190}};
-const Position shuttle[] = {{90, 275}, {82, 264}, {78, 254},  {72, 87},  {89, 80},  {104, 264},
+const Position shuttle[] = {{90, 275},  {82, 264},  {78, 254}, {72, 87},  {89, 80}, {104, 264},
                             {108, 255}, {115, 223}, {92, 249}, {76, 223}, {91, 201}};
 const Position atv[] = {{90, 248},  {132, 248}, {130, 235}, {128, 221}, {117, 182},
                         {109, 105}, {93, 95},   {90, 235},  {96, 131},  {90, 221},
@@ -323,10 +323,9 @@ void logistix_row_label(int32_t kind, int32_t index, int32_t row, char* out, int
                 break;
         }
     }
-    const int32_t item =
-        mount >= 0 && gamer
-            ? upgrade_unit_kind(MOUNT_CODE_FIRST + mount, gamer->upgrade_levels[mount])
-            : -1;
+    const int32_t item = mount >= 0 && gamer ? upgrade_unit_kind(MOUNT_CODE_FIRST + mount,
+                                                                 gamer->upgrade_levels[mount])
+                                             : -1;
     if (item >= 0)
         std::snprintf(out, size_t(size), "%s [%s]", name.c_str(), logistix_item_name(item).c_str());
     else
@@ -401,7 +400,8 @@ void logistix_mark_row(int32_t row, int32_t on) {
 
 int32_t logistix_selected_slot() {
     const int32_t first = logistix_first_slot(holder_kind, holder_index);
-    if (first < 0 || selected_row < 0 || selected_row >= logistix_row_count(holder_kind, holder_index))
+    if (first < 0 || selected_row < 0 ||
+        selected_row >= logistix_row_count(holder_kind, holder_index))
         return -1;
     return first + selected_row;
 }
@@ -519,7 +519,8 @@ int32_t logistix_systems_screen() {
     const int32_t result = cinter_event_loop();
     static const int32_t free_order[] = {0, 1, 4, 2};
     for (int32_t s : free_order) cinter_bitmap_free(&logistix_pictures[s]);
-    for (int32_t s = SLOT_PLACEMENTS; s < SLOT_BUTTONS; ++s) cinter_bitmap_free(&logistix_pictures[s]);
+    for (int32_t s = SLOT_PLACEMENTS; s < SLOT_BUTTONS; ++s)
+        cinter_bitmap_free(&logistix_pictures[s]);
     cinter_bitmap_free(&logistix_pictures[SLOT_SECOND_STRIP]);
     cinter_hotspot_free_lists(2, 1);
     for (int32_t s = SLOT_BUTTONS; s < LOGISTIX_PICTURES; ++s)

@@ -23,10 +23,10 @@ const char* repair_deck_name(int32_t slot) {
         const char* name;
     };
     static const Range ranges[] = {
-        {11, "DECK 1"}, {23, "DECK 2"},  {43, "DECK 3"},  {52, "SUB DECK"}, {68, "INT 1"},
-        {84, "INT 2"},  {100, "INT 3"},  {116, "INT 4"},  {128, "SH 1"},    {140, "SH 2"},
-        {152, "SH 3"},  {164, "SH 4"},   {178, "ATV 1"},  {192, "ATV 2"},   {206, "ATV 3"},
-        {220, "ATV 4"},
+        {11, "DECK 1"}, {23, "DECK 2"}, {43, "DECK 3"}, {52, "SUB DECK"},
+        {68, "INT 1"},  {84, "INT 2"},  {100, "INT 3"}, {116, "INT 4"},
+        {128, "SH 1"},  {140, "SH 2"},  {152, "SH 3"},  {164, "SH 4"},
+        {178, "ATV 1"}, {192, "ATV 2"}, {206, "ATV 3"}, {220, "ATV 4"},
     };
     if (slot < 0) return "DECK NAME";
     for (const Range& r : ranges)

@@ -34,18 +34,18 @@ inline std::string logistix_career_clicks(int start) {
              std::to_string(t + 20) + " down left\n" + std::to_string(t + 40) + " up left\n";
     };
     auto away = [&](int t) { s += std::to_string(t + start) + " mouse 630 470\n"; };
-    click(0, 170, 450);                                 // POWER
-    click(2500, 600, CAREER_CONSUMER * 17 + 77);        // plus
-    click(2800, 600, CAREER_CONSUMER * 17 + 77);        // plus
-    click(3500, 110, 450);                              // CARGO
-    click(5000, 60, 75 + CAREER_JETTISONED * 15 + 4);   // the item
-    click(5800, 360, 345);                              // EJECT
+    click(0, 170, 450);                                // POWER
+    click(2500, 600, CAREER_CONSUMER * 17 + 77);       // plus
+    click(2800, 600, CAREER_CONSUMER * 17 + 77);       // plus
+    click(3500, 110, 450);                             // CARGO
+    click(5000, 60, 75 + CAREER_JETTISONED * 15 + 4);  // the item
+    click(5800, 360, 345);                             // EJECT
     away(6500);
-    click(7500, 48, 450);                               // SYSTEMS
-    click(9000, 99, 220);                               // the ship
-    click(10500, 154, 220);                             // deck 2
+    click(7500, 48, 450);                                 // SYSTEMS
+    click(9000, 99, 220);                                 // the ship
+    click(10500, 154, 220);                               // deck 2
     click(12000, 450, 75 + (CAREER_SLOT - 12) * 17 + 5);  // the damaged row
-    click(13000, 100, 250 + 18 + 4 + 12 + 8);           // REPAIR WITH PARTS
+    click(13000, 100, 250 + 18 + 4 + 12 + 8);             // REPAIR WITH PARTS
     away(13500);
     return s;
 }

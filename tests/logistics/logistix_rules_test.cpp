@@ -71,10 +71,18 @@ TEST_F(Logistix, LocationLabels) {
         int kind, index;
         const char* label;
     } cases[] = {
-        {0, 1, "STAR BASTION  DECK  2"}, {0, 3, "STAR BASTION  S-DECK"}, {0, 0, "STAR BASTION  DECK  1"},
-        {0, -1, "STAR BASTION "},        {1, 0, "INTERCEPTOR  1"},       {3, 3, "ATV  4"},
-        {2, -1, "SHUTTLE "},             {4, 2, "TRANSPORTER "},         {5, 1, "DRONE  2"},
-        {0, 4, "STAR BASTION "},         {6, 0, "  1"},                  {-1, -1, " "},
+        {0, 1, "STAR BASTION  DECK  2"},
+        {0, 3, "STAR BASTION  S-DECK"},
+        {0, 0, "STAR BASTION  DECK  1"},
+        {0, -1, "STAR BASTION "},
+        {1, 0, "INTERCEPTOR  1"},
+        {3, 3, "ATV  4"},
+        {2, -1, "SHUTTLE "},
+        {4, 2, "TRANSPORTER "},
+        {5, 1, "DRONE  2"},
+        {0, 4, "STAR BASTION "},
+        {6, 0, "  1"},
+        {-1, -1, " "},
     };
     for (const Case& c : cases)
         EXPECT_EQ(std::string(craft_location_label(c.kind, c.index)), c.label)
@@ -93,16 +101,15 @@ TEST_F(Logistix, DeployedOnBoardOperableAndOrders) {
         int kind, index;
         int deployed, on_board, operable, orders;
     } cases[] = {
-        {0, 2, 0, 1, 1, 1},  // the ship's decks
-        {1, 0, 1, 0, 1, 0},  // a launched interceptor
-        {1, 1, 0, 0, 0, 0},  // a destroyed one
-        {1, 2, 0, 1, 1, 1},
-        {2, 1, 1, 0, 1, 0},  // a launched shuttle
-        {2, 2, 0, 0, 0, 0},  // an offline one
-        {3, 2, 1, 0, 1, 0},  // carried by the launched shuttle
-        {3, 0, 0, 1, 1, 1},  // no shuttle carries it
-        {3, 3, 1, 1, 1, 0},  // deployed by itself
-        {1, 7, 0, 1, 1, 1},  // beyond the craft: nothing to refuse
+        {0, 2, 0, 1, 1, 1},                      // the ship's decks
+        {1, 0, 1, 0, 1, 0},                      // a launched interceptor
+        {1, 1, 0, 0, 0, 0},                      // a destroyed one
+        {1, 2, 0, 1, 1, 1}, {2, 1, 1, 0, 1, 0},  // a launched shuttle
+        {2, 2, 0, 0, 0, 0},                      // an offline one
+        {3, 2, 1, 0, 1, 0},                      // carried by the launched shuttle
+        {3, 0, 0, 1, 1, 1},                      // no shuttle carries it
+        {3, 3, 1, 1, 1, 0},                      // deployed by itself
+        {1, 7, 0, 1, 1, 1},                      // beyond the craft: nothing to refuse
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + "," + std::to_string(c.index));
@@ -127,10 +134,11 @@ TEST_F(Logistix, DeployedOnBoardOperableAndOrders) {
 TEST_F(Logistix, Colours) {
     struct Case {
         int status, integrity, colour;
-    } cases[] = {{2, 89, 253}, {4, 89, 250}, {4, 5, 250}, {5, 100, 254}, {0, 100, 254},
+    } cases[] = {{2, 89, 253}, {4, 89, 250}, {4, 5, 250},  {5, 100, 254}, {0, 100, 254},
                  {3, 14, 251}, {2, 15, 253}, {1, 90, 252}, {1, 100, 252}};
     for (const Case& c : cases)
-        EXPECT_EQ(logistix_status_colour(c.status, c.integrity), c.colour) << c.status << c.integrity;
+        EXPECT_EQ(logistix_status_colour(c.status, c.integrity), c.colour)
+            << c.status << c.integrity;
     EXPECT_EQ(logistix_part_colour(0, 0), 252);
     EXPECT_EQ(logistix_part_colour(2, 1), 251);
     EXPECT_EQ(logistix_part_colour(2, 2), 253);
@@ -160,8 +168,13 @@ TEST_F(Logistix, RowsAndHolders) {
     EXPECT_EQ(holder_item_count(2, 1, 100), 3);
     EXPECT_EQ(holder_item_count(3, 2, 340), 4);
     EXPECT_EQ(holder_item_count(4, 9, 100), 5);
-    for (auto [kind, index, item] : {std::tuple{2, 4, 100}, {3, -1, 340}, {2, 1, 341}, {0, 0, 358},
-                                     {1, 0, 100}, {4, 0, -1}, {5, 0, 100}})
+    for (auto [kind, index, item] : {std::tuple{2, 4, 100},
+                                     {3, -1, 340},
+                                     {2, 1, 341},
+                                     {0, 0, 358},
+                                     {1, 0, 100},
+                                     {4, 0, -1},
+                                     {5, 0, 100}})
         EXPECT_EQ(holder_item_count(kind, index, item), 0) << kind << index << item;
     const int weight = item_weight(item_record(100));
     EXPECT_EQ(transporter_free_space(), 1500 - 5 * weight);
@@ -173,11 +186,12 @@ TEST_F(Logistix, DeckNames) {
     struct Case {
         int slot;
         const char* name;
-    } cases[] = {{-1, "DECK NAME"}, {0, "DECK 1"},  {11, "DECK 1"},  {12, "DECK 2"},  {23, "DECK 2"},
-                 {24, "DECK 3"},    {43, "DECK 3"}, {44, "SUB DECK"}, {52, "SUB DECK"}, {53, "INT 1"},
-                 {68, "INT 1"},     {69, "INT 2"},  {85, "INT 3"},   {101, "INT 4"},  {116, "INT 4"},
-                 {117, "SH 1"},     {129, "SH 2"},  {141, "SH 3"},   {164, "SH 4"},   {165, "ATV 1"},
-                 {179, "ATV 2"},    {193, "ATV 3"}, {207, "ATV 4"},  {220, "ATV 4"},  {221, "DECK NAME"}};
+    } cases[] = {
+        {-1, "DECK NAME"}, {0, "DECK 1"},  {11, "DECK 1"},   {12, "DECK 2"},   {23, "DECK 2"},
+        {24, "DECK 3"},    {43, "DECK 3"}, {44, "SUB DECK"}, {52, "SUB DECK"}, {53, "INT 1"},
+        {68, "INT 1"},     {69, "INT 2"},  {85, "INT 3"},    {101, "INT 4"},   {116, "INT 4"},
+        {117, "SH 1"},     {129, "SH 2"},  {141, "SH 3"},    {164, "SH 4"},    {165, "ATV 1"},
+        {179, "ATV 2"},    {193, "ATV 3"}, {207, "ATV 4"},   {220, "ATV 4"},   {221, "DECK NAME"}};
     for (const Case& c : cases) EXPECT_STREQ(repair_deck_name(c.slot), c.name) << c.slot;
 }
 
@@ -251,7 +265,8 @@ TEST_F(Logistix, PowerPlusRuleAndGauge) {
         p->power_allocation[18] = int16_t(c.allocation);
         p->power_allocation[0] = int16_t(p->power_allocation[0] + power_available(p) - c.available);
         ASSERT_EQ(power_available(p), c.available);
-        EXPECT_EQ(logistix_power_plus_allowed(p, 18), c.allowed) << c.allocation << " " << c.available;
+        EXPECT_EQ(logistix_power_plus_allowed(p, 18), c.allowed)
+            << c.allocation << " " << c.available;
     }
     EXPECT_EQ(logistix_power_plus_allowed(p, 19), 0);
     EXPECT_EQ(logistix_power_plus_allowed(p, -1), 0);
@@ -261,7 +276,8 @@ TEST_F(Logistix, PowerPlusRuleAndGauge) {
     } gauges[] = {{0, 10, 0, 4}, {5, 10, 50, 25}, {10, 10, 100, 46}, {15, 10, 100, 46},
                   {5, 0, 0, 4},  {-3, 10, 0, 4},  {3, -1, 0, 4}};
     for (const Gauge& g : gauges) {
-        EXPECT_EQ(logistix_gauge_percent(g.value, g.maximum), g.percent) << g.value << "/" << g.maximum;
+        EXPECT_EQ(logistix_gauge_percent(g.value, g.maximum), g.percent)
+            << g.value << "/" << g.maximum;
         EXPECT_EQ(logistix_gauge_fill_columns(46, g.percent), g.columns);
     }
     EXPECT_EQ(logistix_gauge_fill_columns(46, 150), 46);
@@ -351,11 +367,24 @@ TEST_F(Logistix, DockedSections) {
         std::vector<std::pair<int, int>> market;
         int section, used, missing;
     } cases[] = {
-        {"a part without market stock is one missing", S_PARTS, 50, {1, 4, 2}, {{87, 1}},
-         REPAIR_SECTION_OFFERED, 1, 2},
+        {"a part without market stock is one missing",
+         S_PARTS,
+         50,
+         {1, 4, 2},
+         {{87, 1}},
+         REPAIR_SECTION_OFFERED,
+         1,
+         2},
         {"nothing on sale", S_PARTS, 50, {1, 4}, {}, REPAIR_SECTION_NO_PARTS, 0, 1},
         {"too damaged", S_PARTS, 10, {1, 1}, {{86, 1}}, REPAIR_SECTION_TOO_DAMAGED, 0, 0},
-        {"destroyed, not replaceable", S_FIXED, 10, {0, 1}, {{89, 1}}, REPAIR_SECTION_OFFERED, 1, 0},
+        {"destroyed, not replaceable",
+         S_FIXED,
+         10,
+         {0, 1},
+         {{89, 1}},
+         REPAIR_SECTION_OFFERED,
+         1,
+         0},
         {"only a unit", S_ONLY_UNIT, 50, {1}, {{151, 1}}, REPAIR_SECTION_NONE, 0, 0},
     };
     for (const Case& c : cases) {
@@ -454,7 +483,7 @@ TEST(LogistixBooking, KeepsTheLongerInterval) {
 TEST(LogistixPaging, PartsSevenToAPage) {
     struct Case {
         int count, page, first, last;
-    } cases[] = {{10, 0, 1, 7}, {10, 1, 8, 9}, {20, 0, 1, 7}, {20, 1, 8, 14},
+    } cases[] = {{10, 0, 1, 7},   {10, 1, 8, 9}, {20, 0, 1, 7}, {20, 1, 8, 14},
                  {20, 2, 15, 19}, {8, 0, 1, 7},  {2, 0, 1, 1},  {1, 0, 1, 0}};
     for (const Case& c : cases) {
         int first = 0, last = 0;

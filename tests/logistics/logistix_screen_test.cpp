@@ -13,8 +13,8 @@
 #include "logistics/logistix_systems.h"
 #include "player/component.h"
 #include "player/crew_member.h"
-#include "player/ship_power.h"
 #include "player/player_stock.h"
+#include "player/ship_power.h"
 #include "tests/logistics/logistix_career.h"
 #include "tests/logistics/logistix_fixture.h"
 
@@ -50,8 +50,7 @@ TEST_F(LogistixPages, DeckViewWithColouredPlacementsAndAHighlightedRow) {
     run(move(0, 300, 300) + click(1000, 48, 450) + click(1500, strip_x(0), STRIP_Y) +
             click(3000, strip_x(1), STRIP_Y) + click(4000, 450, 75 + 2 * 17 + 5) +
             move(4500, 630, 470) + leave(5500),
-        {{5000,
-          [&] {
+        {{5000, [&] {
               frame = golden_from_video();
               rows = ids(3);
               kind = holder_kind;
@@ -105,8 +104,7 @@ TEST_F(LogistixPages, CargoJettison) {
     std::vector<int> panel;
     run(move(0, 300, 300) + click(1500, 110, 450) + click(2500, 60, 75 + 9 * 15 + 4) +
             click(3000, 575, 302) + move(3200, 630, 470) + click(4000, 360, 345) + leave(4500),
-        {{3500,
-          [&] {
+        {{3500, [&] {
               frame = golden_from_video();
               panel = ids(4);
           }}});
@@ -167,8 +165,7 @@ TEST_F(LogistixPages, DockedCostPanelAtAStarstation) {
               tabs = ids(1);
               filter = cinter_state.palette_filter;
           }},
-         {5000,
-          [&] {
+         {5000, [&] {
               frame = golden_from_video();
               buttons = ids(4);
           }}});

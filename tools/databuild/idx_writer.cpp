@@ -95,35 +95,55 @@ struct NamedItem {
     int16_t default_stock;
 };
 
-// The kinds the game refers to by number.
+// The kinds the game refers to by number: the variants of the four mounts
+// (reactors, main drives, hull armour, shield generators), and the special
+// cargo named as the cargo list names it (332 and 336 are the last shield
+// generator and reactor).
 const NamedItem named_items[] = {
-    {9, "MARINE COMBAT KIT", 1, 2, 40},      {25, "MEDICAL KITS", 1, 1, 50},
-    {26, "FOOD SUPPLIES", 0, 1, 500},        {38, "ANTIDOTES", 1, 1, 40},
-    {58, "HYPERDRIVE FUEL", 5, 1, 250},      {67, "REACTOR FUEL", 5, 1, 5000},
-    {71, "INTERCEPTOR FUEL", 5, 1, 20000},   {85, "VOLATILE GAS", 0, 2, 0},
-    {92, "UNSTABLE ISOTOPES", 0, 2, 0},      {94, "REACTIVE CRYSTALS", 0, 2, 0},
-    {98, "REPLACEMENT ATV", 0, 400, 0},      {188, "REPLACEMENT DRONE", 0, 150, 0},
-    {196, "SURVEY PROBE", 3, 5, 6},          {197, "TACTICAL PROBE", 3, 5, 6},
+    {9, "MARINE COMBAT KIT", 1, 2, 40},
+    {25, "MEDICAL KITS", 1, 1, 50},
+    {26, "FOOD SUPPLIES", 0, 1, 500},
+    {38, "ANTIDOTES", 1, 1, 40},
+    {58, "HYPERDRIVE FUEL", 5, 1, 250},
+    {67, "REACTOR FUEL", 5, 1, 5000},
+    {71, "INTERCEPTOR FUEL", 5, 1, 20000},
+    {85, "VOLATILE GAS", 0, 2, 0},
+    {92, "UNSTABLE ISOTOPES", 0, 2, 0},
+    {94, "REACTIVE CRYSTALS", 0, 2, 0},
+    {98, "REPLACEMENT ATV", 0, 400, 0},
+    {188, "REPLACEMENT DRONE", 0, 150, 0},
+    {196, "SURVEY PROBE", 3, 5, 6},
+    {197, "TACTICAL PROBE", 3, 5, 6},
     {198, "DEEP SPACE PROBE", 3, 5, 6},
-    // The variants of the four mounts: reactors, main drives, hull armour
-    // and shield generators.
-    {171, "FUSION REACTOR MK1", 1, 20, 0},   {185, "FUSION REACTOR MK2", 1, 20, 0},
-    {170, "FUSION REACTOR MK3", 1, 20, 0},   {242, "FUSION REACTOR MK4", 1, 20, 0},
-    {144, "FUSION REACTOR MK5", 1, 20, 0},   {251, "FUSION REACTOR MK6", 1, 20, 0},
-    {232, "MAIN DRIVE MK1", 1, 30, 0},       {133, "MAIN DRIVE MK2", 1, 30, 0},
-    {138, "MAIN DRIVE MK3", 1, 30, 0},       {194, "MAIN DRIVE MK4", 1, 30, 0},
-    {193, "MAIN DRIVE MK5", 1, 30, 0},       {244, "HULL ARMOUR MK1", 1, 10, 0},
-    {245, "HULL ARMOUR MK2", 1, 10, 0},      {246, "HULL ARMOUR MK3", 1, 10, 0},
-    {247, "HULL ARMOUR MK4", 1, 10, 0},      {231, "SHIELD GENERATOR MK1", 1, 5, 0},
-    {176, "SHIELD GENERATOR MK2", 1, 5, 0},  {177, "SHIELD GENERATOR MK3", 1, 5, 0},
+    {171, "FUSION REACTOR MK1", 1, 20, 0},
+    {185, "FUSION REACTOR MK2", 1, 20, 0},
+    {170, "FUSION REACTOR MK3", 1, 20, 0},
+    {242, "FUSION REACTOR MK4", 1, 20, 0},
+    {144, "FUSION REACTOR MK5", 1, 20, 0},
+    {251, "FUSION REACTOR MK6", 1, 20, 0},
+    {232, "MAIN DRIVE MK1", 1, 30, 0},
+    {133, "MAIN DRIVE MK2", 1, 30, 0},
+    {138, "MAIN DRIVE MK3", 1, 30, 0},
+    {194, "MAIN DRIVE MK4", 1, 30, 0},
+    {193, "MAIN DRIVE MK5", 1, 30, 0},
+    {244, "HULL ARMOUR MK1", 1, 10, 0},
+    {245, "HULL ARMOUR MK2", 1, 10, 0},
+    {246, "HULL ARMOUR MK3", 1, 10, 0},
+    {247, "HULL ARMOUR MK4", 1, 10, 0},
+    {231, "SHIELD GENERATOR MK1", 1, 5, 0},
+    {176, "SHIELD GENERATOR MK2", 1, 5, 0},
+    {177, "SHIELD GENERATOR MK3", 1, 5, 0},
     {178, "SHIELD GENERATOR MK4", 1, 5, 0},
-    // The special cargo, named as the cargo list names it (332 and 336 are
-    // the last shield generator and reactor).
-    {331, "HYPERION SUBSPACE DEVICE", 2, 1, 0},     {332, "TACYON ANAGRAM SHIELD", 2, 5, 0},
-    {333, "TRANS-MATRIX CLOAKING DEVICE", 2, 1, 0}, {334, "R.A.N.D.O.M. WEAPON", 2, 1, 0},
-    {335, "R.A.N.D.O.M. DECODER", 2, 1, 0},         {336, "KARANIAN MACH IV REACTOR", 2, 20, 0},
-    {337, "ENHANCED NAVIGATION MODULE", 2, 1, 0},   {338, "CELESTIAL ORB", 2, 1, 0},
-    {339, "J.A.C.", 2, 1, 0},                       {340, "PHASED ARRAY IOD", 2, 1, 0},
+    {331, "HYPERION SUBSPACE DEVICE", 2, 1, 0},
+    {332, "TACYON ANAGRAM SHIELD", 2, 5, 0},
+    {333, "TRANS-MATRIX CLOAKING DEVICE", 2, 1, 0},
+    {334, "R.A.N.D.O.M. WEAPON", 2, 1, 0},
+    {335, "R.A.N.D.O.M. DECODER", 2, 1, 0},
+    {336, "KARANIAN MACH IV REACTOR", 2, 20, 0},
+    {337, "ENHANCED NAVIGATION MODULE", 2, 1, 0},
+    {338, "CELESTIAL ORB", 2, 1, 0},
+    {339, "J.A.C.", 2, 1, 0},
+    {340, "PHASED ARRAY IOD", 2, 1, 0},
 };
 
 // Weapons: code 257 + record; families share their first three letters.

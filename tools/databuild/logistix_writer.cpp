@@ -41,7 +41,7 @@ void centred(Canvas& c, const char* text, int cx, int y, uint8_t colour) {
 Picture screen(int lit_tab, bool tabs) {
     Canvas c(640, 480, 0);
     const uint8_t edge = uint8_t(STEEL + 18), inner = uint8_t(STEEL + 8);
-    c.frame(22, 18, 304, 196, edge);       // title bar and deck picture
+    c.frame(22, 18, 304, 196, edge);  // title bar and deck picture
     c.frame(24, 44, 302, 194, inner);
     c.frame(30, 202, 300, 244, inner);     // the strips
     c.frame(40, 246, 324, 432, edge);      // information panel
@@ -130,8 +130,9 @@ Picture outline(int kind) {
             c.frame(50, 40, 240, 110, edge);
             break;
     }
-    c.text(kind == 0 ? "STAR BASTION" : (kind == 1 ? "INTERCEPTOR" : (kind == 2 ? "SHUTTLE" : "ATV")),
-           8, 142 - 8 * (kind == 0), 1, TEXT);
+    c.text(
+        kind == 0 ? "STAR BASTION" : (kind == 1 ? "INTERCEPTOR" : (kind == 2 ? "SHUTTLE" : "ATV")),
+        8, 142 - 8 * (kind == 0), 1, TEXT);
     return of(c);
 }
 
@@ -216,9 +217,9 @@ std::vector<std::pair<std::string, Picture>> pictures() {
     out.push_back({"slider02.pcx", gauge_fill(46, 8)});
     out.push_back({"slider05.pcx", gauge_frame(90, 11)});
     out.push_back({"slider06.pcx", gauge_fill(72, 5)});
-    static const char* const categories[7] = {"MISCELLANEOUS", "NORMAL MINERALS",
-                                              "REPAIR MINERALS", "SPARE PARTS", "WEAPONS",
-                                              "ILLEGAL ITEMS", "SPECIAL CARGO"};
+    static const char* const categories[7] = {"MISCELLANEOUS", "NORMAL MINERALS", "REPAIR MINERALS",
+                                              "SPARE PARTS",   "WEAPONS",         "ILLEGAL ITEMS",
+                                              "SPECIAL CARGO"};
     for (int i = 1; i <= 7; ++i)
         for (int j = 0; j < 2; ++j) {
             std::snprintf(name, sizeof name, "lxbut%d%d.pcx", i, j);

@@ -48,8 +48,8 @@ TEST(InterfaceArt, EveryNameTheInterfaceLoadsDecodesWithinTheReadLimit) {
          {"soapfx6.wav", "s_5.wav", "s_7.wav", "clickit.wav", "scrtrans.wav", "scrtrane.wav"})
         wanted[wav] = {0, 0};
     // The Logistix's pictures.
-    for (const char* screen : {"1_lo-on.pcx", "1_lo-cra.pcx", "1_lo-pow.pcx", "1_lo-car.pcx",
-                               "engineer.pcx"})
+    for (const char* screen :
+         {"1_lo-on.pcx", "1_lo-cra.pcx", "1_lo-pow.pcx", "1_lo-car.pcx", "engineer.pcx"})
         wanted[screen] = {640, 480};
     wanted["logcra0.pcx"] = {220, 36};
     for (int k = 0; k < 4; ++k) {
