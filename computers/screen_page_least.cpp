@@ -21,10 +21,6 @@ int32_t screen_page_least(const char* name, int32_t number, bool settings_room, 
     if (settings_room) {
         cinter_show_screen_picture("locbak4.pcx", nullptr);
         cinter_font_select(nullptr);
-    } else if (state_current == SCREEN_NAVITRON) {
-        // The chart screen has no background of its own to show here.
-        cinter_show_location_background(nullptr);
-        cinter_font_select(nullptr);
     } else {
         cinter_show_background(nullptr);
     }

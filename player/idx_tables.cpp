@@ -50,21 +50,21 @@ constexpr ImageField weapon_fields[] = {
     IMAGE_FIELD(WeaponRecord, picture_row, 40),  IMAGE_FIELD(WeaponRecord, picture_column, 42),
 };
 constexpr ImageField planet_fields[] = {
-    IMAGE_FIELD(PlanetRecord, name, 0),         IMAGE_FIELD(PlanetRecord, system, 10),
-    IMAGE_FIELD(PlanetRecord, type, 30),        IMAGE_FIELD(PlanetRecord, unread, 31),
-    IMAGE_FIELD(PlanetRecord, weather, 37),     IMAGE_FIELD(PlanetRecord, temperature, 38),
-    IMAGE_FIELD(PlanetRecord, satellites, 39),  IMAGE_FIELD(PlanetRecord, lifeforms, 40),
-    IMAGE_FIELD(PlanetRecord, minerals, 41),    IMAGE_FIELD(PlanetRecord, starstation, 42),
-    IMAGE_FIELD(PlanetRecord, starbase, 52),    IMAGE_FIELD(PlanetRecord, tech_level, 62),
-    IMAGE_FIELD(PlanetRecord, class_level, 63), IMAGE_FIELD(PlanetRecord, influence, 66),
-    IMAGE_FIELD(PlanetRecord, security, 67),    IMAGE_FIELD(PlanetRecord, region_stem, 68),
-    IMAGE_FIELD(PlanetRecord, value77, 77),     IMAGE_FIELD(PlanetRecord, value79, 79),
+    IMAGE_FIELD(PlanetRecord, name, 0),          IMAGE_FIELD(PlanetRecord, system, 10),
+    IMAGE_FIELD(PlanetRecord, type, 30),         IMAGE_FIELD(PlanetRecord, unread, 31),
+    IMAGE_FIELD(PlanetRecord, weather, 37),      IMAGE_FIELD(PlanetRecord, temperature, 38),
+    IMAGE_FIELD(PlanetRecord, satellites, 39),   IMAGE_FIELD(PlanetRecord, lifeforms, 40),
+    IMAGE_FIELD(PlanetRecord, minerals, 41),     IMAGE_FIELD(PlanetRecord, starstation, 42),
+    IMAGE_FIELD(PlanetRecord, starbase, 52),     IMAGE_FIELD(PlanetRecord, tech_level, 62),
+    IMAGE_FIELD(PlanetRecord, class_level, 63),  IMAGE_FIELD(PlanetRecord, influence, 66),
+    IMAGE_FIELD(PlanetRecord, security, 67),     IMAGE_FIELD(PlanetRecord, region_stem, 68),
+    IMAGE_FIELD(PlanetRecord, chart_column, 77), IMAGE_FIELD(PlanetRecord, chart_row, 79),
 };
 constexpr ImageField star_fields[] = {
     IMAGE_FIELD(StarRecord, name, 0),       IMAGE_FIELD(StarRecord, species, 20),
     IMAGE_FIELD(StarRecord, alliance, 32),  IMAGE_FIELD(StarRecord, location, 42),
     IMAGE_FIELD(StarRecord, planets, 57),   IMAGE_FIELD(StarRecord, starstations, 58),
-    IMAGE_FIELD(StarRecord, starbases, 59), IMAGE_FIELD(StarRecord, text, 60),
+    IMAGE_FIELD(StarRecord, starbases, 59), IMAGE_FIELD(StarRecord, chart, 60),
 };
 
 struct FixedTable {

@@ -84,7 +84,7 @@ struct PlanetRecord {
     uint8_t influence;  // percent
     uint8_t security;   // 0 legal, 1 illegal
     char region_stem[9];
-    int16_t value77, value79;  // read by the place screens
+    int16_t chart_column, chart_row;  // the marker on its system's chart
 };
 struct StarRecord {
     char name[20];
@@ -92,7 +92,7 @@ struct StarRecord {
     char alliance[10];
     char location[15];
     uint8_t planets, starstations, starbases;
-    char text[9];  // read by the navigation and place screens
+    char chart[9];  // the name of its chart picture, "%s.PCX"
 };
 extern const ImageRecord system_record_layout;
 extern const ImageRecord power_record_layout;

@@ -107,9 +107,9 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
         // with 1234 as the screen to resume: the transits, the trade,
         // mission and tactical pages fly on (20) from their own
         // number; the commlink flies on from the screen it came from; the
-        // Navitron goes back to it; the restore, save and database pages
-        // go back to the title (2) keeping their number; the configuration
-        // page cancels back to the screen it came from.
+        // Navitron, with no player to chart for, goes back to it; the restore, save and database
+        // pages go back to the title (2) keeping their number; the configuration page cancels back
+        // to the screen it came from.
         int32_t result = 1;
         uint16_t current = uint16_t(s), previous = 1234;
         bool shows_page = true;
@@ -128,7 +128,8 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
                 result = 0, current = 20, previous = 18, shows_page = false;
                 break;
             case 8:
-                result = 0, current = 1234, previous = 1234;
+                // Nothing to chart without a player: no page.
+                result = 0, current = 1234, previous = 1234, shows_page = false;
                 break;
             case 17:
                 result = 0, current = 20, previous = 1234;

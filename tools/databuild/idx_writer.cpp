@@ -28,19 +28,19 @@ std::string numbered(const char* format, int n) {
 
 // The capital ship's systems, slot order.
 const char* const ship_systems[53] = {
-    "HELM CONTROL",         "BRIDGE SYSTEMS",    "NAVIGATION COMPUTER", "MEDICAL MONITOR",
-    "TARGETING COMPUTER",   "LIFE SUPPORT",      "TRANSPORTER",         "OPERATIONS CONSOLE",
-    "PERSONNEL QTRS 1",     "TROOP QTRS 1",      "PERSONNEL QTRS 2",    "TROOP QTRS 2",
-    "TACTICAL COMPUTER",    "COMMS ARRAY",       "CORRIDOR AIR PLANT",  "LOGISTIX COMPUTER",
-    "OFFICERS QTRS",        "MEDIBAY",           "RESEARCH LAB",        "DETENTION HOLD",
-    "DECK 2 POWER GRID",    "CARGO BAY 1",       "CARGO BAY 2",         "CLONING BAY",
-    "DECK 3 POWER GRID",    "WEAPONS POD 1",     "MINE LAUNCHER",       "FORE LASER TURRET",
-    "WEAPONS POD 2",        "TRACTOR BEAM",      "PROBE LAUNCHER",      "ENGINEERING",
-    "LAUNCH CATAPULT 1",    "LAUNCH CATAPULT 2", "INTERCEPTOR BAY 1",   "INTERCEPTOR BAY 2",
-    "INTERCEPTOR BAY 3",    "INTERCEPTOR BAY 4", "REACTOR COOLANT",     "FUSION REACTOR",
-    "MAIN DRIVE",           "SOLAR COLLECTORS",  "NUCLEAR REACTOR",     "FLIGHT DECK",
-    "DEFLECTOR ARRAY",      "HYPERDRIVE",        "SHUTTLE LAUNCH BAY",  "SENSOR ARRAY",
-    "TROOP DEPLOYMENT BAY", "MID LASER TURRET",  "AFT LASER TURRET",    "HULL ARMOUR",
+    "HELM CONTROL",         "BRIDGE SYSTEMS",    "NAVITRON",           "MEDICAL MONITOR",
+    "TARGETING COMPUTER",   "LIFE SUPPORT",      "TRANSPORTER",        "OPERATIONS CONSOLE",
+    "PERSONNEL QTRS 1",     "TROOP QTRS 1",      "PERSONNEL QTRS 2",   "TROOP QTRS 2",
+    "TACTICAL COMPUTER",    "COMMS ARRAY",       "CORRIDOR AIR PLANT", "LOGISTIX COMPUTER",
+    "OFFICERS QTRS",        "MEDIBAY",           "RESEARCH LAB",       "DETENTION HOLD",
+    "DECK 2 POWER GRID",    "CARGO BAY 1",       "CARGO BAY 2",        "CLONING BAY",
+    "DECK 3 POWER GRID",    "WEAPONS POD 1",     "MINE LAUNCHER",      "FORE LASER TURRET",
+    "WEAPONS POD 2",        "TRACTOR BEAM",      "PROBE LAUNCHER",     "ENGINEERING",
+    "LAUNCH CATAPULT 1",    "LAUNCH CATAPULT 2", "INTERCEPTOR BAY 1",  "INTERCEPTOR BAY 2",
+    "INTERCEPTOR BAY 3",    "INTERCEPTOR BAY 4", "REACTOR COOLANT",    "FUSION REACTOR",
+    "MAIN DRIVE",           "SOLAR COLLECTORS",  "NUCLEAR REACTOR",    "FLIGHT DECK",
+    "DEFLECTOR ARRAY",      "HYPERDRIVE",        "SHUTTLE LAUNCH BAY", "SENSOR ARRAY",
+    "TROOP DEPLOYMENT BAY", "MID LASER TURRET",  "AFT LASER TURRET",   "HULL ARMOUR",
     "SHIELD GENERATOR",
 };
 const char* const interceptor_systems[16] = {
@@ -171,6 +171,41 @@ const Place named_places[] = {
     {"LUNA", "SOL", 'M', "EARTH"},
     {"MARS", "SOL", 'M', "EARTH"},
 };
+
+// Each star system's cell of the galaxy chart (letter A-J from the left,
+// digit 9-0 from the top). None lies where the chart's own texts go (the
+// status lines over A-E of rows 0 and 1, the warning line along row 9 from
+// the left), in the corner under the logo and the icon bar (I9, J9) or in
+// the exit cell J0; some lie in the middle window (C-H x 2-7), some outside.
+const char* const star_cells[25] = {"D5", "C7", "E7", "G7", "H6", "D3", "F4", "H3", "C2",
+                                    "E2", "G2", "F6", "C4", "G4", "E5", "A7", "B4", "A2",
+                                    "I8", "J5", "I2", "G9", "H8", "F0", "J3"};
+
+// The star system of place p and its number among that system's places.
+int place_system(int p, int* nth) {
+    if (p < static_cast<int>(std::size(named_places))) {
+        *nth = p;
+        return 0;  // SOL
+    }
+    // Systems 1..24 take places p with p % 24 = system - 1, from place 4 on.
+    const int system = 1 + p % 24;
+    *nth = p / 24 - (system - 1 < 4 ? 1 : 0);
+    return system;
+}
+
+}  // namespace
+
+ChartPoint chart_marker(int p) {
+    int nth = 0;
+    const int s = place_system(p, &nth);
+    // Four spots far apart, shifted a little per system; the names drawn to
+    // the right of the markers stay on the chart.
+    static const ChartPoint spots[4] = {{70, 70}, {230, 60}, {150, 160}, {270, 210}};
+    const ChartPoint& at = spots[nth % 4];
+    return {at.column + (s * 13) % 40, at.row + (s * 7) % 30};
+}
+
+namespace {
 
 std::map<int, std::string> message_texts() {
     std::map<int, std::string> m;
@@ -402,8 +437,9 @@ std::vector<uint8_t> idx_planets() {
         r.influence = static_cast<uint8_t>((p * 11) % 100);
         r.security = static_cast<uint8_t>(p % 6 == 5 ? 1 : 0);
         idx_put_text(r.region_stem, stem);
-        r.value77 = static_cast<int16_t>(p);
-        r.value79 = static_cast<int16_t>(100 + p);
+        const ChartPoint at = chart_marker(p);
+        r.chart_column = static_cast<int16_t>(at.column);
+        r.chart_row = static_cast<int16_t>(at.row);
         put_record(b, p, planet_record_layout, r);
     }
     return b;
@@ -416,11 +452,11 @@ std::vector<uint8_t> idx_stars() {
         idx_put_text(r.name, s == 0 ? "SOL" : numbered("SYSTEM %02d", s));
         idx_put_text(r.species, s == 0 ? "TERRAN" : (s % 2 ? "VARN" : "OSKARI"));
         idx_put_text(r.alliance, s % 3 == 0 ? "RUZORI" : "NEUTRAL");
-        idx_put_text(r.location, numbered("SECTOR %d", s / 5));
+        idx_put_text(r.location, numbered("SECTOR %d:", s / 5) + star_cells[s]);
         r.planets = static_cast<uint8_t>(1 + s % 5);
         r.starstations = static_cast<uint8_t>(s % 3);
         r.starbases = static_cast<uint8_t>(s % 2);
-        idx_put_text(r.text, numbered("SYS%02d", s));
+        idx_put_text(r.chart, numbered("SYS%02d", s));
         put_record(b, s, star_record_layout, r);
     }
     return b;

@@ -32,6 +32,13 @@ std::vector<uint8_t> idx_navdata_build(const std::vector<std::pair<std::string, 
 std::vector<uint8_t> idx_message_build(
     const std::vector<std::pair<std::string, std::string>>& records);
 
+// Where the marker of place p (0..75) lies on its star system's chart:
+// column 0..383, row 0..287 of the chart's picture.
+struct ChartPoint {
+    int column, row;
+};
+ChartPoint chart_marker(int p);
+
 // The sample table as (entry name, bytes) pairs, in loading order.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> idx_sample_tables();
 
