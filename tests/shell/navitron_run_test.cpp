@@ -7,52 +7,25 @@
 
 #include <filesystem>
 
-#include "core/paths.h"
-#include "core/random.h"
-#include "player/player_files.h"
 #include "player/player_names.h"
 #include "player/player_record.h"
-#include "player/setup_file.h"
 #include "shell/handover.h"
-#include "tests/player/idx_fixture.h"
 #include "tests/shell/shell_run.h"
 #include "tests/support/platform_png.h"
 #include "tools/databuild/idx_writer.h"
 
 namespace {
 
-// FNV-1a over the shown colours, row by row.
-uint32_t picture_checksum(const TestPicture& p) {
-    uint32_t h = 2166136261u;
-    for (uint32_t rgb : p.pixels)
-        for (int shift = 0; shift < 24; shift += 8) h = (h ^ ((rgb >> shift) & 0xFF)) * 16777619u;
-    return h;
-}
-
 class NavitronRun : public ShellRunTest {
    protected:
     // Profile 0: a new career in space at EARTH, saved while the Navitron
     // was open (the screen it resumes).
     void write_career() {
-        const std::filesystem::path old = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
-        char home[] = ".";
-        char* kept = home_dir;
-        home_dir = home;
-        install_sample_idx_tables();
-        game_srand(5);
-        PLAYER* p = player_construct();
-        player_new_game(p, 0);
-        player_set_text(p->docked_place, "");
-        player_set_name1(p, "EARTH");
-        state_previous = SCREEN_NAVITRON;
-        player_save(p, 0);
-        player_delete(p);
-        idx_tables_free();
-        setup_read();
-        EXPECT_EQ(setup_options[SETUP_PLAYER_SLOT], 0);
-        home_dir = kept;
-        std::filesystem::current_path(old);
+        save_new_career(5, [](PLAYER* p) {
+            player_set_text(p->docked_place, "");
+            player_set_name1(p, "EARTH");
+            state_previous = SCREEN_NAVITRON;
+        });
     }
     RunResult play(const std::string& frames, const std::string& trace) {
         const databuild::ChartPoint luna = databuild::chart_marker(2);
@@ -89,8 +62,8 @@ TEST_F(NavitronRun, ResumedAtTheNavitronChartsDestinationAndGalaxy) {
     };
     for (const Shown& s : shown) {
         const TestPicture p = picture("frames1", s.refresh);
-        EXPECT_EQ(picture_checksum(p), s.checksum)
-            << s.what << ": checksum " << std::hex << picture_checksum(p) << " of "
+        EXPECT_EQ(test_picture_checksum(p), s.checksum)
+            << s.what << ": checksum " << std::hex << test_picture_checksum(p) << " of "
             << (dir / "frames1" / ("refresh-000" + std::to_string(s.refresh) + ".png"));
     }
     const std::string log = read_text(dir / "debug.txt");
