@@ -111,10 +111,21 @@ TEST_F(NavitronCharts, PicturesDecodeAtTheirSizesAndTheMiddleIsTheChartsOwn) {
         ASSERT_EQ(0, std::memcmp(&middle.pixels[size_t(y) * 384],
                                  &galaxy.pixels[size_t(96 + y) * 640 + 128], 384))
             << "row " << y;
+    // Each system's chart, with a marker's outline where each of its places
+    // lies (the outline in the builder's marker colour, 4 pixels left).
+    const std::vector<PlanetRecord> places = planets();
     for (const StarRecord& s : stars()) {
         const Decoded chart = load(text(s.chart, sizeof s.chart) + ".PCX");
-        EXPECT_EQ(chart.width, 384) << s.chart;
-        EXPECT_EQ(chart.height, 288) << s.chart;
+        ASSERT_EQ(chart.width, 384) << s.chart;
+        ASSERT_EQ(chart.height, 288) << s.chart;
+        int marked = 0;
+        for (const PlanetRecord& p : places) {
+            if (text(p.system, sizeof p.system) != text(s.name, sizeof s.name)) continue;
+            ++marked;
+            EXPECT_EQ(chart.pixels[size_t(p.chart_row) * 384 + p.chart_column - 4], 96 + 28)
+                << p.name;
+        }
+        EXPECT_GE(marked, 3) << s.name;
     }
     // The corner under the logo and the icon bar is plain.
     for (int y = 0; y < 48; ++y)
