@@ -27,10 +27,14 @@ constexpr std::array<uint64_t, SMALL_DIVISOR_MAX + 1> make_small_reciprocals() {
 constinit const std::array<uint64_t, SMALL_DIVISOR_MAX + 1> small_reciprocals =
     make_small_reciprocals();
 
+// Made from its own copy of the small table: a constinit variable is not a
+// constant expression, so reading small_reciprocals here would not build
+// with every compiler.
 constinit const std::array<uint64_t, SMALL_DIVISOR_MAX + 1> narrow_reciprocals = [] {
+    const std::array<uint64_t, SMALL_DIVISOR_MAX + 1> small = make_small_reciprocals();
     std::array<uint64_t, SMALL_DIVISOR_MAX + 1> table{};
     table[1] = uint64_t{1} << NARROW_SHIFT;
-    for (size_t n = 2; n < table.size(); ++n) table[n] = narrow_reciprocal(small_reciprocals[n]);
+    for (size_t n = 2; n < table.size(); ++n) table[n] = narrow_reciprocal(small[n]);
     return table;
 }();
 
