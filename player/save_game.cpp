@@ -448,9 +448,9 @@ void put_craft_tail(SaveStream& s, CraftRecord* c) {
     save_put_object(s, c->selected);
     for (WorldObject* d : c->drones) save_put_object(s, d);
     for (const ProbeSlot& p : c->probes) save_put_object(s, p.probe);
-    if (!c->pods) return;
-    const int pods = c->is_capital_ship ? CAPITAL_SHIP_POD_COUNT : 1;
-    for (int i = 0; i < pods; ++i) {
+    // The pods were made by the record's place in the table; the capital-ship
+    // flag is file data and may disagree with it.
+    for (int i = 0; i < craft_pod_count(c); ++i) {
         const WeaponPod& w = c->pods[i];
         save_put_int16(s, w.value0);
         save_put_int16(s, w.value2);
@@ -475,9 +475,9 @@ void get_craft_tail(SaveStream& s, CraftRecord* c) {
     save_get_object_ref(s, &c->selected);
     for (WorldObject*& d : c->drones) save_get_object_ref(s, &d);
     for (ProbeSlot& p : c->probes) save_get_object_ref(s, &p.probe);
-    if (!c->pods) return;
-    const int pods = c->is_capital_ship ? CAPITAL_SHIP_POD_COUNT : 1;
-    for (int i = 0; i < pods; ++i) {
+    // As many pods as the record's place in the table was given, whatever
+    // the capital-ship flag read from the file says: the flag is kept as read.
+    for (int i = 0; i < craft_pod_count(c); ++i) {
         WeaponPod& w = c->pods[i];
         w.value0 = save_get_int16(s);
         w.value2 = save_get_int16(s);

@@ -279,6 +279,20 @@ TEST_F(SaveGame, HeaderAndTheWorldRoundTrips) {
     EXPECT_EQ(image(), first);
 }
 
+// The capital-ship flag is file data: on another record it is kept as it
+// is, and the record's pods are as many as its place in the table gave it.
+TEST_F(SaveGame, ACraftFlaggedAsTheCapitalShipKeepsItsOnePod) {
+    ic->is_capital_ship = 1;
+    ASSERT_EQ(craft_pod_count(ic), 1);
+    ic->pods[0].value5 = 55;
+    const Bytes first = image();
+    read_into_reset_world(first);
+    EXPECT_EQ(ic->is_capital_ship, 1);
+    EXPECT_EQ(ic->pods[0].value5, 55);
+    EXPECT_EQ(ship->pods[2].value5, 77);
+    EXPECT_EQ(image(), first);
+}
+
 TEST_F(SaveGame, NoScriptWritesOnlyItsLength) {
     // The cargo pod has no script: its record holds the int16 0 and then
     // the ids straight away; a script of one byte adds 1 + 12 bytes.
