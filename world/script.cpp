@@ -442,6 +442,19 @@ void run_action(WorldObject* self, const uint8_t* item) {
 
 // ---------------------------------------------------------------- items
 
+namespace {
+
+// Whether the length table knows the opcode: a placement, an item of fixed
+// length or one with a count.
+bool opcode_listed(uint8_t op) {
+    if (op == SCRIPT_PLACEMENT || fixed_lengths.length[op]) return true;
+    for (const CountedForm& f : counted_forms)
+        if (f.opcode == op) return true;
+    return false;
+}
+
+}  // namespace
+
 size_t script_item_length(const uint8_t* item, size_t room) {
     if (room == 0) return 0;
     const uint8_t op = item[0];
@@ -485,7 +498,11 @@ uint8_t* script_next_item(const DynObject* owner, const uint8_t* item) {
     if (next >= end) return nullptr;
     const size_t room = static_cast<size_t>(end - next);
     const size_t next_length = script_item_length(next, room);
-    if (next_length > room) return nullptr;
+    // An item longer than the room does not fit whole, nor does a listed one
+    // whose length is 0 (its count fields cut off, or a negative count): the
+    // script ends before it. An unlisted opcode (the end marker among them)
+    // is still the last item of the walk.
+    if (next_length > room || (next_length == 0 && opcode_listed(*next))) return nullptr;
     return const_cast<uint8_t*>(next);
 }
 
