@@ -54,6 +54,12 @@ int32_t pcx_decode(const uint8_t* data, size_t size, PcxImage* image, int32_t wa
     image->pixels = nullptr;
     int32_t width = pcx_image_width(*image), height = pcx_image_height(*image);
     if (width <= 0 || height <= 0) return 0;
+    // Texel coordinates are 16-bit, so no side beyond that is ever drawn;
+    // and a run of the data fills at most 63 pixels for two bytes, so larger
+    // extents are a damaged header, not a picture.
+    if (width > PCX_TEXTURE_MAX_SIDE || height > PCX_TEXTURE_MAX_SIDE) return 0;
+    const size_t data_bytes = size - PCX_HEADER_BYTES;
+    if (size_t(width) * size_t(height) > (data_bytes + 1) / 2 * 63) return 0;
     if (want_palette) {
         const uint8_t* source = data + size - PCX_PALETTE_BYTES;
         bool version5 = data[PCX_VERSION_OFFSET] == 5;
@@ -115,8 +121,10 @@ Texture* texture_load(const char* name, int32_t want_palette) {
         // a broken test set-up, not something to draw around.
         bool found = objtex_path(name, &path) && pcx_load_file(path.c_str(), &image, want_palette);
         if (!found) {
+            // Named before the shutdown, which frees the model that owns name.
+            const std::string missing = path.empty() ? name : path;
             game_shutdown();
-            std::fprintf(stderr, "Missing texture: %s\n", path.empty() ? name : path.c_str());
+            std::fprintf(stderr, "Missing texture: %s\n", missing.c_str());
             shutdown_and_exit(1);
         }
     } else if (!pcx_load_entry(name, &image, want_palette) &&

@@ -33,8 +33,13 @@ int32_t pcx_load_entry(const char* name, PcxImage* image, int32_t want_palette);
 // From a file (opened read-only): 1, or 0 when it cannot be read or is
 // refused.
 int32_t pcx_load_file(const char* path, PcxImage* image, int32_t want_palette);
+// The longest side of a picture the texture reader takes: texel coordinates
+// of the models are 16-bit.
+constexpr int32_t PCX_TEXTURE_MAX_SIDE = 32768;
+
 // Decodes a picture's bytes: 0 for data too short for its header (or for
-// the 768-byte palette when one is wanted) or a window with Xmax < Xmin or
-// Ymax < Ymin. The packets are decoded up to width x height pixels or the
+// the 768-byte palette when one is wanted), a window with Xmax < Xmin or
+// Ymax < Ymin, a side beyond PCX_TEXTURE_MAX_SIDE, or more pixels than the
+// data could fill (63 for every two bytes). The packets are decoded up to width x height pixels or the
 // end of the data; pixels not reached stay 0.
 int32_t pcx_decode(const uint8_t* data, size_t size, PcxImage* image, int32_t want_palette);

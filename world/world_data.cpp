@@ -8,11 +8,14 @@
 #include "platform/byte_order.h"
 
 void world_exit(int code, const char* format, ...) {
-    game_shutdown();
+    // The whole message first: the shutdown frees the names it may show.
+    char message[1024];
     va_list args;
     va_start(args, format);
-    std::vfprintf(stdout, format, args);
+    std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
+    game_shutdown();
+    std::fputs(message, stdout);
     std::fflush(stdout);
     shutdown_and_exit(code);
 }
