@@ -177,6 +177,22 @@ SmkVideo* smk_open_memory(const uint8_t* data, size_t length, const char** why) 
         *why = "frame count out of range";
         return nullptr;
     }
+    // The frame-size and frame-type tables (one entry more with the ring
+    // frame), the trees and every frame must lie within the file: the
+    // decoder would otherwise spend its time on frames that are not there.
+    const uint64_t entries = uint64_t(frames) + (le_u32(data + 20) & 1);
+    const uint64_t tables_end = 104 + entries * 5;
+    if (tables_end > length) {
+        *why = "frame count beyond the file";
+        return nullptr;
+    }
+    uint64_t needed = tables_end + le_u32(data + 52);
+    for (uint64_t f = 0; f < entries && needed <= length; ++f)
+        needed += le_u32(data + 104 + 4 * f) & ~3u;
+    if (needed > length) {
+        *why = "frame sizes beyond the file";
+        return nullptr;
+    }
     SmkVideo* v = new SmkVideo;
     v->bytes.assign(data, data + length);
     v->width = int(width);
