@@ -97,6 +97,10 @@ const char* game_datetime_string(uint32_t minutes) {
 }
 
 void internal_error(const char* message) {
+    internal_error_in(nullptr, message);
+}
+
+void internal_error_in(const char* file, const char* message) {
     std::vector<uint8_t> log;
     if (plat_file_size(ERROR_LOG) > ERROR_LOG_LIMIT)
         plat_file_delete(ERROR_LOG);
@@ -109,6 +113,12 @@ void internal_error(const char* message) {
     log.push_back('\r');
     log.push_back('\n');
     plat_write_atomic(ERROR_LOG, log.data(), log.size());
+    // The line on the screen only points at the log: the reason goes to the
+    // error stream as well, so that a player can see which file to mend.
+    if (file)
+        std::fprintf(stderr, "%s: %s\n", file, message ? message : "");
+    else
+        std::fprintf(stderr, "%s\n", message ? message : "");
     frontend_fatal("Internal Error logged in ORBITANE.LOG");
 }
 

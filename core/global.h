@@ -32,6 +32,9 @@ const char* game_datetime_string(uint32_t minutes);  // date, blank, time
 // than 16384 bytes), then frontend_fatal("Internal Error logged in
 // ORBITANE.LOG").
 [[noreturn]] void internal_error(const char* message);
+// The same for a fault of a file: the error stream names the file before
+// the message, which the log keeps as it is.
+[[noreturn]] void internal_error_in(const char* file, const char* message);
 
 // -1 when every character is a decimal digit, with a "+" or "-" allowed in
 // first place (an empty text counts); 0 otherwise.

@@ -3,3 +3,5 @@
 #pragma once
 
 [[noreturn]] void player_internal_error(const char* message);
+// The same for a fault of the named file.
+[[noreturn]] void player_internal_error_in(const char* file, const char* message);

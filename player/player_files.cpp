@@ -32,6 +32,14 @@ std::string slot_stem(int32_t slot) {
     return "PLAYER" + std::to_string(slot);
 }
 
+// The .CML being read by player_load, named when one of its section
+// markers is bad; empty for lists read from another stream.
+std::string lists_file;
+
+[[noreturn]] void lists_error(const char* what) {
+    player_internal_error_in(lists_file.empty() ? nullptr : lists_file.c_str(), what);
+}
+
 bool put16(FILE* s, int16_t v) {
     uint8_t b[2];
     put_le16(b, static_cast<uint16_t>(v));
@@ -173,7 +181,7 @@ int32_t player_read_lists(PLAYER* p, FILE* s) {
     for (;;) {
         const int c = std::fgetc(s);
         if (c == EOF || c == '#') break;
-        if (c != '~') player_internal_error("error loading COMLST");
+        if (c != '~') lists_error("error loading COMLST");
         auto* e = new CommLogEntry();
         if (!comm_entry_read(e, s)) {
             delete e;
@@ -184,7 +192,7 @@ int32_t player_read_lists(PLAYER* p, FILE* s) {
     for (;;) {
         const int c = std::fgetc(s);
         if (c == EOF || c == '#') break;
-        if (c != '~') player_internal_error("error loading CHKLST");
+        if (c != '~') lists_error("error loading CHKLST");
         auto* e = new ChecklistEntry();
         if (!checklist_entry_read(e, s)) {
             delete e;
@@ -214,7 +222,9 @@ int32_t player_load(PLAYER* p, int32_t slot) {
     p->checklist = new List<ChecklistEntry>();
     p->locations = new List<Location>();
     player_create_crew(p);
+    lists_file = stem + ".CML";
     const int32_t result = player_read_lists(p, lists);
+    lists_file.clear();
     std::fclose(lists);
     return result;
 }

@@ -250,7 +250,10 @@ void main_loop() {
         fresh_start = 0;
         setup_read();
         if (gamer) {
-            if (player_load_current(gamer) != 0) {
+            // A slot outside 0-9 was given up (a career-ending letter leaves
+            // 99): no profile is current then, and none may take its place.
+            const int16_t slot = setup_options[SETUP_PLAYER_SLOT];
+            if (slot < 0 || slot > 9 || player_load_current(gamer) != 0) {
                 player_delete(gamer);
                 gamer = nullptr;
                 fresh_start = 1;
@@ -384,7 +387,16 @@ void save_player_after_run() {
     elapse_time();
     elapse_time_after();
     state_previous = state_current;
-    player_save_current(gamer);
+    const int16_t slot = setup_options[SETUP_PLAYER_SLOT];
+    if (slot >= 0 && slot <= 9) {
+        player_save_current(gamer);
+    } else if (gamer->player_slot >= 0 && gamer->player_slot <= 9) {
+        // The slot was given up by a career-ending letter: the ended career
+        // is written to its own files with the status the letter set, so
+        // they no longer read as an active career, and no PLAYER99 pair is
+        // made. A record of no profile slot is not written at all.
+        player_save(gamer, gamer->player_slot);
+    }
     log_printf(0, "Player profile %d saved \n", int(setup_options[SETUP_HANDOVER]));
     log_printf(0, "Writing setup.cfg with index %d\n", int(setup_options[SETUP_PLAYER_SLOT]));
     setup_write();
