@@ -428,9 +428,29 @@ bool write_temp(const char* dos_path, const void* data, size_t length, std::stri
     if (!plat_path_translate(dos_path, host)) return false;
     struct stat st;
     if (stat(host->c_str(), &st) == 0 && (mode_read_only(st) || S_ISDIR(st.st_mode))) return false;
-    *temp = *host + ".~tmp";
-    FILE* f = fopen(temp->c_str(), "wb");
-    if (!f) return false;
+    // A name of its own for every write (mkstemp), so that two programs
+    // writing the same file never share a temporary file, and one left by a
+    // killed program is never taken for a later write's.
+    const bool exists = stat(host->c_str(), &st) == 0;
+    std::string pattern = *host + ".~tmpXXXXXX";
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) return false;
+    *temp = pattern;
+    // mkstemp makes the file private; the file it replaces keeps its mode,
+    // a new one gets the mode a plain create would give it.
+    mode_t mode = exists ? st.st_mode & 07777 : 0;
+    if (!exists) {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    fchmod(fd, mode);
+    FILE* f = fdopen(fd, "wb");
+    if (!f) {
+        close(fd);
+        unlink(temp->c_str());
+        return false;
+    }
     bool ok = write_all(f, static_cast<const uint8_t*>(data), length);
     ok = fflush(f) == 0 && ok;
     ok = fsync(fileno(f)) == 0 && ok;

@@ -1,8 +1,12 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "tests/support/temp_dir.h"
 
@@ -150,6 +154,60 @@ TEST_F(Files, AtomicWriteReplacesOrLeavesTheOldFile) {
     EXPECT_EQ(dir.read("save/new.sav"), "s");
     EXPECT_TRUE(plat_file_delete("save\\NEW.SAV"));
     EXPECT_FALSE(plat_file_exists("save\\new.sav"));
+}
+
+// Two programs writing the same file over and over: every write succeeds,
+// and a reader always finds one whole version, never a part or nothing.
+TEST_F(Files, TwoWritersOfOneFileNeverShareATemporaryFile) {
+    const std::string versions[2] = {std::string(48000, 'a'), std::string(52000, 'b')};
+    pid_t writers[2];
+    for (int w = 0; w < 2; ++w) {
+        writers[w] = fork();
+        ASSERT_GE(writers[w], 0);
+        if (writers[w] == 0) {
+            int failed = 0;
+            for (int i = 0; i < 300; ++i)
+                if (!plat_write_atomic("SETUP.CFG", versions[w].data(), versions[w].size()))
+                    ++failed;
+            _exit(failed > 255 ? 255 : failed);
+        }
+    }
+    int reads = 0, torn = 0, status[2] = {-1, -1};
+    while (status[0] < 0 || status[1] < 0) {
+        const std::string now = dir.read("SETUP.CFG");
+        // Before the first write there is no file yet.
+        if (!now.empty() || reads > 0) {
+            ++reads;
+            if (now != versions[0] && now != versions[1]) ++torn;
+        }
+        for (int w = 0; w < 2; ++w) {
+            int st = 0;
+            if (status[w] < 0 && waitpid(writers[w], &st, WNOHANG) == writers[w])
+                status[w] = WIFEXITED(st) ? WEXITSTATUS(st) : 256;
+        }
+    }
+    EXPECT_EQ(status[0], 0) << "failed writes";
+    EXPECT_EQ(status[1], 0) << "failed writes";
+    EXPECT_EQ(torn, 0) << "of " << reads << " reads";
+    // No temporary file is left beside it.
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        files += e.path().filename().string().rfind("SETUP.CFG", 0) == 0;
+    EXPECT_EQ(files, 1);
+}
+
+// The replaced file keeps its mode bits; a new file gets the usual ones.
+TEST_F(Files, AtomicWriteKeepsTheModeOfTheFileItReplaces) {
+    chmod(dir.host("Ste/Default.PAL").c_str(), 0640);
+    EXPECT_TRUE(plat_write_atomic("ste\\default.pal", "new", 3));
+    struct stat st;
+    ASSERT_EQ(stat(dir.host("Ste/Default.PAL").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    const mode_t mask = umask(022);
+    EXPECT_TRUE(plat_write_atomic("save\\fresh.sav", "s", 1));
+    umask(mask);
+    ASSERT_EQ(stat(dir.host("save/fresh.sav").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0644u);
 }
 
 }  // namespace
