@@ -18,3 +18,7 @@ size_t plat_audio_queued_frames();  // written but not yet played (headless: 0)
 // Headless only: everything written since the last clear.
 const int16_t* plat_audio_captured(size_t* frame_count);
 void plat_audio_capture_clear();
+// Headless: the samples moved inside the capture buffer so far by keeping
+// it to the last frames (a long run must move each sample a bounded number
+// of times, not the whole buffer every write).
+size_t plat_audio_capture_moved();

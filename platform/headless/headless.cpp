@@ -43,6 +43,7 @@ struct Headless {
     uint32_t last_written = 0;  // number of the last refresh written
     // audio
     std::vector<int16_t> captured;
+    size_t captured_moved = 0;
 };
 
 Headless hl;
@@ -201,6 +202,12 @@ bool open() {
     }
     const char* input = std::getenv("ORBITANE_INPUT");
     if (input && *input) {
+        // A directory opens as a stream that reads nothing: no input at all.
+        struct stat st;
+        if (stat(input, &st) == 0 && S_ISDIR(st.st_mode)) {
+            std::fprintf(stderr, "ORBITANE_INPUT: %s is a directory\n", input);
+            return false;
+        }
         std::ifstream in(input, std::ios::binary);
         if (!in) {
             std::fprintf(stderr, "ORBITANE_INPUT: cannot read %s\n", input);
@@ -241,9 +248,14 @@ void audio_close() {}
 void audio_write(const int16_t* frames, size_t frame_count) {
     size_t samples = frame_count * PLAT_AUDIO_CHANNELS;
     hl.captured.insert(hl.captured.end(), frames, frames + samples);
-    size_t limit = MAX_CAPTURED_FRAMES * PLAT_AUDIO_CHANNELS;
-    if (hl.captured.size() > limit)
+    // Trimmed only once twice the limit is held, so that a long run moves
+    // each sample at most once more instead of the whole buffer every write;
+    // plat_audio_captured shows the last MAX_CAPTURED_FRAMES either way.
+    const size_t limit = MAX_CAPTURED_FRAMES * PLAT_AUDIO_CHANNELS;
+    if (hl.captured.size() > 2 * limit) {
+        hl.captured_moved += limit;
         hl.captured.erase(hl.captured.begin(), hl.captured.end() - limit);
+    }
 }
 
 size_t audio_queued() {
@@ -330,10 +342,16 @@ bool plat_script_finished() {
 }
 
 const int16_t* plat_audio_captured(size_t* frame_count) {
-    *frame_count = hl.captured.size() / PLAT_AUDIO_CHANNELS;
-    return hl.captured.data();
+    const size_t limit = MAX_CAPTURED_FRAMES * PLAT_AUDIO_CHANNELS;
+    const size_t skipped = hl.captured.size() > limit ? hl.captured.size() - limit : 0;
+    *frame_count = (hl.captured.size() - skipped) / PLAT_AUDIO_CHANNELS;
+    return hl.captured.data() + skipped;
 }
 
 void plat_audio_capture_clear() {
     hl.captured.clear();
+}
+
+size_t plat_audio_capture_moved() {
+    return hl.captured_moved;
 }

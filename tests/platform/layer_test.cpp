@@ -356,6 +356,32 @@ TEST_F(LayerTest, AudioStreamIsCaptured) {
     EXPECT_EQ(n, 0u);
 }
 
+// A long run: the capture keeps the last 2^22 frames in order, and keeping
+// it so moves each written sample at most once, however many writes come.
+TEST_F(LayerTest, LongAudioCaptureKeepsTheLastFramesAtABoundedCost) {
+    ASSERT_TRUE(plat_audio_open());
+    plat_audio_capture_clear();
+    const size_t kept = size_t(1) << 22, chunk = 16384, total = 3 * kept + 5 * chunk;
+    std::vector<int16_t> frames(2 * chunk);
+    const size_t moved_before = plat_audio_capture_moved();
+    for (size_t at = 0; at < total; at += chunk) {
+        for (size_t i = 0; i < chunk; ++i) {
+            frames[2 * i] = int16_t((at + i) & 0x7FFF);
+            frames[2 * i + 1] = int16_t(-int32_t((at + i) & 0x7FFF));
+        }
+        plat_audio_write(frames.data(), chunk);
+    }
+    size_t n = 0;
+    const int16_t* got = plat_audio_captured(&n);
+    ASSERT_EQ(n, kept);
+    size_t wrong = 0;
+    for (size_t i = 0; i < n; ++i) wrong += got[2 * i] != int16_t((total - kept + i) & 0x7FFF);
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_LE(plat_audio_capture_moved() - moved_before, 2 * total);
+    plat_audio_capture_clear();
+    plat_audio_close();
+}
+
 uint32_t be32(const std::vector<char>& b, size_t at) {
     return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 |
            uint32_t(uint8_t(b[at + 2])) << 8 | uint8_t(b[at + 3]);
