@@ -4,6 +4,11 @@
 // and a place to show the picture, through their operations only.
 #include "platform/platform.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -96,10 +101,36 @@ void shutdown_at_exit() {
     plat_shutdown();
 }
 
+// The trace file named by ORBITANE_TRACE can be written: a run whose trace
+// is lost would otherwise look like one that wrote nothing. Nothing is left
+// behind by the check.
+bool trace_usable(const char* path, std::string* why) {
+    struct stat st;
+    const bool existed = stat(path, &st) == 0;
+    if (existed && S_ISDIR(st.st_mode)) {
+        *why = "that is a directory";
+        return false;
+    }
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_APPEND, 0666);
+    if (fd < 0) {
+        *why = std::string("cannot write that file (") + std::strerror(errno) + ")";
+        return false;
+    }
+    ::close(fd);
+    if (!existed) unlink(path);
+    return true;
+}
+
 }  // namespace
 
 bool plat_init() {
     if (layer.initialised) return true;
+    const char* trace = std::getenv("ORBITANE_TRACE");
+    std::string why;
+    if (trace && *trace && !trace_usable(trace, &why)) {
+        std::fprintf(stderr, "ORBITANE_TRACE=%s: %s\n", trace, why.c_str());
+        return false;
+    }
     bool explicit_choice = false;
     const PlatBackendOps* backend = choose_backend(&explicit_choice);
     if (!backend) return false;

@@ -125,10 +125,12 @@ TEST_F(PlatformRunTest, SignalsEndAHeadlessRunInOrder) {
     }
 }
 
-// Frame dumps that cannot be written, or a dump rate that is not a number,
+// Frame dumps that cannot be written, a dump rate that is not a number, a
+// trace that cannot be written and an input script that is a directory
 // stop the start with the reason, as a bad script line does.
 TEST_F(PlatformRunTest, BadDumpSettingsAreRefused) {
     std::ofstream(dir / "a_file") << "not a directory";
+    std::filesystem::create_directories(dir / "a_dir");
     const struct Case {
         const char* env;
         const char* message;
@@ -141,6 +143,10 @@ TEST_F(PlatformRunTest, BadDumpSettingsAreRefused) {
         {"ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=abc",
          "ORBITANE_DUMP_EVERY=abc: not a whole number of refreshes"},
         {"ORBITANE_DUMP_EVERY=-5", "ORBITANE_DUMP_EVERY=-5: not a whole number of refreshes"},
+        {"ORBITANE_TRACE=a_file/trace.txt",
+         "ORBITANE_TRACE=a_file/trace.txt: cannot write that file"},
+        {"ORBITANE_TRACE=a_dir", "ORBITANE_TRACE=a_dir: that is a directory"},
+        {"ORBITANE_INPUT=a_dir", "ORBITANE_INPUT: a_dir is a directory"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.env);
