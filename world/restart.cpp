@@ -5,6 +5,7 @@
 
 #include "core/debuglog.h"
 #include "core/random.h"
+#include "core/switches.h"
 #include "flight/contacts.h"
 #include "flight/crew_messages.h"
 #include "flight/engines.h"
@@ -202,6 +203,14 @@ void restart_in_nulspace() {
     if (ship_group_normal) {
         c->group = ship_group_normal;
         c->radius = ship_group_normal->size >> 5;
+    }
+    // A test run flies the test object's model, as the capital-ship form of
+    // a transit does; otherwise the object of the run would never be seen.
+    if (test_object) {
+        if (ModelGroup* g = group_find_or_load(test_object)) {
+            c->group = g;
+            c->radius = g->size >> 5;
+        }
     }
     c->id = 0;
     c->second_id = SECOND_ID_CAPITAL_SHIP;

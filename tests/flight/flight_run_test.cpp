@@ -165,10 +165,10 @@ TEST_F(FlightRun, TwoRunsAreAlikeToTheByte) {
     }
     EXPECT_GE(pictures, 5);
     // A frame of the flight, pinned: the view from above the ship at 2 s,
-    // the ship's hull among the stars.
+    // the test object's textured top among the stars.
     const Trace t = parse(a);
     ASSERT_GT(t.frames.size(), 20u);
-    EXPECT_EQ(t.frames[19][F_CHECKSUM], 0xb7a7d8eaLL) << "frame 20";
+    EXPECT_EQ(t.frames[19][F_CHECKSUM], 0x5d895741LL) << "frame 20";
 }
 
 }  // namespace

@@ -109,6 +109,19 @@ class ShellRunTest : public ::testing::Test {
 
     // Rewrites a library of the sample data without one of its records.
     void remove_library_record(const std::string& library, const std::string& record) {
+        edit_library_record(library, record, [](std::vector<uint8_t>&) { return false; });
+    }
+    // Rewrites a library of the sample data with the first half of a record.
+    void cut_library_record(const std::string& library, const std::string& record) {
+        edit_library_record(library, record, [](std::vector<uint8_t>& data) {
+            data.resize(data.size() / 2);
+            return true;
+        });
+    }
+    // Rewrites a library of the sample data with one record changed by the
+    // edit, or left out when the edit returns false.
+    template <class Edit>
+    void edit_library_record(const std::string& library, const std::string& record, Edit edit) {
         const std::string bytes = read_text(dir / library);
         const std::vector<uint8_t> data(bytes.begin(), bytes.end());
         ASSERT_GE(data.size(), 10u);
@@ -130,15 +143,15 @@ class ShellRunTest : public ::testing::Test {
             std::string extension(reinterpret_cast<const char*>(&data[e + 12]), 3);
             extension = extension.substr(0, extension.find('\0'));
             const std::string name = extension.empty() ? base : base + "." + extension;
-            if (strcasecmp(name.c_str(), record.c_str()) == 0) {
-                found = true;
-                continue;
-            }
             databuild::LibraryEntry entry;
             entry.name = name;
             entry.data.assign(data.begin() + start, data.begin() + end);
             entry.dos_time = uint16_t(data[e + 16] | data[e + 17] << 8);
             entry.dos_date = uint16_t(data[e + 18] | data[e + 19] << 8);
+            if (strcasecmp(name.c_str(), record.c_str()) == 0) {
+                found = true;
+                if (!edit(entry.data)) continue;
+            }
             kept.push_back(entry);
         }
         ASSERT_TRUE(found) << record << " is not in " << library;

@@ -149,11 +149,15 @@ TEST_F(StartupTest, MissingTestObjectEndsBeforeAnyLibraryOpens) {
     EXPECT_FALSE(contains(r.err, "Chipset detected"));
 }
 
-// The test object run flies the capital ship in NULSPACE until its script
-// ends.
+// The test object run flies the capital ship, drawn as the test object, in
+// NULSPACE until its script ends; a test object that is no model ends the
+// run naming it.
 TEST_F(StartupTest, TestObjectRunEndsWithZero) {
     std::ofstream(dir / "probe.obj") << "test object\n";
-    const RunResult r = run("/D2 /Oprobe.obj", "+3000 end\n");
+    const RunResult bad = run("/Oprobe.obj", "+3000 end\n");
+    EXPECT_EQ(bad.code, 1);
+    EXPECT_TRUE(contains(bad.err + bad.out, "Open of probe.obj failed")) << bad.err << bad.out;
+    const RunResult r = run("/D2 /OTESTOBJ.3D", "+3000 end\n", "OBJTEX=objtex");
     EXPECT_EQ(r.code, 0) << r.err;
     const std::string log = read_text(dir / "debug.txt");
     EXPECT_TRUE(contains(log, "init() completed\n"));
@@ -176,6 +180,9 @@ struct Failure {
 const Failure failures[] = {
     {"ini missing", FILE_REMOVED, "orbitane.ini", nullptr, 255, ""},
     {"ini read-only", READ_ONLY, "orbitane.ini", nullptr, 255, ""},
+    // The reason is on the error stream, not only in ORBITANE.LOG.
+    {"ini damaged", GARBAGE, "orbitane.ini", nullptr, 1,
+     "ORBITANE\\.INI missing \\[ORBITANE\\]\n"},
     {"library missing", FILE_REMOVED, "ZRNLIB5.RES", nullptr, 1,
      "MFS_INIT failed to obtain [^\n]*ZRNLIB5\\.RES\n"},
     {"library damaged", GARBAGE, "ZRNLIB2.RES", nullptr, 10,
@@ -222,6 +229,16 @@ TEST_F(StartupTest, FailuresEndWithTheirMessageAndCode) {
             EXPECT_FALSE(contains(r.err, "Memory allocation failed")) << r.err;
         }
     }
+}
+
+// A damaged model met on the way into flight (the station of the XC start)
+// is named in the message: the message is made before the shutdown frees
+// the file's name.
+TEST_F(StartupTest, ADamagedModelIsNamedWhenTheGameEnds) {
+    cut_library_record("RAVADO4.ZID", "STATION.3DC");
+    const RunResult r = run("", "500 key X\n+3000 end\n");
+    EXPECT_EQ(r.code, 1) << r.err;
+    EXPECT_TRUE(contains(r.out, "Bad data in STATION.3DC: ")) << r.out;
 }
 
 TEST_F(StartupTest, MissingSettingsFileIsWrittenFromTheDefaults) {

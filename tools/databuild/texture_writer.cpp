@@ -1,7 +1,8 @@
 // The renderer's pictures: object textures (8-bit PCX with a palette) in the
 // texture library, one in the front-end library and all of them in the
-// objtex directory for OBJTEX; the frames of three animations (.CAF run-length pictures) in
-// the pictures library; and TESTOBJ.3D, the model of the test-object run.
+// objtex directory for OBJTEX, with the test object's own there only; the
+// frames of three animations (.CAF run-length pictures) in the pictures
+// library; and TESTOBJ.3D, the model of the test-object run.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -65,8 +66,13 @@ struct SampleAnimation {
 const SampleAnimation animations[] = {
     {"iod", 64, 15, 96}, {"shield", 128, 15, 176}, {"xpl1", 128, 24, 144}};
 
+// The texture of the test object's top: only in the objtex directory, so
+// that the test-object run shows whether OBJTEX was given and right.
+const char* const TEST_OBJECT_TEXTURE = "TESTOBJ.PCX";
+
 // A box with a textured face, for the test-object run; its faces are wound
-// like the other sample boxes, so that their normals point into the box.
+// like the other sample boxes, so that their normals point into the box. The
+// run's camera looks down on the top.
 Model3dSpec test_object() {
     Model3dSpec s;
     s.version = 10;
@@ -78,7 +84,7 @@ Model3dSpec test_object() {
         return model3d_face(std::move(points), colour, std::move(name));
     };
     Model3dRecord top = face({4, 7, 6, 5}, 64, "top*");
-    top.texture = "HULL.PCX";
+    top.texture = TEST_OBJECT_TEXTURE;
     top.uv = {0, 0, 0, 63, 63, 63, 63, 0, 0, 0};
     s.records = {face({0, 1, 2, 3}, 66, "bottom*"), top,
                  face({0, 4, 5, 1}, 68, "side*"),   face({3, 2, 6, 7}, 70, "side*"),
@@ -101,6 +107,8 @@ void add_renderer_pictures(SampleData& data) {
                      overlay_build(a.side, a.side, frame_pixels(a.side, f, a.last + 1, a.base)));
         }
     data.write_file("TESTOBJ.3D", model3d_build(test_object()));
+    data.write_file(std::string("objtex\\") + TEST_OBJECT_TEXTURE,
+                    pcx_build_8bit(64, 64, texture_pixels(144, false), palette));
 }
 
 }  // namespace
