@@ -3,7 +3,8 @@
 # them at a time, on the seeds of make_seeds.sh, and prints per harness the
 # inputs executed and the findings: crashes (sanitizer reports, aborts),
 # inputs that ran out of memory and inputs that took too long.
-#   fuzz/run_all.sh [seconds] [jobs] [build-dir]
+#   fuzz/run_all.sh [seconds] [jobs] [build-dir] [harness...]
+# With harness names only those run (e.g. mission savegame).
 # Each harness fuzzes in a child process that is started afresh every few
 # seconds: a refused file ends the game, which frees nothing, so memory left
 # by refused inputs would otherwise pile up into a false out-of-memory.
@@ -12,6 +13,8 @@
 seconds=${1:-300}
 jobs=${2:-4}
 build=${3:-build-fuzz}
+[ $# -gt 3 ] && shift 3 || set --
+only="$*"
 [ -d "$build/corpus" ] || fuzz/make_seeds.sh "$build" "$build/corpus" >/dev/null
 # Absolute paths: the harnesses work in a scratch directory of their own.
 build=$(cd "$build" && pwd)
@@ -32,8 +35,14 @@ run_one() {
         >"$logs/$name.log" 2>&1
 }
 
-running=0
+harnesses=""
 for h in "$build"/fuzz/*_fuzz; do
+    name=$(basename "$h" _fuzz)
+    if [ -z "$only" ] || echo " $only " | grep -q " $name "; then harnesses="$harnesses $h"; fi
+done
+
+running=0
+for h in $harnesses; do
     run_one "$h" &
     running=$((running + 1))
     if [ "$running" -ge "$jobs" ]; then
@@ -44,8 +53,8 @@ done
 wait
 
 total=0
-printf '%-10s %12s %8s %6s %9s\n' harness executions crashes ooms timeouts
-for h in "$build"/fuzz/*_fuzz; do
+printf '%-14s %12s %8s %6s %9s\n' harness executions crashes ooms timeouts
+for h in $harnesses; do
     name=$(basename "$h" _fuzz)
     # The last progress line: "#<executions>: ... oom/timeout/crash: a/b/c ..."
     last=$(grep -E '^#[0-9]+: ' "$logs/$name.log" | tail -1)
@@ -54,7 +63,7 @@ for h in "$build"/fuzz/*_fuzz; do
     set -- ${counts:-? ? ?}
     crashes=$(find "$findings/$name" -type f -name 'crash-*' | wc -l)
     [ "$3" != "?" ] && [ "$3" -gt "$crashes" ] && crashes=$3
-    printf '%-10s %12s %8s %6s %9s\n' "$name" "${execs:-?}" "$crashes" "$1" "$2"
+    printf '%-14s %12s %8s %6s %9s\n' "$name" "${execs:-?}" "$crashes" "$1" "$2"
     for n in "$crashes" "$1" "$2"; do
         [ "$n" = "?" ] || total=$((total + n))
     done

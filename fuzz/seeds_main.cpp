@@ -8,8 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "core/random.h"
 #include "core/reslib.h"
+#include "fuzz/fuzz_world.h"
+#include "player/idx_tables.h"
+#include "player/player_files.h"
+#include "player/player_record.h"
 #include "player/setup_file.h"
+#include "tools/databuild/idx_writer.h"
 #include "tools/databuild/overlay_writer.h"
 #include "tools/databuild/sample.h"
 
@@ -52,6 +58,8 @@ std::string harness_of_record(const std::string& name) {
     if (ext == ".wav") return "wav";
     if (ext == ".mid") return "midi";
     if (ext == ".idx") return "idx";
+    if (ext == ".mis") return "mission";
+    if (ext == ".caf") return "caf";
     return "";
 }
 
@@ -83,6 +91,24 @@ void library_records(const fs::path& file) {
         if (harness == "idx") bytes.insert(bytes.begin(), uint8_t(idx_table_of(name)));
         seed(harness, name, bytes);
         if (harness == "pcx") seed("texture", name, bytes);
+        // The screens' harness takes the kind of file first.
+        const int screens_kind = harness == "pcx" ? 0 : harness == "font" ? 1 : harness == "wav" ? 2 : -1;
+        if (screens_kind >= 0) {
+            std::vector<uint8_t> b = bytes;
+            b.insert(b.begin(), uint8_t(screens_kind));
+            seed("screens", name, b);
+        }
+        if (harness == "olm" && lower(file.filename().string()) == "ptetools.res")
+            seed("v3d", name, bytes);
+        if (harness == "mission") {
+            // Every hook, and the few the script items are reached by.
+            for (uint8_t options : {uint8_t(0xFF), uint8_t(0x07)}) {
+                std::vector<uint8_t> b = bytes;
+                b.insert(b.begin(), options);
+                seed("mission", std::to_string(options) + "-" + name, b);
+            }
+            continue;
+        }
         if (harness == "sintab") {
             // A record for the scrambler: its length, then the bytes.
             std::vector<uint8_t> record = {64, 0};
@@ -91,6 +117,29 @@ void library_records(const fs::path& file) {
         }
     }
     Close_Library(&lib);
+}
+
+// A new career's PLAYER image as it stands in memory, then its .CML.
+std::vector<uint8_t> new_career() {
+    idx_tables_free();
+    const auto tables = databuild::idx_sample_tables();
+    for (size_t t = 0; t < tables.size(); ++t)
+        idx_table_install(static_cast<IdxTable>(t), tables[t].second.data(),
+                          tables[t].second.size());
+    game_srand(1);
+    PLAYER* p = player_construct();
+    player_new_game(p, 0);
+    std::vector<uint8_t> bytes(PLAYER_IMAGE_SIZE);
+    player_image_write(p, bytes.data());
+    if (FILE* lists = std::tmpfile()) {
+        player_write_lists(p, lists);
+        std::rewind(lists);
+        for (int c; (c = std::fgetc(lists)) != EOF;) bytes.push_back(uint8_t(c));
+        std::fclose(lists);
+    }
+    player_delete(p);
+    idx_tables_free();
+    return bytes;
 }
 
 }  // namespace
@@ -118,6 +167,9 @@ int main(int argc, char** argv) {
             seed("launcher_ini", name, read_file(e.path()));
         }
         if (ext == ".pal") seed("palette", name, read_file(e.path()));
+        if (ext == ".smk") seed("video", name, read_file(e.path()));
+        if (name == "orbitane.ini") seed("pte_ini", name, read_file(e.path()));
+        if (name == "testobj.3d") seed("v3d", name, read_file(e.path()));
     }
     // Files the builder makes in memory only.
     std::vector<uint8_t> pixels(320 * 200, 20);
@@ -140,5 +192,14 @@ int main(int argc, char** argv) {
         "+100 key ENTER\n+500 click 320 240\n+1000 end\n";
     seed("script", "example.txt", std::vector<uint8_t>(script.begin(), script.end()));
     fs::remove_all(data);
+    // The world and the career are made in a scratch directory of their own.
+    const fs::path scratch = out_dir / "scratch";
+    fs::create_directories(scratch);
+    const fs::path before = fs::current_path();
+    fs::current_path(scratch);
+    seed("savegame", "player0.sav", fuzz_save_world_image());
+    seed("player", "new-career", new_career());
+    fs::current_path(before);
+    fs::remove_all(scratch);
     return 0;
 }

@@ -325,6 +325,10 @@ int LoadObject(V3dObject* o, MemFile* f, double factor) {
     return 1;
 }
 
+void v3d_load_reset() {
+    loading.clear();
+}
+
 V3dObject* v3dLoad3D(const char* name, int32_t kind) {
     if (!v3d_object_dir[0]) {
         const char* dir = std::getenv("objects");

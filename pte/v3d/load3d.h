@@ -21,6 +21,9 @@ extern int32_t v3d_texture_cursor;  // next free texture point of the file
 extern int32_t v3d_texture_count;
 
 V3dObject* v3dLoad3D(const char* name, int32_t kind);
+// Forgets the files being loaded, which a load ended by a fatal exit leaves
+// behind (for harnesses that go on after such an exit).
+void v3d_load_reset();
 int LoadObject(V3dObject* object, MemFile* stream, double factor);
 // One string field as a new block of length + 1 bytes, ended by a zero.
 char* GetString(MemFile* stream);

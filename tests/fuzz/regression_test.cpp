@@ -3,23 +3,67 @@
 // the faults stay mended in every build, with or without a fuzzer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "core/fixed.h"
 #include "fuzz/fuzz_support.h"
+#include "fuzz/fuzz_world.h"
 #include "gfx2d/screen.h"
+#include "platform/smk_video.h"
+#include "player/craft_table.h"
+#include "player/save_game.h"
+#include "player/setup_file.h"
+#include "scene/texture_cache.h"
 #include "sound/sound_drivers.h"
 #include "tools/databuild/sintab.h"
+#include "world/dynobject.h"
+#include "world/region.h"
+#include "world/script.h"
 
-int fuzz_overlay(const uint8_t* data, size_t size);
-int fuzz_profile(const uint8_t* data, size_t size);
-int fuzz_hmiset(const uint8_t* data, size_t size);
-int fuzz_sintab(const uint8_t* data, size_t size);
-int fuzz_midi(const uint8_t* data, size_t size);
+#define HARNESS(name) int fuzz_##name(const uint8_t* data, size_t size);
+HARNESS(caf)
+HARNESS(connect)
+HARNESS(font)
+HARNESS(hmiset)
+HARNESS(idx)
+HARNESS(ini)
+HARNESS(joystick)
+HARNESS(launcher_ini)
+HARNESS(launcher_setup)
+HARNESS(mfs)
+HARNESS(midi)
+HARNESS(mission)
+HARNESS(model)
+HARNESS(objclass)
+HARNESS(objects)
+HARNESS(olm)
+HARNESS(overlay)
+HARNESS(palette)
+HARNESS(pcx)
+HARNESS(player)
+HARNESS(profile)
+HARNESS(pte_ini)
+HARNESS(reslib)
+HARNESS(rle)
+HARNESS(savegame)
+HARNESS(scramble)
+HARNESS(screens)
+HARNESS(script)
+HARNESS(setup)
+HARNESS(sintab)
+HARNESS(stations)
+HARNESS(texture)
+HARNESS(v3d)
+HARNESS(video)
+HARNESS(wav)
+#undef HARNESS
 
 namespace {
 
@@ -99,6 +143,112 @@ TEST(FuzzRegression, EveryReproducerIsReadSafely) {
     EXPECT_EQ(sound_digital_device.port, 0x220);
     EXPECT_EQ(sound_midi_device.id, 0xE101);
     EXPECT_EQ(sound_midi_device.port, 0x330);
+}
+
+// The inputs the fuzzers found, kept in fuzz/regression/<harness>/.
+std::vector<uint8_t> found_input(const std::string& harness, const std::string& file) {
+    std::ifstream in(std::string(ORBITANE_SOURCE_DIR) + "/fuzz/regression/" + harness + "/" + file,
+                     std::ios::binary);
+    EXPECT_TRUE(in) << harness << "/" << file;
+    return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Every found input through its harness: the sanitizer build watches the
+// memory, and the harness must come back (a refusal through the program's
+// exit counts as coming back).
+TEST(FuzzRegression, EveryFoundInputRunsThroughItsHarness) {
+    fuzz_setup();
+#define HARNESS(name) {#name, fuzz_##name},
+    const std::map<std::string, int (*)(const uint8_t*, size_t)> harnesses = {
+        HARNESS(caf) HARNESS(connect) HARNESS(font) HARNESS(hmiset) HARNESS(idx) HARNESS(ini)
+        HARNESS(joystick) HARNESS(launcher_ini) HARNESS(launcher_setup) HARNESS(mfs) HARNESS(midi)
+        HARNESS(mission) HARNESS(model) HARNESS(objclass) HARNESS(objects) HARNESS(olm)
+        HARNESS(overlay) HARNESS(palette) HARNESS(pcx) HARNESS(player) HARNESS(profile)
+        HARNESS(pte_ini) HARNESS(reslib) HARNESS(rle) HARNESS(savegame) HARNESS(scramble)
+        HARNESS(screens) HARNESS(script) HARNESS(setup) HARNESS(sintab) HARNESS(stations)
+        HARNESS(texture) HARNESS(v3d) HARNESS(video) HARNESS(wav)};
+#undef HARNESS
+    const std::filesystem::path root = std::filesystem::path(ORBITANE_SOURCE_DIR) / "fuzz/regression";
+    int inputs = 0;
+    for (const auto& dir : std::filesystem::directory_iterator(root)) {
+        const std::string name = dir.path().filename().string();
+        const auto harness = harnesses.find(name);
+        ASSERT_NE(harness, harnesses.end()) << "no harness " << name;
+        for (const auto& file : std::filesystem::directory_iterator(dir.path())) {
+            SCOPED_TRACE(file.path().string());
+            const std::vector<uint8_t> bytes = found_input(name, file.path().filename().string());
+            harness->second(bytes.data(), bytes.size());
+            ++inputs;
+        }
+    }
+    EXPECT_GE(inputs, 4);
+}
+
+// A craft record other than the capital ship with the capital-ship flag
+// set, written with six pods after it: the record's place in the table gives
+// it one pod, so one is read, the rest of the file no longer fits, and the
+// load ends as a damaged file (exit 1) instead of writing six pods into one.
+TEST(FuzzRegression, ACraftFlaggedAsTheCapitalShipReadsItsOwnPods) {
+    fuzz_setup();
+    const std::vector<uint8_t> bytes = found_input("savegame", "savegame_capital_flag_pods.bin");
+    fuzz_savegame(bytes.data(), bytes.size());
+    EXPECT_EQ(fuzz_last_exit, 1);
+}
+
+// An item of which only the opcode is left at the end of a script is not an
+// item: the walk ends before it, and every item it gives lies whole inside
+// the script (an unlisted opcode, the end marker among them, has no length
+// and ends the walk).
+TEST(FuzzRegression, AnItemCutShortEndsTheScript) {
+    fuzz_setup();
+    const std::vector<uint8_t> bytes = found_input("mission", "mission_script_item_cut_short.bin");
+    fuzz_guard(
+        [&] {
+            ASSERT_TRUE(fuzz_world_open("ZARN0100.MIS", bytes.data() + 1, bytes.size() - 1));
+            Region* earth = region_load(&region_table[0], 1);
+            int scripts = 0;
+            for (WorldObject* o = earth->objects; o; o = o->next) {
+                const DynObject* d = as_dynamic(o);
+                if (!d || !d->script || d->script_length <= 0) continue;
+                ++scripts;
+                const uint8_t* end = d->script + d->script_length + 1;
+                for (const uint8_t* it = d->script; it; it = script_next_item(d, it)) {
+                    SCOPED_TRACE(testing::Message() << "item at " << (it - d->script) << " of "
+                                                    << d->id);
+                    const size_t room = size_t(end - it);
+                    const size_t length = script_item_length(it, room);
+                    EXPECT_LE(length, room);
+                    if (length > 0) continue;
+                    // With room to spare a listed opcode has a length.
+                    uint8_t padded[64] = {};
+                    std::copy(it, it + std::min<size_t>(room, sizeof padded), padded);
+                    EXPECT_EQ(script_item_length(padded, sizeof padded), 0u) << int(*it);
+                    EXPECT_EQ(script_next_item(d, it), nullptr);
+                }
+            }
+            EXPECT_GE(scripts, 4);
+        },
+        [] { fuzz_world_close(); });
+    EXPECT_EQ(fuzz_last_exit, -1);
+}
+
+// A texture header whose window asks for 65536 x 65536 pixels from two data
+// bytes is refused before anything is allocated for it.
+TEST(FuzzRegression, ATextureLargerThanItsDataIsRefused) {
+    const std::vector<uint8_t> bytes = found_input("texture", "texture_huge_extents.pcx");
+    PcxImage image{};
+    EXPECT_EQ(pcx_decode(bytes.data(), bytes.size(), &image, 1), 0);
+    EXPECT_EQ(image.pixels, nullptr);
+    std::free(image.pixels);
+}
+
+// A video whose header claims 16.4 million frames in 134 bytes is refused
+// by its header, before the decoder sees it.
+TEST(FuzzRegression, AVideoWithMoreFramesThanItsFileIsRefusedAtOnce) {
+    const std::vector<uint8_t> bytes = found_input("video", "smk_frame_count_huge.smk");
+    const char* why = nullptr;
+    EXPECT_EQ(smk_open_memory(bytes.data(), bytes.size(), &why), nullptr);
+    EXPECT_STREQ(why, "frame count beyond the file");
 }
 
 }  // namespace
