@@ -279,18 +279,28 @@ TEST_F(SaveGame, HeaderAndTheWorldRoundTrips) {
     EXPECT_EQ(image(), first);
 }
 
-// The capital-ship flag is file data: on another record it is kept as it
-// is, and the record's pods are as many as its place in the table gave it.
+// The capital-ship flag is file data: set on another record in the file,
+// it is kept as it is, and the record's pods are read as many as its place
+// in the table gave it (one), so the rest of the file still fits.
 TEST_F(SaveGame, ACraftFlaggedAsTheCapitalShipKeepsItsOnePod) {
-    ic->is_capital_ship = 1;
     ASSERT_EQ(craft_pod_count(ic), 1);
     ic->pods[0].value5 = 55;
-    const Bytes first = image();
-    read_into_reset_world(first);
+    Bytes flagged = image();
+    const std::string all(flagged.begin(), flagged.end());
+    // The tag, the section text with its length and zero, the index.
+    const std::string mark("C\x10\n==== CRAFT ====", 18);
+    size_t record = std::string::npos;
+    for (size_t at = all.find(mark); at != std::string::npos; at = all.find(mark, at + 1))
+        if (flagged[at + 19] == CRAFT_IC1 && flagged[at + 20] == 0) record = at + 21;
+    ASSERT_NE(record, std::string::npos);
+    ASSERT_EQ(flagged[record + 1074], 0);  // the capital-ship flag
+    flagged[record + 1074] = 1;
+    read_into_reset_world(flagged);
     EXPECT_EQ(ic->is_capital_ship, 1);
     EXPECT_EQ(ic->pods[0].value5, 55);
     EXPECT_EQ(ship->pods[2].value5, 77);
-    EXPECT_EQ(image(), first);
+    EXPECT_EQ(commanded_craft, ship);
+    EXPECT_EQ(image(), flagged);
 }
 
 TEST_F(SaveGame, NoScriptWritesOnlyItsLength) {
