@@ -88,5 +88,7 @@ int32_t fuzz_library_with(const std::string& record_name, const uint8_t* data, s
     fuzz_write_file(
         "FUZZ.RES",
         databuild::library_build({{record_name, std::vector<uint8_t>(data, data + size)}}, true));
+    // The cache the records are read into, as start-up sets it.
+    MfsSetLimits(512, 0);
     return MFS_INIT(0, "FUZZ.RES");
 }

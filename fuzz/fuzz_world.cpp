@@ -12,6 +12,8 @@
 #include "player/probe_slot.h"
 #include "player/save_game.h"
 #include "scene/view.h"
+#include "tests/player/sample_world.h"
+#include "tests/world/world_files.h"
 #include "tools/databuild/library_writer.h"
 #include "tools/databuild/mission_writer.h"
 #include "tools/databuild/model_writer.h"
@@ -28,16 +30,10 @@
 
 std::vector<databuild::LibraryEntry> fuzz_world_entries() {
     static const std::vector<databuild::LibraryEntry> entries = [] {
-        databuild::SampleData data;
-        databuild::add_world_tables(data);
-        databuild::add_sample_missions(data);
-        std::vector<databuild::LibraryEntry> e = data.libraries[3];
-        for (const databuild::TypeSpec& t : databuild::sample_types()) {
-            if (t.model_name == "STATION.3DC") continue;
-            databuild::GroupSpec g;
-            g.size_value = 3200;
-            e.push_back({t.model_name, databuild::model_build(g)});
-        }
+        std::vector<databuild::LibraryEntry> e = sample_world_with_models();
+        databuild::SampleData missions;
+        databuild::add_sample_missions(missions);
+        for (databuild::LibraryEntry& m : missions.libraries[3]) e.push_back(std::move(m));
         return e;
     }();
     return entries;
@@ -74,16 +70,8 @@ bool fuzz_world_open(const std::string& replaced, const uint8_t* data, size_t si
 }
 
 void fuzz_world_close() {
-    world_reset();
     route_free_all();
-    while (group_cache_head) {
-        group_unlock_all();
-        if (!group_flush_one()) break;
-    }
-    regions_free();
-    objects_free();
-    class_free_all();
-    name_tree_free_all();
+    world_tables_free();
     mfs_reset();
     file_shutdown();
 }

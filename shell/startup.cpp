@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <string>
 
 #include "core/debuglog.h"
 #include "core/fatal.h"
@@ -210,8 +211,11 @@ void open_libraries() {
         const char* path = file_path(DIR_CURRENT, library_file_names[i]);
         lib_ids[i] = MFS_INIT(0, path);
         if (lib_ids[i] == 0) {
+            // Copied first: the path lives in the one path buffer, which the
+            // shutdown's own file steps may fill again.
+            const std::string missing = path;
             game_shutdown();
-            std::fprintf(stderr, "MFS_INIT failed to obtain %s\n", path);
+            std::fprintf(stderr, "MFS_INIT failed to obtain %s\n", missing.c_str());
             plat_exit(1);
         }
     }

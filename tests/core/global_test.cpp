@@ -106,9 +106,12 @@ TEST(TextRoutines, IntegerStringsAndTrimming) {
 
 TEST(InternalError, AppendsToTheLogAndEnds) {
     TempDir dir;
+    // The reason on the error stream too, before the line that points at
+    // the log; a file's fault names the file there.
     EXPECT_EXIT(internal_error("first"), ::testing::ExitedWithCode(1),
-                "^FATAL ERROR, FRONTEND: Internal Error logged in ORBITANE.LOG\n");
-    EXPECT_EXIT(internal_error("second"), ::testing::ExitedWithCode(1), "");
+                "^first\nFATAL ERROR, FRONTEND: Internal Error logged in ORBITANE.LOG\n");
+    EXPECT_EXIT(internal_error_in("PLAYER3.CML", "second"), ::testing::ExitedWithCode(1),
+                "^PLAYER3.CML: second\nFATAL ERROR, FRONTEND: ");
     EXPECT_EQ(dir.read("ORBITANE.LOG"), "ORBITANE: first\r\nORBITANE: second\r\n");
     // Up to 16384 bytes the log grows; one byte more and it starts again.
     dir.write("ORBITANE.LOG", std::string(16384, 'x'));

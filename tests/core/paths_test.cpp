@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <regex>
+#include <string>
 
 #include "platform/files.h"
 #include "tests/support/temp_dir.h"
@@ -169,8 +171,11 @@ TEST_F(Paths, IniReadPathsFailuresAreLogged) {
         std::filesystem::remove(dir.host("orbitane.ini"));
         std::filesystem::remove(dir.host("ORBITANE.LOG"));
         if (c.ini) dir.write("orbitane.ini", c.ini);
+        // The logged reason, then the line that points at the log.
+        const std::string reason = std::string(c.logged).substr(10, std::strlen(c.logged) - 12);
         EXPECT_EXIT(ini_read_paths(), ::testing::ExitedWithCode(1),
-                    "^FATAL ERROR, FRONTEND: Internal Error logged in ORBITANE.LOG\n");
+                    "^" + std::regex_replace(reason, std::regex("[\\[\\].]"), "\\$&") +
+                        "\nFATAL ERROR, FRONTEND: Internal Error logged in ORBITANE.LOG\n");
         EXPECT_EQ(dir.read("ORBITANE.LOG"), c.logged);
     }
 }
