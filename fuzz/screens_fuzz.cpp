@@ -18,8 +18,8 @@
 #include "platform/audio_mixer.h"
 #include "platform/gkit.h"
 #include "player/setup_file.h"
-#include "sound/sound_drivers.h"
 #include "sound/sound.h"
+#include "sound/sound_drivers.h"
 
 namespace {
 
@@ -33,8 +33,8 @@ void picture(int32_t lib) {
     cinter_palette_fade(0, 256, 2, nullptr);
     for (int32_t transparent : {0, 1}) {
         cinter_bitmap_blit(&pic, 40, 100, transparent);
-        cinter_bitmap_blit_part(&pic, pic.height / 4, pic.width / 4, pic.height / 2,
-                                pic.width / 2, 300, 500, transparent);
+        cinter_bitmap_blit_part(&pic, pic.height / 4, pic.width / 4, pic.height / 2, pic.width / 2,
+                                300, 500, transparent);
     }
     cinter_bitmap_create(&copy, nullptr, 64, 64);
     cinter_bitmap_copy(&copy, &pic, 0, 0, pic.height, pic.width, 8, 8, 1);

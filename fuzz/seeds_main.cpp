@@ -92,7 +92,10 @@ void library_records(const fs::path& file) {
         seed(harness, name, bytes);
         if (harness == "pcx") seed("texture", name, bytes);
         // The screens' harness takes the kind of file first.
-        const int screens_kind = harness == "pcx" ? 0 : harness == "font" ? 1 : harness == "wav" ? 2 : -1;
+        int screens_kind = -1;
+        if (harness == "pcx") screens_kind = 0;
+        if (harness == "font") screens_kind = 1;
+        if (harness == "wav") screens_kind = 2;
         if (screens_kind >= 0) {
             std::vector<uint8_t> b = bytes;
             b.insert(b.begin(), uint8_t(screens_kind));

@@ -48,7 +48,8 @@ FUZZ_TARGET(v3d) {
     std::vector<databuild::LibraryEntry> tools = models;
     tools.push_back({"FUZZ.3D", std::vector<uint8_t>(data, data + size)});
     fuzz_write_file("ptetools.res", databuild::library_build(tools, true));
-    fuzz_write_file("PTEDATA.RES", databuild::library_build({{"pte.cfg", {'[', 'e', 'n', 'd', ']'}}}, true));
+    fuzz_write_file("PTEDATA.RES",
+                    databuild::library_build({{"pte.cfg", {'[', 'e', 'n', 'd', ']'}}}, true));
     fuzz_guard(
         [] {
             reset_engine();

@@ -40,6 +40,6 @@ constexpr int32_t PCX_TEXTURE_MAX_SIDE = 32768;
 // Decodes a picture's bytes: 0 for data too short for its header (or for
 // the 768-byte palette when one is wanted), a window with Xmax < Xmin or
 // Ymax < Ymin, a side beyond PCX_TEXTURE_MAX_SIDE, or more pixels than the
-// data could fill (63 for every two bytes). The packets are decoded up to width x height pixels or the
-// end of the data; pixels not reached stay 0.
+// data could fill (63 for every two bytes). The packets are decoded up to
+// width x height pixels or the end of the data; pixels not reached stay 0.
 int32_t pcx_decode(const uint8_t* data, size_t size, PcxImage* image, int32_t want_palette);

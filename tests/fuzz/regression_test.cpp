@@ -27,43 +27,18 @@
 #include "world/region.h"
 #include "world/script.h"
 
-#define HARNESS(name) int fuzz_##name(const uint8_t* data, size_t size);
-HARNESS(caf)
-HARNESS(connect)
-HARNESS(font)
-HARNESS(hmiset)
-HARNESS(idx)
-HARNESS(ini)
-HARNESS(joystick)
-HARNESS(launcher_ini)
-HARNESS(launcher_setup)
-HARNESS(mfs)
-HARNESS(midi)
-HARNESS(mission)
-HARNESS(model)
-HARNESS(objclass)
-HARNESS(objects)
-HARNESS(olm)
-HARNESS(overlay)
-HARNESS(palette)
-HARNESS(pcx)
-HARNESS(player)
-HARNESS(profile)
-HARNESS(pte_ini)
-HARNESS(reslib)
-HARNESS(rle)
-HARNESS(savegame)
-HARNESS(scramble)
-HARNESS(screens)
-HARNESS(script)
-HARNESS(setup)
-HARNESS(sintab)
-HARNESS(stations)
-HARNESS(texture)
-HARNESS(v3d)
-HARNESS(video)
-HARNESS(wav)
-#undef HARNESS
+// Every harness, by the name of its folder in fuzz/regression/.
+// clang-format off
+#define EVERY_HARNESS(X)                                                                 \
+    X(caf) X(connect) X(font) X(hmiset) X(idx) X(ini) X(joystick) X(launcher_ini)        \
+    X(launcher_setup) X(mfs) X(midi) X(mission) X(model) X(objclass) X(objects) X(olm)   \
+    X(overlay) X(palette) X(pcx) X(player) X(profile) X(pte_ini) X(reslib) X(rle)        \
+    X(savegame) X(scramble) X(screens) X(script) X(setup) X(sintab) X(stations)          \
+    X(texture) X(v3d) X(video) X(wav)
+// clang-format on
+#define DECLARE_HARNESS(name) int fuzz_##name(const uint8_t* data, size_t size);
+EVERY_HARNESS(DECLARE_HARNESS)
+#undef DECLARE_HARNESS
 
 namespace {
 
@@ -158,17 +133,12 @@ std::vector<uint8_t> found_input(const std::string& harness, const std::string& 
 // exit counts as coming back).
 TEST(FuzzRegression, EveryFoundInputRunsThroughItsHarness) {
     fuzz_setup();
-#define HARNESS(name) {#name, fuzz_##name},
+#define HARNESS_ENTRY(name) {#name, fuzz_##name},
     const std::map<std::string, int (*)(const uint8_t*, size_t)> harnesses = {
-        HARNESS(caf) HARNESS(connect) HARNESS(font) HARNESS(hmiset) HARNESS(idx) HARNESS(ini)
-        HARNESS(joystick) HARNESS(launcher_ini) HARNESS(launcher_setup) HARNESS(mfs) HARNESS(midi)
-        HARNESS(mission) HARNESS(model) HARNESS(objclass) HARNESS(objects) HARNESS(olm)
-        HARNESS(overlay) HARNESS(palette) HARNESS(pcx) HARNESS(player) HARNESS(profile)
-        HARNESS(pte_ini) HARNESS(reslib) HARNESS(rle) HARNESS(savegame) HARNESS(scramble)
-        HARNESS(screens) HARNESS(script) HARNESS(setup) HARNESS(sintab) HARNESS(stations)
-        HARNESS(texture) HARNESS(v3d) HARNESS(video) HARNESS(wav)};
-#undef HARNESS
-    const std::filesystem::path root = std::filesystem::path(ORBITANE_SOURCE_DIR) / "fuzz/regression";
+        EVERY_HARNESS(HARNESS_ENTRY)};
+#undef HARNESS_ENTRY
+    const std::filesystem::path root =
+        std::filesystem::path(ORBITANE_SOURCE_DIR) / "fuzz/regression";
     int inputs = 0;
     for (const auto& dir : std::filesystem::directory_iterator(root)) {
         const std::string name = dir.path().filename().string();
@@ -213,8 +183,8 @@ TEST(FuzzRegression, AnItemCutShortEndsTheScript) {
                 ++scripts;
                 const uint8_t* end = d->script + d->script_length + 1;
                 for (const uint8_t* it = d->script; it; it = script_next_item(d, it)) {
-                    SCOPED_TRACE(testing::Message() << "item at " << (it - d->script) << " of "
-                                                    << d->id);
+                    SCOPED_TRACE(testing::Message()
+                                 << "item at " << (it - d->script) << " of " << d->id);
                     const size_t room = size_t(end - it);
                     const size_t length = script_item_length(it, room);
                     EXPECT_LE(length, room);

@@ -181,8 +181,7 @@ const Failure failures[] = {
     {"ini missing", FILE_REMOVED, "orbitane.ini", nullptr, 255, ""},
     {"ini read-only", READ_ONLY, "orbitane.ini", nullptr, 255, ""},
     // The reason is on the error stream, not only in ORBITANE.LOG.
-    {"ini damaged", GARBAGE, "orbitane.ini", nullptr, 1,
-     "ORBITANE\\.INI missing \\[ORBITANE\\]\n"},
+    {"ini damaged", GARBAGE, "orbitane.ini", nullptr, 1, "ORBITANE\\.INI missing \\[ORBITANE\\]\n"},
     {"library missing", FILE_REMOVED, "ZRNLIB5.RES", nullptr, 1,
      "MFS_INIT failed to obtain [^\n]*ZRNLIB5\\.RES\n"},
     {"library damaged", GARBAGE, "ZRNLIB2.RES", nullptr, 10,
