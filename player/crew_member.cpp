@@ -497,6 +497,10 @@ int8_t crew_health(const CrewMember* m) {
     return m->health;
 }
 
+int8_t crew_fatigue(const CrewMember* m) {
+    return m->fatigue;
+}
+
 bool crew_is_available(const CrewMember* m) {
     return (m->flags & CREW_ACTIVE) && (m->duty == DUTY_NONE || m->duty == DUTY_ON_STATION);
 }

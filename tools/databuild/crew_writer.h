@@ -1,0 +1,14 @@
+// The crew roster's and the tactical computer's pictures in library 1: the
+// roster and tactical screen pictures, the personnel class titles and the
+// medibay's treatment buttons, and the tactical selection sound.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace databuild {
+
+// Every entry as (name, file).
+std::vector<std::pair<std::string, std::vector<uint8_t>>> crew_library_entries();
+
+}  // namespace databuild
