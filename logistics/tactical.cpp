@@ -11,6 +11,7 @@
 #include "logistics/roster.h"
 #include "logistics/tactlo_bar.h"
 #include "platform/gkit.h"
+#include "platform/platform.h"
 #include "player/carried_craft.h"
 #include "player/component.h"
 #include "player/craft_ops.h"
@@ -128,8 +129,20 @@ int32_t step_duty(int32_t d, int32_t direction) {
 void draw_row(PersonnelClass c, int32_t n, bool redraw);
 void draw_page(PersonnelClass c);
 
+// The marker's spot is drawn again with the other id, so a button still down
+// would toggle back at once: the page changes once the button is up.
+void wait_for_release() {
+    for (;;) {
+        int x = 0, y = 0, buttons = 0;
+        gk_mouse_state(&x, &y, &buttons);
+        if (!buttons) return;
+        plat_sleep_ms(1);
+    }
+}
+
 int32_t toggle_locations(HotSpot* spot) {
     show_locations = spot->id;
+    wait_for_release();
     tactical_show_class(personnel_class);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "player/player_record.h"
 #include "shell/handover.h"
 #include "tests/computers/cinter_fixture.h"
+#include "tools/databuild/crew_writer.h"
 #include "tools/databuild/interface_writer.h"
 #include "tools/databuild/logistix_writer.h"
 
@@ -30,6 +31,8 @@ class InterfaceTest : public CinterTest {
         for (auto& [name, bytes] : databuild::interface_library_entries())
             entries.push_back({name, bytes});
         for (auto& [name, bytes] : databuild::logistix_library_entries())
+            entries.push_back({name, bytes});
+        for (auto& [name, bytes] : databuild::crew_library_entries())
             entries.push_back({name, bytes});
         open_library();
         lib_frontend = lib;

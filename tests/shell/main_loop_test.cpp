@@ -105,7 +105,7 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
     for (int s : screens) {
         // What the pages of the screens not built yet leave after Escape,
         // with 1234 as the screen to resume: the transits, the trade,
-        // mission and tactical pages fly on (20) from their own
+        // mission pages fly on (20) from their own
         // number; the commlink flies on from the screen it came from; the
         // Navitron, with no player to chart for, goes back to it; the restore, save and database
         // pages go back to the title (2) keeping their number; the configuration page cancels back
@@ -121,11 +121,13 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
             case 6:
             case 9:
             case 10:
-            case 19:
                 result = 0, current = 20, previous = uint16_t(s);
                 break;
             case 18:  // the Logistix without a PLAYER shows nothing and flies on
                 result = 0, current = 20, previous = 18, shows_page = false;
+                break;
+            case 19:  // the tactical computer without a PLAYER shows nothing and flies on
+                result = 0, current = 20, previous = 19, shows_page = false;
                 break;
             case 8:
                 // Nothing to chart without a player: no page.
