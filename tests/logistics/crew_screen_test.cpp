@@ -11,6 +11,7 @@
 #include "logistics/tactical.h"
 #include "player/crew_member.h"
 #include "player/player_stock.h"
+#include "tests/logistics/crew_career.h"
 #include "tests/logistics/crew_screen_fixture.h"
 
 namespace {
@@ -209,6 +210,41 @@ TEST_F(CrewScreenTest, WithoutAPlayerNothingIsDrawn) {
     state_current = SCREEN_ROSTER;
     EXPECT_EQ(roster_screen(), SCREEN_FLIGHT);
     EXPECT_EQ(state_previous, SCREEN_ROSTER);
+}
+
+TEST_F(CrewScreenTest, TheRunsClicksDoWhatTheOperationsDo) {
+    prepare_crew_career(p);
+    game_srand(5);
+    PLAYER* expected = player_construct();
+    player_new_game(expected, 0);
+    prepare_crew_career(expected);
+
+    run(SCREEN_ROSTER, "0 mouse 300 300\n" + crew_career_clicks(1500) + leave(21000), {});
+
+    personnel_class = 2;
+    for (int k = 0; k < 2; ++k)
+        crew_member(expected, CAREER_PILOT)->set_duty(tactical_next_duty(expected, CAREER_PILOT, 1));
+    crew_heal(expected, CAREER_PATIENT);
+    player_add_items(expected, 25, -1);
+    // What the dispatcher itself settles on the way in.
+    std::memcpy(expected->start_region, p->start_region, sizeof p->start_region);
+
+    std::vector<uint8_t> got(PLAYER_IMAGE_SIZE), want(PLAYER_IMAGE_SIZE);
+    player_image_write(p, got.data());
+    player_image_write(expected, want.data());
+    EXPECT_EQ(got, want);
+    for (int i = 0; i <= PLACE_LAST; ++i) {
+        const CrewMember* a = crew_member(p, i);
+        const CrewMember* b = crew_member(expected, i);
+        EXPECT_EQ(a->duty, b->duty) << i;
+        EXPECT_EQ(a->flags, b->flags) << i;
+        EXPECT_EQ(a->health, b->health) << i;
+        EXPECT_EQ(a->current_location_id, b->current_location_id) << i;
+        EXPECT_EQ(a->destination_id, b->destination_id) << i;
+    }
+    EXPECT_EQ(crew_duty(p, CAREER_PILOT), 326);
+    EXPECT_EQ(crew_member(p, CAREER_PATIENT)->health, 75);
+    player_delete(expected);
 }
 
 }  // namespace
