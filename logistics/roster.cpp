@@ -71,6 +71,15 @@ void build_strips(BitmapObject strips[2], int32_t first, int32_t pitch, int32_t 
 
 }  // namespace
 
+void crew_screen_open(const char* picture, uint8_t palette[768]) {
+    cinter_mouse_hide();
+    screen_palette_capture = palette;
+    cinter_show_background(picture);
+    screen_palette_capture = nullptr;
+    cinter_palette_fade(0, 256, FADE_STEPS, palette);
+    cinter_cycle_init(&screen_cycle, 250, 21, text_cycle_table, 5);
+}
+
 void roster_class_pictures(int32_t load) {
     char name[16];
     for (int c = 0; c < PERSONNEL_CLASSES; ++c)
@@ -147,14 +156,9 @@ int32_t roster_screen() {
         state_previous = state_current;
         return SCREEN_FLIGHT;
     }
-    cinter_mouse_hide();
     uint8_t palette[768];
-    screen_palette_capture = palette;
-    cinter_show_background("1ros_on.pcx");
-    screen_palette_capture = nullptr;
-    cinter_palette_fade(0, 256, FADE_STEPS, palette);
+    crew_screen_open("1ros_on.pcx", palette);
     roster_class_pictures(1);
-    cinter_cycle_init(&screen_cycle, 250, 21, text_cycle_table, 5);
     cinter_font_load("cognac10.fgf", lib_frontend, &roster_font);
     cinter_hotspot_free_lists(1, 1);
     roster_show_class(0);

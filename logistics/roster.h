@@ -15,6 +15,10 @@ extern BitmapObject roster_titles[PERSONNEL_CLASSES][2];
 // The first person shown of the class on show (the guests come in halves).
 extern int32_t roster_first_row;
 
+// The opening of the roster and the tactical computer: the pointer hidden,
+// the picture over the location background faded in from its palette (kept
+// in `palette` for a later fade) and colour 250 cycling.
+void crew_screen_open(const char* picture, uint8_t palette[768]);
 // 1 loads the eighteen title pictures, 0 frees them.
 void roster_class_pictures(int32_t load);
 // The class title's hover spot (list 2, id 0) at the chooser's place.

@@ -281,13 +281,8 @@ int32_t tactical_screen() {
         state_previous = state_current;
         return SCREEN_FLIGHT;
     }
-    cinter_mouse_hide();
     uint8_t palette[768];
-    screen_palette_capture = palette;
-    cinter_show_background("tac0.pcx");
-    screen_palette_capture = nullptr;
-    cinter_palette_fade(0, 256, FADE_STEPS, palette);
-    cinter_cycle_init(&screen_cycle, 250, 21, text_cycle_table, 5);
+    crew_screen_open("tac0.pcx", palette);
     cinter_hotspot_free_lists(1, 1);
     cinter_sound_load(lib_frontend, "dispsnd.wav", &tactical_select_sound);
     cinter_font_load("cognac10.fgf", lib_frontend, &tactical_font);

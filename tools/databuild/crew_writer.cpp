@@ -68,18 +68,9 @@ const char* const class_titles[9] = {
 };
 const char* const treatments[4] = {"HEAL", "CLONE", "RELEASE", "CURE"};
 
-void add_crew(SampleData& data) {
-    for (auto& [name, bytes] : crew_library_entries()) data.add(1, name, std::move(bytes));
-}
-
-}  // namespace
-
-std::vector<std::pair<std::string, std::vector<uint8_t>>> crew_library_entries() {
-    const std::vector<uint8_t> palette = interface_palette();
-    std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
-    auto add = [&](const std::string& name, const Canvas& c) {
-        out.push_back({name, pcx_build_8bit(c.width, c.height, c.pixels, palette)});
-    };
+std::vector<std::pair<std::string, Canvas>> pictures() {
+    std::vector<std::pair<std::string, Canvas>> out;
+    auto add = [&](const std::string& name, const Canvas& c) { out.push_back({name, c}); };
     add("1ros_on.pcx", screen("CREW ROSTER", 60, 20, 400, 600, false, 0));
     add("tac0.pcx", screen("TACTICAL", 60, 20, 370, 600, true, 0));
     add("tac1.pcx", screen("PERSONNEL", 60, 20, 390, 600, true, 1));
@@ -102,8 +93,33 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> crew_library_entries()
             std::snprintf(name, sizeof name, "tmb%d%d.pcx", b, s);
             add(name, label(110, 28, treatments[b], s == 1, uint8_t(AMBER + 8)));
         }
+    return out;
+}
+
+void add_crew(SampleData& data) {
+    for (auto& [name, bytes] : crew_library_entries()) data.add(1, name, std::move(bytes));
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> crew_library_entries() {
+    const std::vector<uint8_t> palette = interface_palette();
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
+    for (auto& [name, c] : pictures())
+        out.push_back({name, pcx_build_8bit(c.width, c.height, c.pixels, palette)});
     out.push_back({"dispsnd.wav", wav_tone(900, 1300, 0.06, 70)});
     return out;
+}
+
+std::vector<uint8_t> crew_picture_pixels(const std::string& name, int* width, int* height) {
+    for (auto& [n, c] : pictures())
+        if (n == name) {
+            *width = c.width;
+            *height = c.height;
+            return c.pixels;
+        }
+    *width = *height = 0;
+    return {};
 }
 
 }  // namespace databuild

@@ -10,5 +10,8 @@ namespace databuild {
 
 // Every entry as (name, file).
 std::vector<std::pair<std::string, std::vector<uint8_t>>> crew_library_entries();
+// The pixels (top row first) and size of one of the pictures; empty when
+// unknown.
+std::vector<uint8_t> crew_picture_pixels(const std::string& name, int* width, int* height);
 
 }  // namespace databuild
