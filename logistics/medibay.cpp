@@ -65,8 +65,8 @@ void show_treatments(int32_t n) {
     for (int32_t b = 0; b < TREATMENTS; ++b) {
         const int32_t y = BUTTON_ROW + b * (h + 10);
         if (medibay_treatment_allowed(gamer, r, b)) {
-            HotSpot* spot =
-                cinter_hotspot_bitmap(&treatment_pictures[b][1], y, BUTTON_COLUMN, 4, n, treatment_clicked);
+            HotSpot* spot = cinter_hotspot_bitmap(&treatment_pictures[b][1], y, BUTTON_COLUMN, 4, n,
+                                                  treatment_clicked);
             if (spot) spot->user = b;
         } else {
             cinter_bitmap_blit(&treatment_pictures[b][0], y, BUTTON_COLUMN, 1);
@@ -123,8 +123,9 @@ void draw_row(int32_t n, bool redraw) {
     }
     const uint16_t flags = person_flags(m);
     const std::string name = patient_name(gamer, r);
-    const char* assignment =
-        person_duty(m) == DUTY_MEDIBAY || (flags & CREW_DEAD) ? crew_duty_text(gamer, r) : "RELEASED";
+    const char* assignment = person_duty(m) == DUTY_MEDIBAY || (flags & CREW_DEAD)
+                                 ? crew_duty_text(gamer, r)
+                                 : "RELEASED";
     const std::string assignment_text = assignment;
     char life[8] = "N/A", fatigue[8] = "N/A";
     if (flags & CREW_ACTIVE) {
@@ -205,11 +206,10 @@ int16_t medibay_find_patients(PLAYER* p, int16_t* list) {
         const uint16_t flags = person_flags(m);
         const bool in_medibay =
             person_duty(m) == DUTY_MEDIBAY && person_location(m) == MEDIBAY_LOCATION;
-        const bool listed =
-            i < PLACE_FIRST_SYSTEM_ENGINEER
-                ? (in_medibay && flags != CREW_VACANT) ||
-                      (flags & (CREW_DEAD | CREW_CLONING | CREW_SUSPENDED))
-                : in_medibay && flags != CREW_VACANT && flags != CREW_DEAD;
+        const bool listed = i < PLACE_FIRST_SYSTEM_ENGINEER
+                                ? (in_medibay && flags != CREW_VACANT) ||
+                                      (flags & (CREW_DEAD | CREW_CLONING | CREW_SUSPENDED))
+                                : in_medibay && flags != CREW_VACANT && flags != CREW_DEAD;
         if (listed) list[count++] = int16_t(i);
     }
     return count;
@@ -292,11 +292,11 @@ int32_t medibay_screen() {
         }
     medibay_patient_count = medibay_find_patients(gamer, medibay_patients);
     CrewMember* officer = crew_member(gamer, PLACE_MEDICAL_OFFICER);
-    const bool present = medical_officer_on_duty(gamer) && officer &&
-                         person_location(officer) == MEDIBAY_LOCATION;
+    const bool present =
+        medical_officer_on_duty(gamer) && officer && person_location(officer) == MEDIBAY_LOCATION;
     gk_colour(254);
-    cinter_text_centre(430, 470, present ? "MEDICAL OFFICER IS ON STATION"
-                                         : "MEDICAL OFFICER IS UNAVAILABLE");
+    cinter_text_centre(
+        430, 470, present ? "MEDICAL OFFICER IS ON STATION" : "MEDICAL OFFICER IS UNAVAILABLE");
     medibay_page = 0;
     medibay_selection = -1;
     cinter_hotspot_free_lists(2, 1);

@@ -44,6 +44,8 @@ constexpr RankColumn def(int8_t kind) {
 
 }  // namespace
 
+// One row per class.
+// clang-format off
 const RankTableLayout roster_layouts[PERSONNEL_CLASSES] = {
     {},
     {90, 20, 6, {col(0, 140), col(1, 140), col(2, 60), col(3, 60), col(4, 80), col(9, 60)},
@@ -82,6 +84,7 @@ const RankTableLayout tactical_layouts[PERSONNEL_CLASSES] = {
     {69, 15, TACTICAL_COLUMNS(10), 20, 40},
 };
 #undef TACTICAL_COLUMNS
+// clang-format on
 
 namespace {
 

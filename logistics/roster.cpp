@@ -107,9 +107,9 @@ int32_t roster_choose_class(HotSpot*) {
     build_strips(strips, first, pitch, width);
     const int32_t items = PERSONNEL_CLASSES - first;
     const int32_t height = strips[0].height;
-    const int32_t chosen = cinter_slide_menu(strips, TITLE_ROW, TITLE_COLUMN, items, 0, pitch, 21,
-                                             178, TITLE_ROW + height + 10,
-                                             TITLE_COLUMN + width + 10);
+    const int32_t chosen =
+        cinter_slide_menu(strips, TITLE_ROW, TITLE_COLUMN, items, 0, pitch, 21, 178,
+                          TITLE_ROW + height + 10, TITLE_COLUMN + width + 10);
     cinter_bitmap_free(&strips[0]);
     cinter_bitmap_free(&strips[1]);
     if (chosen < 0) return 0;

@@ -15,17 +15,29 @@
 #include "player/security.h"
 
 const char* const service_statistics_labels[SERVICE_STATISTICS_ROWS] = {
-    "AGE",           "SPECIES",           "RANK",
-    "RUZORI ID",     "STATUS",            "COMMAND CRAFT",
-    "CRAFT NAME",    "ASSIGNMENT",        "VIOLATIONS",
-    "FINANCES",      "RUZORI SALARY",     "INVENTORY WORTH",
-    "EXPERIENCE POINTS", "PERFORMANCE POINTS", "MISSIONS TO DATE",
-    "FLIGHT STATUS", "COMMISSION DATE",   "CURRENT DATE",
+    "AGE",
+    "SPECIES",
+    "RANK",
+    "RUZORI ID",
+    "STATUS",
+    "COMMAND CRAFT",
+    "CRAFT NAME",
+    "ASSIGNMENT",
+    "VIOLATIONS",
+    "FINANCES",
+    "RUZORI SALARY",
+    "INVENTORY WORTH",
+    "EXPERIENCE POINTS",
+    "PERFORMANCE POINTS",
+    "MISSIONS TO DATE",
+    "FLIGHT STATUS",
+    "COMMISSION DATE",
+    "CURRENT DATE",
 };
 
 const char* const service_medal_names[SERVICE_MEDALS] = {
-    "ORDER OF THE UNIVERSE", "STAR OF MERIT",    "EYE OF ANDROMEDA", "COMMANDER'S SHIELD",
-    "PLANETARY SHIELD",      "ORDER OF THE WRAITH", "COMBAT SHIELD", "AWARD FOR GALLANTRY",
+    "ORDER OF THE UNIVERSE", "STAR OF MERIT",       "EYE OF ANDROMEDA", "COMMANDER'S SHIELD",
+    "PLANETARY SHIELD",      "ORDER OF THE WRAITH", "COMBAT SHIELD",    "AWARD FOR GALLANTRY",
 };
 
 namespace {
@@ -81,7 +93,8 @@ void service_statistics_value(PLAYER* p, int32_t i, char* out, int32_t size) {
             std::snprintf(out, n, "%s", player_get_text(p->ship_name).c_str());
             break;
         case 7:
-            std::snprintf(out, n, "%s", p->game_mode == 21 ? "ZIRORA DARIDUZ" : pick(mode_texts, p->game_mode));
+            std::snprintf(out, n, "%s",
+                          p->game_mode == 21 ? "ZIRORA DARIDUZ" : pick(mode_texts, p->game_mode));
             break;
         case 8:
             std::snprintf(out, n, "%d", int(p->violations));

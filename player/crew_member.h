@@ -139,7 +139,7 @@ void crew_restore_fields(CrewMember* member);
 void crew_heal_member(CrewMember* member);
 void crew_cure_member(CrewMember* member);
 int8_t crew_health(const CrewMember* member);
-int8_t crew_fatigue(const CrewMember* member);  // 0..100
+int8_t crew_fatigue(const CrewMember* member);     // 0..100
 bool crew_is_available(const CrewMember* member);  // ACTIVE, duty none or on station
 uint16_t person_flags(const CrewMember* member);
 void person_clear_flags(CrewMember* member, uint16_t bits);

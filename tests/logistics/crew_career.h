@@ -30,9 +30,7 @@ class CrewCareerTest : public ::testing::Test {
         m(index)->duty = duty;
         m(index)->current_location_id = location;
     }
-    void destroy_slot(int slot) {
-        component_of_slot(p, slot)->integrity = 0;
-    }
+    void destroy_slot(int slot) { component_of_slot(p, slot)->integrity = 0; }
     PLAYER* p = nullptr;
 };
 
@@ -66,24 +64,24 @@ inline std::string crew_career_clicks(int start) {
         s += std::to_string(t + start + 20) + " down left\n" + std::to_string(t + start + 40) +
              " up left\n";
     };
-    move(0, 250, 36);             // the class title
+    move(0, 250, 36);                // the class title
     click(1500, 250, 26 + 50 + 12);  // PILOTS, item 2 on the roster
     move(2000, 300, 300);
-    move(3000, 600, 20);          // the icon bar's corner
-    click(3500, 600, 108);        // its third icon: the tactical computer
-    click(6000, 30, 450);         // PERSONNEL
+    move(3000, 600, 20);    // the icon bar's corner
+    click(3500, 600, 108);  // its third icon: the tactical computer
+    click(6000, 30, 450);   // PERSONNEL
     move(6500, 300, 300);
     move(8500, 250, 36);
     click(10000, 250, 26 + 25 + 12);  // PILOTS, item 1 on the tactical computer
     move(10500, 300, 300);
-    click(11500, 500, 90 + 42 + 5);   // the first pilot's assignment
+    click(11500, 500, 90 + 42 + 5);  // the first pilot's assignment
     click(12500, 500, 90 + 42 + 5);
     move(13000, 300, 300);
-    click(14000, 170, 450);       // MEDIBAY
+    click(14000, 170, 450);  // MEDIBAY
     move(14500, 300, 300);
     click(16500, 200, 100 + 16 + 5);  // the second patient
     move(17000, 300, 300);
-    click(18000, 550, 160);       // HEAL
+    click(18000, 550, 160);  // HEAL
     move(18500, 300, 300);
     return s;
 }

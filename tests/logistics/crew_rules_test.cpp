@@ -5,11 +5,11 @@
 #include <functional>
 #include <vector>
 
+#include "core/global.h"
 #include "logistics/medibay.h"
 #include "logistics/rank_tables.h"
 #include "logistics/service_record.h"
 #include "logistics/tactical.h"
-#include "core/global.h"
 #include "player/crew_classes.h"
 #include "player/idx_tables.h"
 #include "player/player_stock.h"
@@ -49,10 +49,14 @@ TEST_F(CrewRulesTest, NextDutyWalksTheAllowedDutiesInCodeOrder) {
         std::vector<int> expected;
     };
     const std::vector<Case> cases = {
-        {"a pilot, everything free", PILOT, 2, nullptr,
+        {"a pilot, everything free",
+         PILOT,
+         2,
+         nullptr,
          {302, 303, 304, 305, 306, 307, 308, 309, 326, 327, 328, 329, 330, 333, NONE, 301}},
         {"seats taken, an interceptor out, the transporter destroyed, shuttles out or full",
-         PILOT, 2,
+         PILOT,
+         2,
          [](CrewRulesTest* t) {
              t->m(PILOT + 1)->duty = 303;  // pilot seat of interceptor 2
              t->m(PILOT + 2)->duty = 306;  // co-pilot seat of interceptor 1
@@ -63,18 +67,26 @@ TEST_F(CrewRulesTest, NextDutyWalksTheAllowedDutiesInCodeOrder) {
              for (int i = 0; i < 20; ++i) t->m(117 + i)->duty = 329;  // shuttle 3 full
          },
          {302, 304, 307, 308, 330, 333, NONE, 301}},
-        {"the transporter holding ten", PILOT, 2,
+        {"the transporter holding ten",
+         PILOT,
+         2,
          [](CrewRulesTest* t) {
              for (int i = 0; i < 10; ++i) t->m(MARINE + i)->duty = 326;
          },
          {302, 303, 304, 305, 306, 307, 308, 309, 327, 328, 329, 330, 333, NONE}},
-        {"a marine not ready", MARINE + 20, 6,
+        {"a marine not ready",
+         MARINE + 20,
+         6,
          [](CrewRulesTest* t) { t->m(MARINE + 20)->flags = CREW_ACTIVE; },
          {331, 333, 340, NONE, 301}},
-        {"a ready marine", MARINE + 20, 6,
+        {"a ready marine",
+         MARINE + 20,
+         6,
          [](CrewRulesTest* t) { t->m(MARINE + 20)->flags = CREW_ACTIVE | CREW_READY; },
          {326, 327, 328, 329, 330, 331, 333, NONE, 301}},
-        {"a flight engineer while fewer than two ready an interceptor", ENGINEER, 4,
+        {"a flight engineer while fewer than two ready an interceptor",
+         ENGINEER,
+         4,
          [](CrewRulesTest* t) {
              t->m(ENGINEER + 1)->duty = 315;
              t->m(ENGINEER + 2)->duty = 315;  // interceptor 2 has its two
@@ -104,7 +116,7 @@ TEST_F(CrewRulesTest, LockedDutiesComeBackUnchanged) {
         EXPECT_EQ(tactical_next_duty(p, PILOT, 1), d) << d;
         EXPECT_EQ(tactical_next_duty(p, PILOT, -1), d) << d;
     }
-    m(PILOT)->duty = 302;  // interceptor 1 is available: not locked
+    m(PILOT)->duty = 302;                             // interceptor 1 is available: not locked
     EXPECT_EQ(tactical_next_duty(p, PILOT, 1), 304);  // interceptor 2 is out
 }
 
@@ -176,7 +188,7 @@ TEST(RankTableTest, TablesCentreOnTheScreenAndPagesFillTheirClasses) {
         int8_t kind;
         const char* text;
         const char* shown;
-    } cells[] = {{RANK_LIFE, "75", "75%"}, {RANK_BOMBING, "3", "3%"}, {RANK_MISSIONS, "3", "3"},
+    } cells[] = {{RANK_LIFE, "75", "75%"}, {RANK_BOMBING, "3", "3%"},  {RANK_MISSIONS, "3", "3"},
                  {RANK_LIFE, "--", "N/A"}, {RANK_STATUS, "--", "N/A"}, {RANK_NUMBER, "4.", "4."}};
     for (const auto& c : cells) {
         rank_cell_display(c.kind, c.text, out, sizeof out);
@@ -316,16 +328,17 @@ TEST_F(CrewRulesTest, CrewStatisticsCountActivePersonsAndLeaveTheItemNamesAlone)
 TEST_F(CrewRulesTest, MedibayPatientList) {
     const int SYSTEM_ENGINEER = 17;
     for (int i = 0; i <= PLACE_LAST; ++i) m(i)->duty = NONE;
-    crew_kill(m(PILOT + 3));                                 // dead pilot outside the medibay
-    set(SYSTEM_ENGINEER, CREW_DEAD, DUTY_MEDIBAY, 17);       // dead engineer: flags exactly 4
-    set(SYSTEM_ENGINEER + 1, CREW_VACANT, DUTY_MEDIBAY, 17); // vacant: never
+    crew_kill(m(PILOT + 3));                                  // dead pilot outside the medibay
+    set(SYSTEM_ENGINEER, CREW_DEAD, DUTY_MEDIBAY, 17);        // dead engineer: flags exactly 4
+    set(SYSTEM_ENGINEER + 1, CREW_VACANT, DUTY_MEDIBAY, 17);  // vacant: never
     set(MARINE, CREW_ACTIVE, DUTY_MEDIBAY, 17);
     set(MARINE + 1, CREW_ACTIVE, DUTY_MEDIBAY, 16);  // on the way
     set(200, CREW_ACTIVE, DUTY_MEDIBAY, 17);         // an intruder
     set(2, CREW_ACTIVE | CREW_SUSPENDED, NONE, 15);
     int16_t list[ROSTER_PLACES];
     const int16_t n = medibay_find_patients(p, list);
-    EXPECT_EQ(std::vector<int16_t>(list, list + n), (std::vector<int16_t>{2, PILOT + 3, MARINE, 200}));
+    EXPECT_EQ(std::vector<int16_t>(list, list + n),
+              (std::vector<int16_t>{2, PILOT + 3, MARINE, 200}));
     EXPECT_EQ(crew_group_of(200), 7);
     EXPECT_EQ(crew_index_in_group(200), 43);
     EXPECT_EQ(crew_group_of(PILOT + 3), 1);
@@ -348,26 +361,59 @@ TEST_F(CrewRulesTest, MedibayTreatments) {
     const std::vector<Case> cases = {
         {"an injured patient, the officer on station", patient(CREW_ACTIVE), MARINE, 1, 0, 1, 0},
         {"an infected one", patient(CREW_ACTIVE | CREW_INFECTED), MARINE, 1, 0, 1, 1},
-        {"the officer away", [&](CrewRulesTest* t) { patient(CREW_ACTIVE | CREW_INFECTED)(t);
-             t->m(6)->duty = NONE; }, MARINE, 0, 0, 1, 0},
-        {"no kits, no antidotes", [&](CrewRulesTest* t) { patient(CREW_ACTIVE | CREW_INFECTED)(t);
-             t->p->stock[25] = 0; t->p->stock[38] = 0; }, MARINE, 0, 0, 1, 0},
-        {"at full health", [&](CrewRulesTest* t) { patient(CREW_ACTIVE)(t);
-             t->m(MARINE)->health = 100; }, MARINE, 0, 0, 1, 0},
-        {"a dead patient on the medibay duty", patient(CREW_DEAD | CREW_INFECTED), MARINE, 0, 0, 0, 0},
+        {"the officer away",
+         [&](CrewRulesTest* t) {
+             patient(CREW_ACTIVE | CREW_INFECTED)(t);
+             t->m(6)->duty = NONE;
+         },
+         MARINE, 0, 0, 1, 0},
+        {"no kits, no antidotes",
+         [&](CrewRulesTest* t) {
+             patient(CREW_ACTIVE | CREW_INFECTED)(t);
+             t->p->stock[25] = 0;
+             t->p->stock[38] = 0;
+         },
+         MARINE, 0, 0, 1, 0},
+        {"at full health",
+         [&](CrewRulesTest* t) {
+             patient(CREW_ACTIVE)(t);
+             t->m(MARINE)->health = 100;
+         },
+         MARINE, 0, 0, 1, 0},
+        {"a dead patient on the medibay duty", patient(CREW_DEAD | CREW_INFECTED), MARINE, 0, 0, 0,
+         0},
         {"the medical officer himself, not on station",
-         [](CrewRulesTest* t) { t->set(6, CREW_ACTIVE, DUTY_MEDIBAY, 17); t->m(6)->health = 50; },
+         [](CrewRulesTest* t) {
+             t->set(6, CREW_ACTIVE, DUTY_MEDIBAY, 17);
+             t->m(6)->health = 50;
+         },
          6, 1, 0, 1, 0},
         {"a dead pilot", [](CrewRulesTest* t) { crew_kill(t->m(PILOT)); }, PILOT, 0, 1, 0, 0},
         {"a dead pilot, slot 23 destroyed",
-         [](CrewRulesTest* t) { crew_kill(t->m(PILOT)); t->destroy_slot(23); }, PILOT, 0, 0, 0, 0},
-        {"a dead pilot, slot 3 destroyed, the officer on station",
-         [](CrewRulesTest* t) { crew_kill(t->m(PILOT)); t->destroy_slot(3); }, PILOT, 0, 1, 0, 0},
-        {"a dead pilot, slot 3 destroyed, the officer away",
-         [](CrewRulesTest* t) { crew_kill(t->m(PILOT)); t->destroy_slot(3); t->m(6)->duty = NONE; },
+         [](CrewRulesTest* t) {
+             crew_kill(t->m(PILOT));
+             t->destroy_slot(23);
+         },
          PILOT, 0, 0, 0, 0},
-        {"a cloning officer", [](CrewRulesTest* t) { crew_kill(t->m(2)); t->m(2)->signal(2); }, 2,
-         0, 0, 0, 0},
+        {"a dead pilot, slot 3 destroyed, the officer on station",
+         [](CrewRulesTest* t) {
+             crew_kill(t->m(PILOT));
+             t->destroy_slot(3);
+         },
+         PILOT, 0, 1, 0, 0},
+        {"a dead pilot, slot 3 destroyed, the officer away",
+         [](CrewRulesTest* t) {
+             crew_kill(t->m(PILOT));
+             t->destroy_slot(3);
+             t->m(6)->duty = NONE;
+         },
+         PILOT, 0, 0, 0, 0},
+        {"a cloning officer",
+         [](CrewRulesTest* t) {
+             crew_kill(t->m(2));
+             t->m(2)->signal(2);
+         },
+         2, 0, 0, 0, 0},
         {"a dead marine", [](CrewRulesTest* t) { t->set(MARINE, CREW_DEAD, NONE, 17); }, MARINE, 0,
          0, 0, 0},
     };

@@ -28,8 +28,9 @@ TEST_F(CrewRun, RosterTacticalPersonnelAndMedibayWithTheMouse) {
     std::vector<uint32_t> checksums;
     for (int pass = 0; pass < 2; ++pass) {
         std::filesystem::remove_all(dir / "frames");
-        const RunResult r = run("/R /D2", "0 mouse 300 300\n" + crew_career_clicks(1500) + "22000 end\n",
-                                "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=35");
+        const RunResult r =
+            run("/R /D2", "0 mouse 300 300\n" + crew_career_clicks(1500) + "22000 end\n",
+                "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=35");
         ASSERT_EQ(r.code, 0) << r.err;
         const std::vector<std::string> log = split_lines(read_text(dir / "debug.txt"));
         EXPECT_NE(std::find(log.begin(), log.end(), "Initiailising frontend with 11"), log.end());

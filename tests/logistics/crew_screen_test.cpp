@@ -25,9 +25,10 @@ int menu_row(int i) {
 
 TEST_F(CrewScreenTest, RosterOpensOnTheServiceRecordAndTheMenuChoosesAClass) {
     personnel_class = 5;
-    const std::string script = move(0, 300, 300) + move(3000, 250, 36) + click(4500, 250, menu_row(2)) +
-                               move(6000, 300, 300) + move(7000, 250, 36) +
-                               click(8500, 250, menu_row(2)) + move(10000, 300, 300) + leave(11000);
+    const std::string script = move(0, 300, 300) + move(3000, 250, 36) +
+                               click(4500, 250, menu_row(2)) + move(6000, 300, 300) +
+                               move(7000, 250, 36) + click(8500, 250, menu_row(2)) +
+                               move(10000, 300, 300) + leave(11000);
     HotSpot* title_before = nullptr;
     run(SCREEN_ROSTER, script,
         {{2500,
@@ -41,8 +42,7 @@ TEST_F(CrewScreenTest, RosterOpensOnTheServiceRecordAndTheMenuChoosesAClass) {
               EXPECT_EQ(personnel_class, 2);
               title_before = *cinter_list_head(2);
           }},
-         {9800,
-          [&] {
+         {9800, [&] {
               // The class already shown: nothing redrawn, the same title spot.
               EXPECT_EQ(personnel_class, 2);
               EXPECT_EQ(*cinter_list_head(2), title_before);
@@ -67,8 +67,7 @@ TEST_F(CrewScreenTest, RosterTwoBlocksAndTheGuestsInHalves) {
               EXPECT_EQ(ids(3), std::vector<int>{20});  // the next half
               EXPECT_EQ(roster_first_row, 0);
           }},
-         {12500,
-          [&] {
+         {12500, [&] {
               EXPECT_EQ(roster_first_row, 20);
               EXPECT_EQ(ids(3), std::vector<int>{0});  // back to the first half
           }}});
@@ -84,18 +83,20 @@ TEST_F(CrewScreenTest, TacticalMenuAndThePersonnelPage) {
     const std::string script =
         move(0, 300, 300) + click(2500, 30, 450) + move(3000, 300, 300) + move(5000, 250, 36) +
         click(6500, 250, menu_row(1)) + move(8000, 300, 300) + click(9000, 500, pilot_row + 5) +
-        click(10000, 500, pilot_row + 5) + move(10500, 300, 300) + click(11500, marker_x, header_row) +
-        move(12000, 300, 300) + leave(14000);
+        click(10000, 500, pilot_row + 5) + move(10500, 300, 300) +
+        click(11500, marker_x, header_row) + move(12000, 300, 300) + leave(14000);
     run(SCREEN_TACTICAL, script,
         {{2000,
-          [&] { EXPECT_EQ(ids(1), (std::vector<int>{4, 1, 2, 3})); }},
+          [&] {
+              EXPECT_EQ(ids(1), (std::vector<int>{4, 1, 2, 3}));
+          }},
          {4500,
           [&] {
               EXPECT_EQ(personnel_class, 1);
               EXPECT_EQ(tactical_page, 0);
               EXPECT_TRUE(ids(3).empty());  // one page: both arrows inactive
               const std::vector<int> rows = ids(4);
-              EXPECT_EQ(rows.back(), 0);     // the commander can be assigned
+              EXPECT_EQ(rows.back(), 0);  // the commander can be assigned
           }},
          {8500,
           [&] {
@@ -108,8 +109,7 @@ TEST_F(CrewScreenTest, TacticalMenuAndThePersonnelPage) {
          // The dead pilot's co-pilot seat is free, then the transporter.
          {9500, [&] { EXPECT_EQ(crew_duty(p, PILOT), 306); }},
          {10400, [&] { EXPECT_EQ(crew_duty(p, PILOT), 326); }},
-         {13500,
-          [&] {
+         {13500, [&] {
               EXPECT_EQ(show_locations, 1);
               EXPECT_TRUE(ids(4).empty());  // nothing is assignable
           }}});
@@ -141,8 +141,7 @@ TEST_F(CrewScreenTest, GuestsPageInFours) {
               EXPECT_EQ(personnel_class, 7);
               EXPECT_EQ(ids(3), std::vector<int>{1});
           }},
-         {10500,
-          [&] {
+         {10500, [&] {
               EXPECT_EQ(tactical_page, 1);
               EXPECT_EQ(ids(3), (std::vector<int>{1, -1}));
           }}});
@@ -171,8 +170,7 @@ TEST_F(CrewScreenTest, MedibayHealsTheSelectedPatient) {
               EXPECT_EQ(buttons.size(), 2u);  // heal and release
               EXPECT_GOLDEN(golden_from_video(), "medibay_selected", 0x622839f2u);
           }},
-         {8500,
-          [&] {
+         {8500, [&] {
               EXPECT_EQ(crew_member(p, MARINE)->health, 75);
               EXPECT_EQ(player_stock(p, ITEM_MEDICAL_KIT), 3);
               EXPECT_EQ(medibay_selection, -1);
@@ -183,7 +181,8 @@ TEST_F(CrewScreenTest, MedibayHealsTheSelectedPatient) {
 TEST_F(CrewScreenTest, AnEmptyMedibay) {
     for (int i = 0; i <= PLACE_LAST; ++i)
         if (crew_duty(p, i) == DUTY_MEDIBAY) crew_member(p, i)->duty = DUTY_NONE;
-    run(SCREEN_TACTICAL, move(0, 300, 300) + click(2500, 170, 450) + move(3000, 300, 300) + leave(5000),
+    run(SCREEN_TACTICAL,
+        move(0, 300, 300) + click(2500, 170, 450) + move(3000, 300, 300) + leave(5000),
         {{4500, [&] {
               EXPECT_EQ(medibay_patient_count, 0);
               EXPECT_TRUE(ids(3).empty());
@@ -223,7 +222,8 @@ TEST_F(CrewScreenTest, TheRunsClicksDoWhatTheOperationsDo) {
 
     personnel_class = 2;
     for (int k = 0; k < 2; ++k)
-        crew_member(expected, CAREER_PILOT)->set_duty(tactical_next_duty(expected, CAREER_PILOT, 1));
+        crew_member(expected, CAREER_PILOT)
+            ->set_duty(tactical_next_duty(expected, CAREER_PILOT, 1));
     crew_heal(expected, CAREER_PATIENT);
     player_add_items(expected, 25, -1);
     // What the dispatcher itself settles on the way in.

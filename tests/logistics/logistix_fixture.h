@@ -49,5 +49,4 @@ class LogistixScreenTest : public ScreenScriptTest {
             for (BitmapObject& b : a) cinter_bitmap_free(&b);
         cinter_bitmap_free(&screen_background);
     }
-
 };

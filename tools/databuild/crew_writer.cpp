@@ -42,11 +42,12 @@ Canvas screen(const char* title, int panel_y, int panel_x, int panel_h, int pane
             int x0, x1;
             const char* label;
         };
-        const Item items[4] = {{14, 63, "PERS"}, {63, 108, "FLT"}, {108, 154, "LOG"},
-                               {154, 201, "MED"}};
+        const Item items[4] = {
+            {14, 63, "PERS"}, {63, 108, "FLT"}, {108, 154, "LOG"}, {154, 201, "MED"}};
         for (int k = 0; k < 4; ++k) {
             const bool on = k + 1 == lit;
-            c.fill(items[k].x0, 436, items[k].x1, 465, on ? uint8_t(AMBER + 10) : uint8_t(STEEL + 6));
+            c.fill(items[k].x0, 436, items[k].x1, 465,
+                   on ? uint8_t(AMBER + 10) : uint8_t(STEEL + 6));
             c.frame(items[k].x0, 436, items[k].x1, 465, on ? WHITE : uint8_t(STEEL + 16));
             centred(c, items[k].label, (items[k].x0 + items[k].x1) / 2, 447, on ? WHITE : TEXT);
         }
@@ -63,8 +64,8 @@ Canvas label(int w, int h, const char* text, bool lit, uint8_t fill) {
 }
 
 const char* const class_titles[9] = {
-    "SERVICE RECORD", "COMMAND", "PILOTS",  "SYSTEM ENGINEERS", "FLIGHT ENGINEERS",
-    "MEDICS",         "MARINES", "GUESTS",  "PRISONERS",
+    "SERVICE RECORD", "COMMAND", "PILOTS", "SYSTEM ENGINEERS", "FLIGHT ENGINEERS",
+    "MEDICS",         "MARINES", "GUESTS", "PRISONERS",
 };
 const char* const treatments[4] = {"HEAL", "CLONE", "RELEASE", "CURE"};
 

@@ -65,8 +65,8 @@ TEST(CrewArt, EveryPictureAndTheSoundDecodeWithinTheReadLimit) {
 
 TEST(CrewArt, ScreensLeaveTheCornerAndSpotsHaveNoHoles) {
     int w = 0, h = 0;
-    for (const char* name : {"1ros_on.pcx", "tac0.pcx", "tac1.pcx", "tac2.pcx", "tac3.pcx",
-                             "tac4.pcx"}) {
+    for (const char* name :
+         {"1ros_on.pcx", "tac0.pcx", "tac1.pcx", "tac2.pcx", "tac3.pcx", "tac4.pcx"}) {
         SCOPED_TRACE(name);
         const std::vector<uint8_t> px = databuild::crew_picture_pixels(name, &w, &h);
         ASSERT_EQ(px.size(), size_t(640 * 480));
