@@ -178,6 +178,30 @@ TEST_F(CrewScreenTest, MedibayHealsTheSelectedPatient) {
           }}});
 }
 
+TEST_F(CrewScreenTest, TheStatusLineNeedsTheMedicalOfficerInTheMedibayAsWell) {
+    // On station away from the medibay: heal is offered, the line says he is
+    // unavailable; in the medibay it says he is on station.
+    crew_member(p, 6)->duty = DUTY_ON_STATION;
+    crew_place_at(p, MARINE, MEDIBAY_LOCATION);
+    crew_member(p, MARINE)->duty = DUTY_MEDIBAY;
+    crew_member(p, MARINE)->health = 50;
+    p->stock[ITEM_MEDICAL_KIT] = 4;
+    std::vector<std::vector<uint8_t>> lines;
+    for (int location : {3, MEDIBAY_LOCATION}) {
+        crew_place_at(p, 6, location);
+        ASSERT_EQ(person_location(crew_member(p, 6)), location);
+        EXPECT_TRUE(medibay_treatment_allowed(p, MARINE, TREAT_HEAL));
+        const uint32_t start = plat_ticks_ms();  // the script's times count from its loading
+        run(SCREEN_TACTICAL, click(2500, 170, 450) + move(3000, 300, 300) + leave(5000),
+            {{start + 4500, [&] {
+                  const std::vector<uint8_t> v = screen();
+                  lines.emplace_back(v.begin() + 430 * 640, v.begin() + 444 * 640);
+              }}});
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_NE(lines[0], lines[1]);
+}
+
 TEST_F(CrewScreenTest, AnEmptyMedibay) {
     for (int i = 0; i <= PLACE_LAST; ++i)
         if (crew_duty(p, i) == DUTY_MEDIBAY) crew_member(p, i)->duty = DUTY_NONE;
