@@ -30,6 +30,7 @@ int32_t pteUpdateSurface(Region* region, const Matrix34& camera);
 // The terrain engine's debug lines (while the debug log is open).
 void pteDrawDebugInfo();
 // Inserts count objects of the named descriptor into the planet's
-// planetary-object file at the map tile and cell (count 0: a random number).
-void pteAutoGenObj(const char* planet, const char* descriptor, int32_t tile, int32_t count,
+// planetary-object file at the map tile and cell (count 0: a random number);
+// the planet's next object ID, or 0 when nothing was placed (logged).
+int32_t pteAutoGenObj(const char* planet, const char* descriptor, int32_t tile, int32_t count,
                    int32_t cell_x, int32_t cell_y);

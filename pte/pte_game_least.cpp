@@ -3,8 +3,7 @@
 // terrain: pteGroundHeight answers pte_least_ground_height everywhere and
 // leaves ground_normal as it is. The surface step reports no surface
 // (pte_surface_least, which a test may set to 1 to have the terrain mesh
-// drawn as it stands), and there are no debug lines. pteAutoGenObj only
-// records its call.
+// drawn as it stands), and there are no debug lines.
 #include "pte/pte_game_least.h"
 
 #include "pte/pte_game.h"
@@ -28,11 +27,3 @@ int32_t pteUpdateSurface(Region*, const Matrix34&) {
 }
 
 void pteDrawDebugInfo() {}
-std::vector<std::string> auto_gen_recorded;
-
-void pteAutoGenObj(const char* planet, const char* descriptor, int32_t tile, int32_t count,
-                   int32_t cell_x, int32_t cell_y) {
-    auto_gen_recorded.push_back(std::string(planet) + "," + descriptor + "," +
-                                std::to_string(tile) + "," + std::to_string(count) + "," +
-                                std::to_string(cell_x) + "," + std::to_string(cell_y));
-}

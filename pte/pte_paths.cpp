@@ -13,21 +13,48 @@ char primary_pte_path[256];
 char alternate_pte_path[256];
 char pte_resource_file[13];
 
-namespace {
-
-// Copies text into a buffer of size bytes, cutting what does not fit.
-void copy_text(char* to, size_t size, const char* from) {
+void pte_copy_text(char* to, size_t size, const char* from) {
     size_t n = std::strlen(from);
     if (n > size - 1) n = size - 1;
     std::memcpy(to, from, n);
     to[n] = 0;
 }
 
-// Appends text to a buffer of size bytes, cutting what does not fit.
-void append(char* buffer, size_t size, const char* text) {
+void pte_append_text(char* buffer, size_t size, const char* text) {
     size_t used = std::strlen(buffer);
     if (used + 1 >= size) return;
-    copy_text(buffer + used, size - used, text);
+    pte_copy_text(buffer + used, size - used, text);
+}
+
+void pte_cfg_value(const char* line, char* out, size_t size) {
+    out[0] = 0;
+    const char* eq = std::strchr(line, '=');
+    if (!eq) return;
+    pte_copy_text(out, size, eq + 1);
+    pte_cut_value(out);
+}
+
+void pte_cut_value(char* text) {
+    size_t n = std::strcspn(text, "\r\n");
+    text[n] = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (text[i] != ' ') continue;
+        size_t j = i;
+        while (text[j] == ' ' || text[j] == '\t') ++j;
+        if (text[j] == 0) {
+            text[i] = 0;
+            break;
+        }
+    }
+}
+
+namespace {
+
+void copy_text(char* to, size_t size, const char* from) {
+    pte_copy_text(to, size, from);
+}
+void append(char* buffer, size_t size, const char* text) {
+    pte_append_text(buffer, size, text);
 }
 
 void end_with_backslash(char* buffer, size_t size) {
@@ -35,24 +62,8 @@ void end_with_backslash(char* buffer, size_t size) {
     if (used == 0 || buffer[used - 1] != '\\') append(buffer, size, "\\");
 }
 
-// A key's value: the text after the line's first '=', ending at the line end
-// and at the first space followed only by spaces and tabs.
 void value_of(const char* line, char* out, size_t size) {
-    out[0] = 0;
-    const char* eq = std::strchr(line, '=');
-    if (!eq) return;
-    copy_text(out, size, eq + 1);
-    size_t n = std::strcspn(out, "\r\n");
-    out[n] = 0;
-    for (size_t i = 0; i < n; ++i) {
-        if (out[i] != ' ') continue;
-        size_t j = i;
-        while (out[j] == ' ' || out[j] == '\t') ++j;
-        if (out[j] == 0) {
-            out[i] = 0;
-            break;
-        }
-    }
+    pte_cfg_value(line, out, size);
 }
 
 FILE* open_ini(const char* ini_name) {

@@ -5,14 +5,17 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "core/debuglog.h"
 #include "core/fixed.h"
 #include "flight/crew_message_record.h"
 #include "pte/pte_game_least.h"
+#include "pte/pte_log.h"
 #include "tests/world/world_files.h"
 #include "tools/databuild/mission_writer.h"
 #include "tools/databuild/model_writer.h"
@@ -66,9 +69,21 @@ class MissionWorld : public ::testing::Test {
         detect_found = nullptr;
         script_block_observer = nullptr;
         crew_messages_posted.clear();
-        auto_gen_recorded.clear();
+        if (pte_log) std::fclose(pte_log);
+        pte_log = nullptr;
         ag_enabled = 1;
         player_role = 0;
+    }
+
+    // The terrain engine's log into a scratch stream, and what it holds.
+    void open_pte_log() { pte_log = std::tmpfile(); }
+    std::string pte_log_text() {
+        std::string text;
+        if (!pte_log) return text;
+        std::fflush(pte_log);
+        std::rewind(pte_log);
+        for (int c; (c = std::fgetc(pte_log)) != EOF;) text += char(c);
+        return text;
     }
 
     // A raider in the region with the id and the script (the end marker is

@@ -376,6 +376,7 @@ TEST_F(Script, ActionsChangeTheirFields) {
     fighter->launcher_id = 7;
     self->orders = ORDERS_STRIKE;
     const int32_t objects_before = earth->object_count;
+    open_pte_log();
     run(self, [](ScriptAsm& a) {
         a.break_off().break_off_launched(7);
         a.auto_gen(0, 7, 1, 2, 3, 4).wing(3, 4, 7, 2, 2049).move_flee(12);
@@ -386,8 +387,8 @@ TEST_F(Script, ActionsChangeTheirFields) {
     EXPECT_EQ(fighter->orders, ORDERS_RTB);
     EXPECT_EQ(fighter->target, b);
     EXPECT_EQ(fighter->return_target, b);
-    ASSERT_EQ(auto_gen_recorded.size(), 1u);
-    EXPECT_EQ(auto_gen_recorded[0], "EARTHZ,RAIDER,1,2,3,4");
+    // The call reached the terrain engine, which has no configuration here.
+    EXPECT_EQ(pte_log_text(), "$AG$: pteAutoGenObj(): invalid object\n");
     // No commanded craft: no wing.
     EXPECT_EQ(earth->object_count, objects_before);
     self->orders = ORDERS_STRIKE;
@@ -404,6 +405,7 @@ TEST_F(Script, IndicesOutOfRangeAreRefused) {
     gamer = player;
     DynObject* self = scripted(earth, 2048, {});
     contact_count = 5;
+    open_pte_log();
     run(self, [](ScriptAsm& a) {
         a.set_relation(14, 0, 1).set_relation(0, -1, 1).set_relation(200, 3, 1);
         a.medal(8, 1).medal(255, 1);
@@ -419,7 +421,7 @@ TEST_F(Script, IndicesOutOfRangeAreRefused) {
     EXPECT_EQ(self->destruction, DESTRUCTION_GONE);
     EXPECT_EQ(contact_count, 5);
     for (int16_t m : player->medals) EXPECT_EQ(m, 0);
-    EXPECT_TRUE(auto_gen_recorded.empty());
+    EXPECT_EQ(pte_log_text(), "");
     EXPECT_TRUE(crew_messages_posted.empty());
     // A mission race of 200 reads as no relation.
     EXPECT_EQ(race_relation(200, 1), 100);

@@ -139,17 +139,9 @@ std::vector<SampleModel> make_models() {
     return m;
 }
 
-const char* const SAMPLE_PTE_CFG =
-    "; the terrain engine's configuration\r\n"
-    "[end]\r\n";
-
 void add_pte_libraries(SampleData& data) {
     for (const SampleModel& model : sample_models())
         data.add_named(PTE_TOOLS_LIBRARY, model.name + ".3D", model3d_build(model.spec));
-    data.add_named(
-        PTE_RESOURCE_LIBRARY, "pte.cfg",
-        std::vector<uint8_t>(SAMPLE_PTE_CFG,
-                             SAMPLE_PTE_CFG + std::char_traits<char>::length(SAMPLE_PTE_CFG)));
 }
 
 }  // namespace
