@@ -22,6 +22,9 @@
 #include "player/idx_tables.h"
 #include "player/player_record.h"
 #include "player/probe_slot.h"
+#include "pte/pte_files.h"
+#include "pte/pte_pof.h"
+#include "pte/v3d/records.h"
 #include "sound/sound_cache.h"
 #include "world/dynobject.h"
 #include "world/model_group.h"
@@ -80,6 +83,12 @@ const std::vector<Registered>& registered() {
         entry<WeaponRecord>(weapon_record_layout),
         entry<PlanetRecord>(planet_record_layout),
         entry<StarRecord>(star_record_layout),
+        entry<V3dFrame>(v3d_frame_layout),
+        entry<PteHeader>(pte_header_layout),
+        entry<pteObject>(pte_object_layout),
+        entry<PteExtTexture>(pte_ext_texture_layout),
+        entry<PofHeader>(pof_header_layout),
+        entry<PofRecord>(pof_record_layout),
     };
     return all;
 }

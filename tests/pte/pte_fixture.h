@@ -13,6 +13,9 @@
 #include "platform/platform.h"
 #include "platform/testsupport.h"
 #include "pte/mem_files.h"
+#include "pte/pte_config.h"
+#include "pte/pte_files.h"
+#include "pte/pte_pof.h"
 #include "pte/pte_log.h"
 #include "pte/pte_paths.h"
 #include "pte/v3d/geometry.h"
@@ -23,6 +26,7 @@
 #include "tests/support/temp_dir.h"
 #include "tools/databuild/library_writer.h"
 #include "tools/databuild/model3d_writer.h"
+#include "tools/databuild/pte_writer.h"
 
 inline std::vector<uint8_t> bytes_of(const std::string& s) {
     return {s.begin(), s.end()};
@@ -45,6 +49,8 @@ class PteTest : public ::testing::Test {
         pte_log = nullptr;
     }
     void reset_all() {
+        ptePofClose(nullptr, nullptr);
+        pteFreeConfig();
         v3d_databases_reset();
         mem_files_reset();
         mfs_reset();
@@ -68,6 +74,32 @@ class PteTest : public ::testing::Test {
         for (const auto& [name, spec] : specs)
             tools.push_back({name, databuild::model3d_build(spec)});
         libraries(tools, {{"pte.cfg", bytes_of("[end]\r\n")}});
+    }
+    // The game's ini file as the sample data writes it: home ".", CD drive D.
+    void write_ini() {
+        dir.write("orbitane.ini", "[ORBITANE]\r\nhome=.\r\ncdrom=D\r\nptefiles=PTEDATA.RES\r\n");
+    }
+    // The sample surface models in the tools library and the given files in
+    // the terrain library, then pteConfigure.
+    void configure(const std::string& cfg, std::vector<databuild::LibraryEntry> more = {}) {
+        write_ini();
+        std::vector<databuild::LibraryEntry> tools;
+        for (const databuild::SampleModel& m : databuild::sample_models())
+            tools.push_back({m.name + ".3D", databuild::model3d_build(m.spec)});
+        more.push_back({"pte.cfg", bytes_of(cfg)});
+        libraries(tools, more);
+        pteConfigure("orbitane.ini");
+    }
+    // The builder's small planet: its configuration, palettes and maps.
+    void sample_planet() {
+        dir.mkdir("pte");
+        dir.mkdir("pof");
+        for (const databuild::PteMapSpec& m : databuild::sample_pte_maps())
+            dir.write("pte/" + m.name + ".pte", databuild::pte_file_build(m));
+        configure(databuild::SAMPLE_PTE_CFG,
+                  {{"pteobj.cfg", bytes_of(databuild::SAMPLE_PTEOBJ_CFG)},
+                   {"tempcol.pal", databuild::terrain_palette(false)},
+                   {"polarcol.pal", databuild::terrain_palette(true)}});
     }
     // Opens pte.log in the scratch directory for the engine to write into.
     void open_log() { pte_log = std::fopen(dir.host("pte.log").c_str(), "w"); }
