@@ -15,6 +15,7 @@
 #include "player/player_files.h"
 #include "player/player_record.h"
 #include "player/setup_file.h"
+#include "pte/pte_pof.h"
 #include "tools/databuild/idx_writer.h"
 #include "tools/databuild/overlay_writer.h"
 #include "tools/databuild/sample.h"
@@ -60,6 +61,7 @@ std::string harness_of_record(const std::string& name) {
     if (ext == ".idx") return "idx";
     if (ext == ".mis") return "mission";
     if (ext == ".caf") return "caf";
+    if (ext == ".cfg") return "pte_cfg";
     return "";
 }
 
@@ -173,6 +175,7 @@ int main(int argc, char** argv) {
         if (ext == ".smk") seed("video", name, read_file(e.path()));
         if (name == "orbitane.ini") seed("pte_ini", name, read_file(e.path()));
         if (name == "testobj.3d") seed("v3d", name, read_file(e.path()));
+        if (ext == ".pte") seed("pte_map", name, read_file(e.path()));
     }
     // Files the builder makes in memory only.
     std::vector<uint8_t> pixels(320 * 200, 20);
@@ -193,6 +196,26 @@ int main(int argc, char** argv) {
     const std::string script =
         "# open the menu and look around\n500 key ESC\n+200 type Orion 7\n"
         "+100 key ENTER\n+500 click 320 240\n+1000 end\n";
+    {
+        // An object file of two records in map 1, as the game writes it.
+        PofHeader h{};
+        h.magic = 0xFF123456;
+        h.version = 3;
+        h.closed = 1;
+        h.next_id = POF_FIRST_ID + 2;
+        std::snprintf(h.name, sizeof h.name, "earths");
+        h.first[1] = int32_t(POF_HEADER_SIZE);
+        h.last[1] = int32_t(POF_HEADER_SIZE + POF_RECORD_SIZE);
+        std::vector<uint8_t> pof(POF_HEADER_SIZE + 2 * POF_RECORD_SIZE);
+        image_write(pof_header_layout, &h, pof.data());
+        const PofRecord records[2] = {
+            {20 << 19, 30 << 19, 2, POF_FIRST_ID, int32_t(POF_HEADER_SIZE + POF_RECORD_SIZE), 0},
+            {40 << 19, 50 << 19, 3, POF_FIRST_ID + 1, 0, int32_t(POF_HEADER_SIZE)}};
+        for (int i = 0; i < 2; ++i)
+            image_write(pof_record_layout, &records[i],
+                        pof.data() + POF_HEADER_SIZE + size_t(i) * POF_RECORD_SIZE);
+        seed("pof", "earths.pof", pof);
+    }
     seed("script", "example.txt", std::vector<uint8_t>(script.begin(), script.end()));
     fs::remove_all(data);
     // The world and the career are made in a scratch directory of their own.

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <new>
 
+#include "platform/files.h"
 #include "pte/mem_files.h"
 #include "pte/pte_files.h"
 #include "pte/pte_fatal.h"
@@ -57,7 +58,7 @@ T* allocate_table(int32_t count) {
 void open_log() {
     const char* setting = std::getenv("PTELOG");
     if (!setting || setting[0] != '1') return;
-    if (!pte_log) pte_log = std::fopen("pte.log", "w");
+    if (!pte_log) pte_log = plat_fopen("pte.log", "w");
     if (!pte_log) pteFatalError("Cannot open PTE LOG file");
     pteLogPrint("\n\n---- PTE LOGGING SYSTEM INITIALIZED ----\n\n");
 }

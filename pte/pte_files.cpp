@@ -142,8 +142,13 @@ void read_ext_textures(FILE* f, PteExtNode*& list, const char* reader, const cha
         node->previous = last;
         (last ? last->next : list) = node;
         last = node;
-        node->texture.texture = pteGetTextureRecord(node->texture.id);
     }
+}
+
+// The records of the descriptors' ids, looked up once the file is closed
+// (a missing record is fatal).
+void link_ext_textures(PteExtNode* list) {
+    for (; list; list = list->next) list->texture.texture = pteGetTextureRecord(list->texture.id);
 }
 
 void clear_section_objects(PteSection& s) {
@@ -189,8 +194,10 @@ uint8_t* pteReadPteFile(const char* map_name) {
             while (pte_cells[cell]) pteRemoveObject(pte_cells[cell], cell & 255, cell >> 8);
     }
     read_objects(f, nullptr, "pteReadPteFile", path);
-    if (pte_header.version == 3) read_ext_textures(f, ext_texture_list, "pteReadPteFile", path);
+    const bool extended = pte_header.version == 3;
+    if (extended) read_ext_textures(f, ext_texture_list, "pteReadPteFile", path);
     std::fclose(f);
+    if (extended) link_ext_textures(ext_texture_list);
     return pte_layer1;
 }
 
@@ -224,9 +231,10 @@ PteSection* pteReadGlobalSection(const char* section_name) {
     slot.name[0] = 0;
     read_layers(f, slot.layer1, slot.layer2, slot.layer3, "pteReadGlobalSection", path);
     read_objects(f, &slot, "pteReadGlobalSection", path);
-    if (pte_header.version == 3)
-        read_ext_textures(f, slot.ext_list, "pteReadGlobalSection", path);
+    const bool extended = pte_header.version == 3;
+    if (extended) read_ext_textures(f, slot.ext_list, "pteReadGlobalSection", path);
     std::fclose(f);
+    if (extended) link_ext_textures(slot.ext_list);
     pte_copy_text(slot.name, sizeof slot.name, section_name);
     next_slot = (next_slot + 1) % PTE_SECTION_SLOTS;
     return &slot;

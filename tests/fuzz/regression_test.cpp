@@ -20,6 +20,8 @@
 #include "player/craft_table.h"
 #include "player/save_game.h"
 #include "player/setup_file.h"
+#include "pte/pte_files.h"
+#include "pte/pte_pof.h"
 #include "scene/texture_cache.h"
 #include "sound/sound_drivers.h"
 #include "tools/databuild/sintab.h"
@@ -32,8 +34,9 @@
 #define EVERY_HARNESS(X)                                                                 \
     X(caf) X(connect) X(font) X(hmiset) X(idx) X(ini) X(joystick) X(launcher_ini)        \
     X(launcher_setup) X(mfs) X(midi) X(mission) X(model) X(objclass) X(objects) X(olm)   \
-    X(overlay) X(palette) X(pcx) X(player) X(profile) X(pte_ini) X(reslib) X(rle)        \
-    X(savegame) X(scramble) X(screens) X(script) X(setup) X(sintab) X(stations)          \
+    X(overlay) X(palette) X(pcx) X(player) X(pof) X(profile) X(pte_cfg) X(pte_ini)       \
+    X(pte_map) X(reslib) X(rle) X(savegame) X(scramble) X(screens) X(script) X(setup)    \
+    X(sintab) X(stations)                                                                \
     X(texture) X(v3d) X(video) X(wav)
 // clang-format on
 #define DECLARE_HARNESS(name) int fuzz_##name(const uint8_t* data, size_t size);
@@ -52,6 +55,35 @@ std::vector<uint8_t> sine_table_with(int index, int32_t value) {
     std::vector<uint8_t> b;
     for (int32_t v : t)
         for (int k = 0; k < 4; ++k) b.push_back(uint8_t(uint32_t(v) >> (8 * k)));
+    return b;
+}
+
+// An object file whose second record of map 0 links back to the first.
+std::vector<uint8_t> looping_object_file() {
+    PofHeader h{};
+    h.magic = 0xFF123456;
+    h.version = 3;
+    h.closed = 1;
+    std::snprintf(h.name, sizeof h.name, "earths");
+    h.first[0] = int32_t(POF_HEADER_SIZE);
+    h.last[0] = int32_t(POF_HEADER_SIZE + POF_RECORD_SIZE);
+    std::vector<uint8_t> b(POF_HEADER_SIZE + 2 * POF_RECORD_SIZE);
+    image_write(pof_header_layout, &h, b.data());
+    const PofRecord r[2] = {{0, 0, 1, 1, int32_t(POF_HEADER_SIZE + POF_RECORD_SIZE), 0},
+                            {0, 0, 1, 2, int32_t(POF_HEADER_SIZE), int32_t(POF_HEADER_SIZE)}};
+    for (int i = 0; i < 2; ++i)
+        image_write(pof_record_layout, &r[i], b.data() + POF_HEADER_SIZE + i * POF_RECORD_SIZE);
+    return b;
+}
+
+// A terrain file whose header counts more objects than it holds.
+std::vector<uint8_t> overcounted_terrain_file() {
+    PteHeader h{};
+    h.magic = PTE_MAGIC;
+    h.version = 3;
+    h.object_count = 1000000;
+    std::vector<uint8_t> b(PTE_HEADER_SIZE + PTE_LAYERS_SIZE + 10);
+    image_write(pte_header_layout, &h, b.data());
     return b;
 }
 
@@ -91,6 +123,11 @@ TEST(FuzzRegression, EveryReproducerIsReadSafely) {
          {'M',  'T', 'h', 'd', 0,   0, 0, 6, 0, 0, 0,    1,    0,
           0x60, 'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xFF, 0x2F, 0},
          -1},
+        // Chains that ran backwards once walked for ever; counts past the
+        // file's end once built objects from bytes never read.
+        {"looping.pof", fuzz_pof, looping_object_file(), -1},
+        {"overcounted.pte", fuzz_pte_map, overcounted_terrain_file(), 1},
+        {"include-at-end.cfg", fuzz_pte_cfg, bytes("[include]\nfile=pteobj\n[include]\n"), 1},
     };
     std::filesystem::create_directories("regression");
     for (const Reproducer& r : set) {
