@@ -32,13 +32,13 @@ inline void pte_fuzz_files(const std::vector<uint8_t>& cfg) {
         fuzz_write_file("ptetools.res", databuild::library_build(tools, true));
         tools_written = true;
     }
-    fuzz_write_file("PTEDATA.RES",
-                    databuild::library_build(
-                        {{"pte.cfg", cfg},
-                         {"pteobj.cfg", pte_fuzz_bytes(databuild::SAMPLE_PTEOBJ_CFG)},
-                         {"tempcol.pal", databuild::terrain_palette(false)},
-                         {"polarcol.pal", databuild::terrain_palette(true)}},
-                        true));
+    fuzz_write_file(
+        "PTEDATA.RES",
+        databuild::library_build({{"pte.cfg", cfg},
+                                  {"pteobj.cfg", pte_fuzz_bytes(databuild::SAMPLE_PTEOBJ_CFG)},
+                                  {"tempcol.pal", databuild::terrain_palette(false)},
+                                  {"polarcol.pal", databuild::terrain_palette(true)}},
+                                 true));
 }
 
 inline void pte_fuzz_cleanup() {

@@ -7,8 +7,8 @@
 
 #include "platform/files.h"
 #include "pte/mem_files.h"
-#include "pte/pte_files.h"
 #include "pte/pte_fatal.h"
+#include "pte/pte_files.h"
 #include "pte/pte_log.h"
 #include "pte/pte_parse.h"
 #include "pte/pte_paths.h"
@@ -30,8 +30,8 @@ int32_t pte_object_count = 0;
 ForeignSection* pte_foreign = nullptr;
 int32_t pte_foreign_count = 0;
 
-const char* const pte_class_words[PTE_CLASS_COUNT] = {
-    "static", "naval", "nfleet", "airborne", "dynamic", "compound", "special"};
+const char* const pte_class_words[PTE_CLASS_COUNT] = {"static",  "naval",    "nfleet", "airborne",
+                                                      "dynamic", "compound", "special"};
 ObjectDescriptor** pte_class_list[PTE_CLASS_COUNT] = {};
 int32_t pte_class_count[PTE_CLASS_COUNT] = {};
 

@@ -16,9 +16,9 @@
 namespace {
 
 const ImageField header_fields[] = {
-    IMAGE_FIELD(PteHeader, magic, 0),         IMAGE_FIELD(PteHeader, version, 4),
-    IMAGE_FIELD(PteHeader, unused1, 8),       IMAGE_FIELD(PteHeader, object_count, 20),
-    IMAGE_FIELD(PteHeader, map_name, 24),     IMAGE_FIELD(PteHeader, ext_count, 33),
+    IMAGE_FIELD(PteHeader, magic, 0),     IMAGE_FIELD(PteHeader, version, 4),
+    IMAGE_FIELD(PteHeader, unused1, 8),   IMAGE_FIELD(PteHeader, object_count, 20),
+    IMAGE_FIELD(PteHeader, map_name, 24), IMAGE_FIELD(PteHeader, ext_count, 33),
     IMAGE_FIELD(PteHeader, unused2, 37),
 };
 
@@ -248,8 +248,7 @@ int pteWritePteFile(PteHeader* header, const uint8_t* layer1) {
     // The count that is written is the count of what follows, so the file
     // reads back as it was written.
     header->object_count = int32_t(objects.size());
-    std::vector<uint8_t> data(PTE_HEADER_SIZE + PTE_LAYERS_SIZE +
-                              objects.size() * PTE_OBJECT_SIZE +
+    std::vector<uint8_t> data(PTE_HEADER_SIZE + PTE_LAYERS_SIZE + objects.size() * PTE_OBJECT_SIZE +
                               size_t(header->ext_count) * PTE_EXT_TEXTURE_SIZE);
     uint8_t* at = data.data();
     image_write(pte_header_layout, header, at);

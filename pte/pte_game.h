@@ -33,4 +33,4 @@ void pteDrawDebugInfo();
 // planetary-object file at the map tile and cell (count 0: a random number);
 // the planet's next object ID, or 0 when nothing was placed (logged).
 int32_t pteAutoGenObj(const char* planet, const char* descriptor, int32_t tile, int32_t count,
-                   int32_t cell_x, int32_t cell_y);
+                      int32_t cell_x, int32_t cell_y);

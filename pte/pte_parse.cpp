@@ -21,13 +21,7 @@ int32_t fill_planet = 0, fill_pplanet = 0, fill_climate = 0, fill_texture = 0, f
 // the CR that a DOS-written file read from disk keeps; false at the end.
 bool read_line(PteFile* file) {
     if (!pteFileGets(cfg_line, 81, file)) return false;
-    size_t n = std::strlen(cfg_line);
-    if (n >= 2 && cfg_line[n - 2] == '\r' && cfg_line[n - 1] == '\n') {
-        cfg_line[n - 2] = '\n';
-        cfg_line[n - 1] = 0;
-    } else if (n >= 1 && cfg_line[n - 1] == '\r') {
-        cfg_line[n - 1] = 0;
-    }
+    pte_drop_cr(cfg_line);
     return true;
 }
 

@@ -26,6 +26,17 @@ void pte_append_text(char* buffer, size_t size, const char* text) {
     pte_copy_text(buffer + used, size - used, text);
 }
 
+void pte_drop_cr(char* line) {
+    // The host keeps the CR that a DOS text read dropped.
+    size_t n = std::strlen(line);
+    if (n >= 2 && line[n - 2] == '\r' && line[n - 1] == '\n') {
+        line[n - 2] = '\n';
+        line[n - 1] = 0;
+    } else if (n >= 1 && line[n - 1] == '\r') {
+        line[n - 1] = 0;
+    }
+}
+
 void pte_cfg_value(const char* line, char* out, size_t size) {
     out[0] = 0;
     const char* eq = std::strchr(line, '=');
@@ -50,20 +61,9 @@ void pte_cut_value(char* text) {
 
 namespace {
 
-void copy_text(char* to, size_t size, const char* from) {
-    pte_copy_text(to, size, from);
-}
-void append(char* buffer, size_t size, const char* text) {
-    pte_append_text(buffer, size, text);
-}
-
 void end_with_backslash(char* buffer, size_t size) {
     size_t used = std::strlen(buffer);
-    if (used == 0 || buffer[used - 1] != '\\') append(buffer, size, "\\");
-}
-
-void value_of(const char* line, char* out, size_t size) {
-    pte_cfg_value(line, out, size);
+    if (used == 0 || buffer[used - 1] != '\\') pte_append_text(buffer, size, "\\");
 }
 
 FILE* open_ini(const char* ini_name) {
@@ -72,9 +72,9 @@ FILE* open_ini(const char* ini_name) {
     const char* home = std::getenv("zarnhome");
     if (!home) pteFatalError("pteReadIni(): could not get environment string for home dir");
     char path[256 + 16];
-    copy_text(path, 257, home);
+    pte_copy_text(path, 257, home);
     end_with_backslash(path, sizeof path);
-    append(path, sizeof path, ini_name);
+    pte_append_text(path, sizeof path, ini_name);
     f = plat_fopen(path, "r");
     if (!f) pteFatalError("pteConfigure(): failed to open configuration file");
     return f;
@@ -89,29 +89,22 @@ void pteReadIni(const char* ini_name) {
     bool have_cdrom = false, have_home = false, have_files = false;
     char value[256];
     while (!(have_cdrom && have_home && have_files) && std::fgets(cfg_line, 255, f)) {
-        // The host keeps the CR that a DOS text read dropped.
-        size_t n = std::strlen(cfg_line);
-        if (n >= 2 && cfg_line[n - 2] == '\r' && cfg_line[n - 1] == '\n') {
-            cfg_line[n - 2] = '\n';
-            cfg_line[n - 1] = 0;
-        } else if (n >= 1 && cfg_line[n - 1] == '\r') {
-            cfg_line[n - 1] = 0;
-        }
+        pte_drop_cr(cfg_line);
         if (cfg_line[0] == ';') continue;
         if (char* comment = std::strchr(cfg_line, ';')) *comment = 0;
         if (std::strstr(cfg_line, "cdrom=")) {
-            value_of(cfg_line, value, sizeof value);
-            copy_text(cdrom, sizeof cdrom, value);
+            pte_cfg_value(cfg_line, value, sizeof value);
+            pte_copy_text(cdrom, sizeof cdrom, value);
             have_cdrom = true;
         }
         if (std::strstr(cfg_line, "home=")) {
-            value_of(cfg_line, value, sizeof value);
-            copy_text(home, sizeof home, value);
+            pte_cfg_value(cfg_line, value, sizeof value);
+            pte_copy_text(home, sizeof home, value);
             have_home = true;
         }
         if (std::strstr(cfg_line, "ptefiles=")) {
-            value_of(cfg_line, value, sizeof value);
-            copy_text(pte_resource_file, sizeof pte_resource_file, value);
+            pte_cfg_value(cfg_line, value, sizeof value);
+            pte_copy_text(pte_resource_file, sizeof pte_resource_file, value);
             have_files = true;
         }
     }
@@ -130,20 +123,20 @@ void pteReadIni(const char* ini_name) {
         const char* rest = home;
         if (home[0] != '\\') {
             char drive[4] = {home[0], ':', '\\', 0};
-            append(primary_pte_path, sizeof primary_pte_path, drive);
+            pte_append_text(primary_pte_path, sizeof primary_pte_path, drive);
             rest = home + 1;
         } else {
-            append(primary_pte_path, sizeof primary_pte_path, "\\");
+            pte_append_text(primary_pte_path, sizeof primary_pte_path, "\\");
         }
         if (*rest == ':') ++rest;
         if (*rest == '\\') ++rest;
         directory = rest;
     }
-    append(primary_pte_path, sizeof primary_pte_path, directory);
+    pte_append_text(primary_pte_path, sizeof primary_pte_path, directory);
     end_with_backslash(primary_pte_path, sizeof primary_pte_path);
     char drive[4] = {cdrom[0], ':', '\\', 0};
-    append(alternate_pte_path, sizeof alternate_pte_path, drive);
-    append(alternate_pte_path, sizeof alternate_pte_path, directory);
+    pte_append_text(alternate_pte_path, sizeof alternate_pte_path, drive);
+    pte_append_text(alternate_pte_path, sizeof alternate_pte_path, directory);
     end_with_backslash(alternate_pte_path, sizeof alternate_pte_path);
 
     pte_log_printf("$CFG$  Primary PTE Path: %s\n", primary_pte_path);

@@ -21,6 +21,9 @@ void pteReadIni(const char* ini_name);
 // Copies (appends) text into a buffer of size bytes, cutting what does not fit.
 void pte_copy_text(char* to, size_t size, const char* from);
 void pte_append_text(char* buffer, size_t size, const char* text);
+// A line read from a host file without the CR before its line feed (or at
+// its end), as a DOS text read gives it.
+void pte_drop_cr(char* line);
 // A key's value: the text after the line's first '=' (empty without one),
 // cut as pte_cut_value cuts.
 void pte_cfg_value(const char* line, char* out, size_t size);

@@ -17,16 +17,16 @@
 namespace {
 
 const ImageField header_fields[] = {
-    IMAGE_FIELD(PofHeader, magic, 0),    IMAGE_FIELD(PofHeader, version, 4),
-    IMAGE_FIELD(PofHeader, closed, 8),   IMAGE_FIELD(PofHeader, next_id, 12),
-    IMAGE_FIELD(PofHeader, name, 16),    IMAGE_FIELD(PofHeader, unused, 25),
-    IMAGE_FIELD(PofHeader, first, 268),  IMAGE_FIELD(PofHeader, last, 332),
+    IMAGE_FIELD(PofHeader, magic, 0),   IMAGE_FIELD(PofHeader, version, 4),
+    IMAGE_FIELD(PofHeader, closed, 8),  IMAGE_FIELD(PofHeader, next_id, 12),
+    IMAGE_FIELD(PofHeader, name, 16),   IMAGE_FIELD(PofHeader, unused, 25),
+    IMAGE_FIELD(PofHeader, first, 268), IMAGE_FIELD(PofHeader, last, 332),
 };
 
 const ImageField record_fields[] = {
-    IMAGE_FIELD(PofRecord, x, 0),     IMAGE_FIELD(PofRecord, y, 4),
+    IMAGE_FIELD(PofRecord, x, 0),       IMAGE_FIELD(PofRecord, y, 4),
     IMAGE_FIELD(PofRecord, type_id, 8), IMAGE_FIELD(PofRecord, id, 12),
-    IMAGE_FIELD(PofRecord, next, 16), IMAGE_FIELD(PofRecord, previous, 20),
+    IMAGE_FIELD(PofRecord, next, 16),   IMAGE_FIELD(PofRecord, previous, 20),
 };
 
 }  // namespace
@@ -258,8 +258,8 @@ void pteDoGlobalAg(PhysicalPlanetRecord* planet) {
     ptePofClose(nullptr, nullptr);
 }
 
-int32_t pteAutoGenObj(const char* planet, const char* object, int32_t map, int32_t count,
-                      int32_t x, int32_t y) {
+int32_t pteAutoGenObj(const char* planet, const char* object, int32_t map, int32_t count, int32_t x,
+                      int32_t y) {
     if (map < 0 || map >= POF_MAPS) {
         pteLogPrint("$AG$: pteAutoGenObj(): invalid mapnum\n");
         return 0;
@@ -307,8 +307,8 @@ int32_t pteAutoGenObj(const char* planet, const char* object, int32_t map, int32
         }
         const int32_t id = header->next_id++;
         place(d, map, column, row, id, f, header);
-        pte_log_printf("Inserting POF object %s into map %d at %d,%d ID:%d\n", d->type, map,
-                       column, row, id);
+        pte_log_printf("Inserting POF object %s into map %d at %d,%d ID:%d\n", d->type, map, column,
+                       row, id);
     }
     if (f != pof_file) ptePofClose(f, header);
     return header->next_id;

@@ -24,10 +24,14 @@ namespace {
 
 const char* base_name(int32_t kind) {
     switch (kind) {
-        case 0: return current_climate->rock;
-        case 1: return current_climate->soil;
-        case 2: return current_climate->vegetation;
-        default: return current_climate->water;
+        case 0:
+            return current_climate->rock;
+        case 1:
+            return current_climate->soil;
+        case 2:
+            return current_climate->vegetation;
+        default:
+            return current_climate->water;
     }
 }
 

@@ -143,7 +143,8 @@ TEST_F(PteConfig, EnvironmentAndClimateSelectTheirPalette) {
     EXPECT_STREQ(current_map_name, "hills_a");
     EXPECT_EQ(current_map_index, 0);
     EXPECT_EQ(height_layer, pte_layer1);
-    EXPECT_EQ(std::vector<uint8_t>(pte_palette, pte_palette + 768), databuild::terrain_palette(true));
+    EXPECT_EQ(std::vector<uint8_t>(pte_palette, pte_palette + 768),
+              databuild::terrain_palette(true));
     EXPECT_GT(pteHeightAt(30 << 19, 10 << 19), 0);
     EXPECT_EQ(pteHeightAt(-1, 0), 0);
     EXPECT_EQ(pteHeightAt(256 << 19, 0), 0);
@@ -223,14 +224,16 @@ TEST_F(PteConfig, FatalPathsOfTheEnvironment) {
         "FATAL ERROR, PTE: Could not load palette: D:\\\\\\.\\\\pte\\\\short\\.pal");
     EXPECT_EXIT(
         {
-            configure("[planet]\ntype=t\nclimate=c\nclimate=gone\nmap=m\n"
-                      "[climate]\ntype=c\nplanet=t\npalette=full\nrock=r\nsoil=s\nvegetation=v\n"
-                      "water=w\n[end]\n",
-                      {{"full.pal", std::vector<uint8_t>(768, 1)}});
+            configure(
+                "[planet]\ntype=t\nclimate=c\nclimate=gone\nmap=m\n"
+                "[climate]\ntype=c\nplanet=t\npalette=full\nrock=r\nsoil=s\nvegetation=v\n"
+                "water=w\n[end]\n",
+                {{"full.pal", std::vector<uint8_t>(768, 1)}});
             pteSetEnvironment("t", "c");
             pteSetClimate(1);
         },
-        testing::ExitedWithCode(1), "FATAL ERROR, PTE: pteSetClimate\\(\\): invalid climate number <1>");
+        testing::ExitedWithCode(1),
+        "FATAL ERROR, PTE: pteSetClimate\\(\\): invalid climate number <1>");
     write_ini();
     libraries({}, {});
     EXPECT_EXIT(pteConfigure("orbitane.ini"), testing::ExitedWithCode(1),

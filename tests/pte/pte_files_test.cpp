@@ -81,7 +81,8 @@ TEST_F(PteFiles, ReadsReplaceObjectsAndKeepListsAsTheirVersionSays) {
 TEST_F(PteFiles, ACellsObjectsKeepTheirFileOrderAndTheirRaceRule) {
     sample_planet();
     databuild::PteMapSpec m{"crowd", 2, {}, {}, {}, {}, {}};
-    for (int32_t id : {7, 8, 9}) m.objects.push_back(databuild::pte_sample_object("ROVER", 3, 4, id, 0));
+    for (int32_t id : {7, 8, 9})
+        m.objects.push_back(databuild::pte_sample_object("ROVER", 3, 4, id, 0));
     dir.write("pte/crowd.pte", databuild::pte_file_build(m));
     PhysicalPlanetRecord planet{};
     current_pplanet = &planet;
@@ -107,8 +108,9 @@ TEST_F(PteFiles, TheAlternatePathIsTriedAndNamedWhenBothFail) {
     std::snprintf(alternate_pte_path, sizeof alternate_pte_path, ".\\alt\\");
     pteReadPteFile("only");
     EXPECT_EQ(pte_layer1[105 * 256 + 105], 70);
-    EXPECT_EXIT(pteReadPteFile("gone"), testing::ExitedWithCode(1),
-                "FATAL ERROR, PTE: pteReadPteFile\\(\\) File open error: \\.\\\\alt\\\\pte\\\\gone\\.pte");
+    EXPECT_EXIT(
+        pteReadPteFile("gone"), testing::ExitedWithCode(1),
+        "FATAL ERROR, PTE: pteReadPteFile\\(\\) File open error: \\.\\\\alt\\\\pte\\\\gone\\.pte");
 }
 
 TEST_F(PteFiles, TheSectionCacheFillsFourSlotsInTurn) {
@@ -153,8 +155,9 @@ TEST_F(PteFiles, RefusedFilesEndWithTheirMessage) {
          "pteReadPteFile\\(\\): \\.\\\\pte\\\\bad\\.pte is cut short"},
         {"cut in the objects", variant([](auto& b) { b.resize(b.size() - 10); }), true,
          "pteReadGlobalSection\\(\\): \\.\\\\pte\\\\bad\\.pte is cut short"},
-        {"an object outside the map",
-         variant([](auto& b) { put_le32(&b[PTE_HEADER_SIZE + PTE_LAYERS_SIZE + 9 + 112], 0x8000000u); }),
+        {"an object outside the map", variant([](auto& b) {
+             put_le32(&b[PTE_HEADER_SIZE + PTE_LAYERS_SIZE + 9 + 112], 0x8000000u);
+         }),
          false, "pteReadPteFile\\(\\): object outside the map in \\.\\\\pte\\\\bad\\.pte"},
     };
     for (const Case& c : cases) {

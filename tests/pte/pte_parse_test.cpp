@@ -172,7 +172,8 @@ TEST_F(PteParse, DiskFilesWithCrLfLinesReadAsTheLibrarysDo) {
     libraries({}, {});
     dir.write("pte.cfg", std::string("[planet]\r\ntype=terran\r\nclimate=polar\r\nmap=m1\r\n"
                                      "[include]\r\nfile=more\r\n[end]\r\n"));
-    dir.write("more.cfg", std::string("[texture]\r\nname=ice\r\nbase=1\r\nmapto=blue\r\n[end]\r\n"));
+    dir.write("more.cfg",
+              std::string("[texture]\r\nname=ice\r\nbase=1\r\nmapto=blue\r\n[end]\r\n"));
     setenv("USE_MFS", "0", 1);
     pteConfigure("orbitane.ini");
     unsetenv("USE_MFS");
@@ -188,9 +189,13 @@ TEST_F(PteParse, NumbersAreTheirLeadingDecimalPartHeldTo32Bits) {
     const struct {
         const char* text;
         int32_t value;
-    } cases[] = {{"12abc", 12},         {"  -7", -7},          {"+5", 5},
-                 {"x1", 0},             {"99999999999", INT32_MAX},
-                 {"-99999999999", INT32_MIN}, {"-2147483648", INT32_MIN}};
+    } cases[] = {{"12abc", 12},
+                 {"  -7", -7},
+                 {"+5", 5},
+                 {"x1", 0},
+                 {"99999999999", INT32_MAX},
+                 {"-99999999999", INT32_MIN},
+                 {"-2147483648", INT32_MIN}};
     for (const auto& c : cases) EXPECT_EQ(pte_cfg_number(c.text), c.value) << c.text;
 }
 
@@ -202,7 +207,8 @@ TEST_F(PteParse, FaultyFilesEndWithTheirMessage) {
         const char* message;
     };
     const Case cases[] = {
-        {"[planet]\ntype=t\nclimate=c\n[end]\n", false, "ReadPlanet\\(\\): required cfg entry missing"},
+        {"[planet]\ntype=t\nclimate=c\n[end]\n", false,
+         "ReadPlanet\\(\\): required cfg entry missing"},
         {pp + "[end]\n", false, "ReadPPlanet\\(\\): required cfg entry missing"},
         {pp + "deflev=1\ngbm=own\n[end]\n", false,
          "ReadPPlanet\\(\\): required cfg entry missing \\(gbmpal\\)"},
@@ -210,13 +216,16 @@ TEST_F(PteParse, FaultyFilesEndWithTheirMessage) {
          "ReadPPlanet\\(\\) configuration error: invalid flag"},
         {pp + "deflev=1\nmzone=zone,1\n[end]\n", false,
          "ReadPPlanet\\(\\) configuration error: invalid mzone"},
-        {"[climate]\ntype=a\nplanet=b\n[end]\n", false, "ReadClimate\\(\\): required cfg entry missing"},
-        {"[texture]\nname=a\nbase=1\n[end]\n", false, "ReadTexture\\(\\): required cfg entry missing"},
+        {"[climate]\ntype=a\nplanet=b\n[end]\n", false,
+         "ReadClimate\\(\\): required cfg entry missing"},
+        {"[texture]\nname=a\nbase=1\n[end]\n", false,
+         "ReadTexture\\(\\): required cfg entry missing"},
         {"[object]\ntype=A\nclass=static\n[end]\n", false,
          "ReadObject\\(\\): required cfg entry missing"},
         {"[include]\n", false, "Invalid \\[include\\] directive"},
         {"[include]\nfile=nested\n[end]\n", false, "Invalid \\[include\\] directive"},
-        {"[include]\nfile=gone\n[end]\n", false, "MFSfopen\\(\\): could not get MFS link to: gone.cfg"},
+        {"[include]\nfile=gone\n[end]\n", false,
+         "MFSfopen\\(\\): could not get MFS link to: gone.cfg"},
         {"[include]\nfile=gone\n[end]\n", true, "pteParseCfg1\\(\\): Cannot open included file"},
     };
     for (const Case& c : cases) {

@@ -124,7 +124,8 @@ TEST_F(PtePof, AppendsLinkTheChainBothWays) {
     const std::string bytes = dir.read("pof/earths.pof");
     ASSERT_EQ(bytes.size(), POF_HEADER_SIZE + 2 * POF_RECORD_SIZE);
     PofRecord a{}, b{};
-    image_read(pof_record_layout, &a, reinterpret_cast<const uint8_t*>(bytes.data()) + POF_HEADER_SIZE);
+    image_read(pof_record_layout, &a,
+               reinterpret_cast<const uint8_t*>(bytes.data()) + POF_HEADER_SIZE);
     image_read(pof_record_layout, &b,
                reinterpret_cast<const uint8_t*>(bytes.data()) + POF_HEADER_SIZE + POF_RECORD_SIZE);
     EXPECT_EQ(a.next, int32_t(POF_HEADER_SIZE + POF_RECORD_SIZE));
@@ -248,7 +249,8 @@ TEST_F(PtePof, AGenerationCutOffByAFatalExitIsGeneratedAgain) {
             shutdown_register(SHUTDOWN_PTE, pteGameShutdown);
             pteDoGlobalAg(pteFindPhysicalPlanet("dense"));
         },
-        testing::ExitedWithCode(1), "FATAL ERROR, PTE: MFSfopen\\(\\): could not get MFS link to: GHOST.3D");
+        testing::ExitedWithCode(1),
+        "FATAL ERROR, PTE: MFSfopen\\(\\): could not get MFS link to: GHOST.3D");
     EXPECT_EQ(header_on_disk("dense").closed, 0);
     PofHeader h{};
     EXPECT_EQ(ptePofOpenFile("dense", &h), nullptr);

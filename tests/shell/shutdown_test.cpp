@@ -39,7 +39,8 @@ TEST(Shutdown, AfterAFullStartEverythingIsGivenBackInOrder) {
     EXPECT_NE(gamer, nullptr);
     EXPECT_NE(contact_list, nullptr);
     EXPECT_EQ(mfs_ready, 1);
-    EXPECT_EQ(mfs_slot_count(), 6);
+    // The game's six libraries and the terrain engine's two.
+    EXPECT_EQ(mfs_slot_count(), 8);
     EXPECT_EQ(lib_frontend, lib_ids[0]);
     EXPECT_NE(object_types, nullptr);
     EXPECT_NE(region_table, nullptr);
