@@ -7,6 +7,7 @@
 
 #include "platform/files.h"
 #include "pte/mem_files.h"
+#include "pte/pte_enter.h"
 #include "pte/pte_fatal.h"
 #include "pte/pte_files.h"
 #include "pte/pte_log.h"
@@ -14,6 +15,7 @@
 #include "pte/pte_paths.h"
 #include "pte/pte_reload.h"
 #include "pte/pte_textures.h"
+#include "pte/pte_transition.h"
 #include "pte/v3d/geometry.h"
 #include "pte/v3d/palette.h"
 
@@ -295,6 +297,8 @@ void pteFreeConfig() {
     pteClearLocalObjects();
     pte_files_reset();
     pte_texture_cache_empty();
+    pte_enter_reset();
+    pte_transition_reset();
     for (int32_t i = 0; pte_foreign && i < pte_foreign_count; ++i) {
         ForeignEntry* e = pte_foreign[i].entries;
         while (e) {

@@ -89,8 +89,11 @@ TEST_F(PteParse, ObjectKeysAreFoundAnywhereInALine) {
     ASSERT_EQ(pte_class_count[PTE_CLASS_NAVAL], 1);
     EXPECT_EQ(pte_class_list[PTE_CLASS_NAVAL][0], &pte_objects[3]);
     ASSERT_EQ(pte_class_count[PTE_CLASS_STATIC], 1);
-    for (int c = 0; c < PTE_CLASS_COUNT; ++c)
-        if (c != PTE_CLASS_NAVAL && c != PTE_CLASS_STATIC) EXPECT_EQ(pte_class_count[c], 0) << c;
+    for (int c = 0; c < PTE_CLASS_COUNT; ++c) {
+        if (c != PTE_CLASS_NAVAL && c != PTE_CLASS_STATIC) {
+            EXPECT_EQ(pte_class_count[c], 0) << c;
+        }
+    }
     const std::string log = log_text();
     EXPECT_NE(log.find("$CFG$  readobject() \"MAST\" mandatory entry missing\n"),
               std::string::npos);

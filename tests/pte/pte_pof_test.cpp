@@ -39,7 +39,7 @@ const char* const SMALL =
     "[physical_planet]\nname=dense\ntype=t\nseed=5\nfog=1\nsize=1\ntechlev=1\ndeflev=9000\n";
 
 TEST_F(PtePof, WithNothingToPlaceTheChainsStayEmpty) {
-    for (const std::string objects : {std::string("[object]\ntype=TOWER\nclass=static\ntechlev=1\n"
+    for (const std::string& objects : {std::string("[object]\ntype=TOWER\nclass=static\ntechlev=1\n"
                                                   "type_id=1\n"),
                                       std::string("[object]\ntype=BASE\nclass=compound\n"
                                                   "techlev=1\ntype_id=2\n")}) {
