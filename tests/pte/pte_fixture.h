@@ -90,16 +90,21 @@ class PteTest : public ::testing::Test {
         libraries(tools, more);
         pteConfigure("orbitane.ini");
     }
-    // The builder's small planet: its configuration, palettes and maps.
+    // The builder's small planet: its library entries and loose files.
     void sample_planet() {
-        dir.mkdir("pte");
-        dir.mkdir("pof");
-        for (const databuild::PteMapSpec& m : databuild::sample_pte_maps())
-            dir.write("pte/" + m.name + ".pte", databuild::pte_file_build(m));
-        configure(databuild::SAMPLE_PTE_CFG,
-                  {{"pteobj.cfg", bytes_of(databuild::SAMPLE_PTEOBJ_CFG)},
-                   {"tempcol.pal", databuild::terrain_palette(false)},
-                   {"polarcol.pal", databuild::terrain_palette(true)}});
+        for (const char* d : {"pte", "pof", "ste"}) dir.mkdir(d);
+        for (const auto& [path, bytes] : databuild::terrain_loose_files()) {
+            std::string host = path;
+            for (char& c : host)
+                if (c == '\\') c = '/';
+            dir.write(host, bytes);
+        }
+        write_ini();
+        std::vector<databuild::LibraryEntry> tools;
+        for (const databuild::SampleModel& m : databuild::sample_models())
+            tools.push_back({m.name + ".3D", databuild::model3d_build(m.spec)});
+        libraries(tools, databuild::terrain_library_entries());
+        pteConfigure("orbitane.ini");
     }
     // Opens pte.log in the scratch directory for the engine to write into.
     void open_log() { pte_log = std::fopen(dir.host("pte.log").c_str(), "w"); }

@@ -6,6 +6,8 @@
 #include "platform/byte_order.h"
 #include "pte/v3d/object_db.h"
 #include "tools/databuild/model3d_writer.h"
+#include "tools/databuild/pcx_writer.h"
+#include "tools/databuild/planet_writer.h"
 #include "tools/databuild/sample.h"
 
 namespace databuild {
@@ -71,7 +73,7 @@ const char* const SAMPLE_PTE_CFG =
     "[texture]\r\n"
     "name=stone\r\n"
     "transition=stn\r\n"
-    "base=32\r\n"
+    "base=16\r\n"
     "mapto=grey\r\n"
     "[texture]\r\n"
     "name=loam\r\n"
@@ -92,7 +94,7 @@ const char* const SAMPLE_PTE_CFG =
     "[texture]\r\n"
     "name=granite\r\n"
     "transition=grn\r\n"
-    "base=32\r\n"
+    "base=16\r\n"
     "mapto=grey\r\n"
     "[texture]\r\n"
     "name=tundra\r\n"
@@ -308,16 +310,68 @@ std::vector<uint8_t> bytes(const char* text) {
     return std::vector<uint8_t>(text, text + std::strlen(text));
 }
 
+// Texture pictures draw in colours 16 to 31 (and 32 to 47 where a second
+// pair remaps them), which the [texture] pairs move onto the palette's
+// ramps; colour 0 of an overlay is transparent.
+std::vector<uint8_t> texture_picture(int side, bool second_pair) {
+    std::vector<uint8_t> p(size_t(side) * size_t(side));
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const int shade = 16 + ((x / 4 + y / 4) & 15);
+            p[size_t(y) * size_t(side) + size_t(x)] =
+                uint8_t(second_pair && ((x / 8 + y / 8) & 1) ? shade + 16 : shade);
+        }
+    return p;
+}
+
+std::vector<uint8_t> overlay_picture(int edge) {
+    std::vector<uint8_t> p(64 * 64, 0);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const bool on = edge == 0 ? y < 12 : edge == 1 ? x >= 52 : edge == 2 ? y >= 52 : x < 12;
+            if (on) p[size_t(y) * 64 + size_t(x)] = uint8_t(16 + ((x + y) & 15));
+        }
+    return p;
+}
+
 void add_terrain(SampleData& data) {
-    data.add_named(PTE_RESOURCE_LIBRARY, "pte.cfg", bytes(SAMPLE_PTE_CFG));
-    data.add_named(PTE_RESOURCE_LIBRARY, "pteobj.cfg", bytes(SAMPLE_PTEOBJ_CFG));
-    data.add_named(PTE_RESOURCE_LIBRARY, "tempcol.pal", terrain_palette(false));
-    data.add_named(PTE_RESOURCE_LIBRARY, "polarcol.pal", terrain_palette(true));
-    for (const PteMapSpec& m : sample_pte_maps())
-        data.write_file("pte\\" + m.name + ".pte", pte_file_build(m));
+    for (const LibraryEntry& e : terrain_library_entries())
+        data.add_named(PTE_RESOURCE_LIBRARY, e.name, e.data);
+    for (const auto& [path, bytes] : terrain_loose_files()) data.write_file(path, bytes);
 }
 
 }  // namespace
+
+std::vector<LibraryEntry> terrain_library_entries() {
+    std::vector<LibraryEntry> out = {{"pte.cfg", bytes(SAMPLE_PTE_CFG)},
+                                     {"pteobj.cfg", bytes(SAMPLE_PTEOBJ_CFG)},
+                                     {"tempcol.pal", terrain_palette(false)},
+                                     {"polarcol.pal", terrain_palette(true)}};
+    const std::vector<uint8_t> palette = terrain_palette(false);
+    for (const char* name : {"stone", "loam", "grass", "lake", "granite", "tundra", "moss", "ice"})
+        out.push_back({std::string(name) + ".pcx",
+                       pcx_build_8bit(64, 64, texture_picture(64, std::strcmp(name, "grass") == 0),
+                                      palette)});
+    out.push_back({"pad.pcx", pcx_build_8bit(256, 256, texture_picture(256, false), palette)});
+    static const char* const suffixes[4] = {"tn", "rn", "bn", "ln"};
+    for (const char* transition : {"stn", "lom", "grs", "grn", "tun", "mos", "ice"})
+        for (int edge = 0; edge < 4; ++edge)
+            out.push_back({std::string(transition) + suffixes[edge] + ".pcx",
+                           pcx_build_8bit(64, 64, overlay_picture(edge), palette)});
+    return out;
+}
+
+std::vector<std::pair<std::string, std::vector<uint8_t>>> terrain_loose_files() {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> out;
+    for (const PteMapSpec& m : sample_pte_maps())
+        out.push_back({"pte\\" + m.name + ".pte", pte_file_build(m)});
+    // The planet "earths": land but for its tile (1, 1).
+    out.push_back({"ste\\earthgbm.plt", plt_build([](int row, int column) {
+                       return uint8_t(row >= 128 && column >= 256 ? 176 + (column & 15) : 100);
+                   })});
+    out.push_back({"ste\\earthgbm.pal", terrain_palette(false)});
+    return out;
+}
 
 const std::vector<PteMapSpec>& sample_pte_maps() {
     static const std::vector<PteMapSpec> maps = make_maps();

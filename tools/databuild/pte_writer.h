@@ -1,14 +1,18 @@
 // The terrain engine's small planet: pte.cfg and pteobj.cfg in the terrain
 // library (PTEDATA.RES), a terrain palette per climate ("tempcol.pal",
-// "polarcol.pal"), and the terrain files of pte\ (four maps of the planet
-// type "terran", the mzone's map and the one ocean map "omap_15"), written
-// through the reader's own layout tables.
+// "polarcol.pal"), the texture pictures (the climates' base textures, the
+// extended texture "pad" and the edge overlays <transition>tn/rn/bn/ln),
+// the terrain files of pte\ (four maps of the planet type "terran", the
+// mzone's map and the one ocean map "omap_15"), written through the reader's
+// own layout tables, and the GBM of "earths" (ste\earthgbm.plt and .pal).
 #pragma once
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "pte/pte_files.h"
+#include "tools/databuild/sample.h"
 
 namespace databuild {
 
@@ -33,6 +37,11 @@ const std::vector<PteMapSpec>& sample_pte_maps();
 // A surface object of the named model standing in cell (column, row).
 pteObject pte_sample_object(const char* name, int32_t column, int32_t row, int32_t id,
                             int32_t height_code);
+
+// Every entry of the terrain library, and the loose files below the data
+// directory (DOS paths) with their bytes.
+std::vector<LibraryEntry> terrain_library_entries();
+std::vector<std::pair<std::string, std::vector<uint8_t>>> terrain_loose_files();
 
 // 768 bytes of 6-bit colours: 16 to 63 (a grey ramp at 32 to 63) and three
 // 32-colour ramps from dark to bright at 160 (green), 192 (brown) and 224
