@@ -22,6 +22,9 @@ void* host_malloc(size_t size) {
 void* host_realloc(void* block, size_t size) {
     return std::realloc(block, size);
 }
+void host_free(void* block) {
+    std::free(block);
+}
 
 bool first_call = true;
 
@@ -64,10 +67,11 @@ TerrainTextureRecord* record_by_name(const char* name) {
 
 void* (*pte_texture_malloc)(size_t) = host_malloc;
 void* (*pte_texture_realloc)(void*, size_t) = host_realloc;
+void (*pte_texture_free)(void*) = host_free;
 
 void pte_texture_cache_empty() {
     for (PteTextureEntry& e : texture_cache) {
-        std::free(e.block);
+        if (e.block) pte_texture_free(e.block);
         e.block = nullptr;
         e.pixels = nullptr;
     }
@@ -113,7 +117,7 @@ int pteAllocTexture(PteTextureEntry* entry, const TerrainTextureRecord* record) 
     if (!in_one_page(block, n)) {
         auto* moved = static_cast<uint8_t*>(pte_texture_realloc(block, 2 * n));
         if (!moved) {
-            std::free(block);
+            pte_texture_free(block);
             return 0;
         }
         block = moved;
@@ -123,7 +127,7 @@ int pteAllocTexture(PteTextureEntry* entry, const TerrainTextureRecord* record) 
         const uintptr_t boundary = (reinterpret_cast<uintptr_t>(block) + n) & ~(PAGE - 1);
         pixels = block + (boundary - reinterpret_cast<uintptr_t>(block));
         if (!in_one_page(pixels, n)) {
-            std::free(block);
+            pte_texture_free(block);
             pteFatalError("pteAllocTexture(): 64k boundary crossed");
         }
     }

@@ -43,6 +43,7 @@ int pteAllocTexture(PteTextureEntry* entry, const TerrainTextureRecord* record);
 // block across a page).
 extern void* (*pte_texture_malloc)(size_t size);
 extern void* (*pte_texture_realloc)(void* block, size_t size);
+extern void (*pte_texture_free)(void* block);
 // Copies the source pixels into the id's buffer through the record's pairs.
 void pteRemapTexture(int32_t id, const uint8_t* source, size_t source_pixels,
                      const TerrainTextureRecord* record);

@@ -82,6 +82,9 @@ class PteTest : public ::testing::Test {
     // The sample surface models in the tools library and the given files in
     // the terrain library, then pteConfigure.
     void configure(const std::string& cfg, std::vector<databuild::LibraryEntry> more = {}) {
+        // The libraries are read again: an open one would serve its old entries.
+        mem_files_reset();
+        mfs_reset();
         write_ini();
         std::vector<databuild::LibraryEntry> tools;
         for (const databuild::SampleModel& m : databuild::sample_models())
