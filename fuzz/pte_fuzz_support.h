@@ -20,8 +20,10 @@ inline std::vector<uint8_t> pte_fuzz_bytes(const char* text) {
     return std::vector<uint8_t>(text, text + std::char_traits<char>::length(text));
 }
 
-// The sample engine files, with pte.cfg's bytes as given.
-inline void pte_fuzz_files(const std::vector<uint8_t>& cfg) {
+// The sample engine files, with pte.cfg's bytes as given and extra
+// entries in the terrain library.
+inline void pte_fuzz_files(const std::vector<uint8_t>& cfg,
+                           const std::vector<databuild::LibraryEntry>& extra = {}) {
     static bool tools_written = false;
     if (!tools_written) {
         const char ini[] = "[ORBITANE]\r\nhome=.\r\ncdrom=D\r\nptefiles=PTEDATA.RES\r\n";
@@ -32,13 +34,11 @@ inline void pte_fuzz_files(const std::vector<uint8_t>& cfg) {
         fuzz_write_file("ptetools.res", databuild::library_build(tools, true));
         tools_written = true;
     }
-    fuzz_write_file(
-        "PTEDATA.RES",
-        databuild::library_build({{"pte.cfg", cfg},
-                                  {"pteobj.cfg", pte_fuzz_bytes(databuild::SAMPLE_PTEOBJ_CFG)},
-                                  {"tempcol.pal", databuild::terrain_palette(false)},
-                                  {"polarcol.pal", databuild::terrain_palette(true)}},
-                                 true));
+    std::vector<databuild::LibraryEntry> terrain = databuild::terrain_library_entries();
+    for (databuild::LibraryEntry& e : terrain)
+        if (e.name == "pte.cfg") e.data = cfg;
+    terrain.insert(terrain.end(), extra.begin(), extra.end());
+    fuzz_write_file("PTEDATA.RES", databuild::library_build(terrain, true));
 }
 
 inline void pte_fuzz_cleanup() {

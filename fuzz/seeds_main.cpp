@@ -93,6 +93,7 @@ void library_records(const fs::path& file) {
         if (harness == "idx") bytes.insert(bytes.begin(), uint8_t(idx_table_of(name)));
         seed(harness, name, bytes);
         if (harness == "pcx") seed("texture", name, bytes);
+        if (harness == "pcx") seed("pte_pcx", name, bytes);
         // The screens' harness takes the kind of file first.
         int screens_kind = -1;
         if (harness == "pcx") screens_kind = 0;

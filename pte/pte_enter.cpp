@@ -111,9 +111,8 @@ void pteBuildTileMap(int32_t size) {
         for (int32_t j = 0; j < size; ++j) {
             uint8_t& t = gbm_tiles[i * size + j];
             if (t < 240) continue;
-            const int32_t coast =
-                (land(i - 1, j) ? 1 : 0) | (land(i, j + 1) ? 2 : 0) | (land(i + 1, j) ? 4 : 0) |
-                (land(i, j - 1) ? 8 : 0);
+            const int32_t coast = (land(i - 1, j) ? 1 : 0) | (land(i, j + 1) ? 2 : 0) |
+                                  (land(i + 1, j) ? 4 : 0) | (land(i, j - 1) ? 8 : 0);
             t = uint8_t(255 - coast);
         }
 }
@@ -134,7 +133,8 @@ int32_t pteEnterPhysicalPlanet(const char* name, PteView* view) {
     // type without climates or maps, cannot be entered.
     if (pp->size < 1 || pp->size > 256 || (pt && (pt->climate_count < 1 || pt->map_count < 1)))
         pteFatalError("pteEnterPhysicalPlanet(): bad planet descriptor %s", pp->name);
-    auto* tiles = static_cast<uint8_t*>(std::realloc(gbm_tiles, size_t(pp->size) * size_t(pp->size)));
+    auto* tiles =
+        static_cast<uint8_t*>(std::realloc(gbm_tiles, size_t(pp->size) * size_t(pp->size)));
     if (!tiles) pteFatalError("pteEnterPhysicalPlanet(): out of memory");
     gbm_tiles = tiles;
     current_pplanet = pp;

@@ -99,9 +99,8 @@ void dynamic_autogen(int32_t dx, int32_t dy, int32_t h, int32_t tile, int32_t co
                    ((y + transfer_offset[1]) >> 16) * 1000 + row_origin, z >> 16);
 }
 
-void place_pof_objects(int32_t sx1, int32_t sy1, int32_t sx2, int32_t sy2, int32_t m,
-                       int32_t tile, int32_t pof_tile, int32_t column_origin,
-                       int32_t row_origin) {
+void place_pof_objects(int32_t sx1, int32_t sy1, int32_t sx2, int32_t sy2, int32_t m, int32_t tile,
+                       int32_t pof_tile, int32_t column_origin, int32_t row_origin) {
     const PhysicalPlanetRecord& pp = *current_pplanet;
     for (pteObject* p = ptePofFindFirst(pof_tile); p; p = ptePofFindNext(p)) {
         const int32_t px = p->frame.position[0] >> 19, py = p->frame.position[1] >> 19;
@@ -191,12 +190,12 @@ void pteFlattenSite(const pteObject* object) {
     if (d->site_tx != -1) pteFillTextureRect(d->site_tx, x0, y0, x1, y1);
 }
 
-void DoDataTransfer(PteSection* s, int32_t sx1, int32_t sy1, int32_t sx2, int32_t sy2,
-                    int32_t dx0, int32_t dy0, int32_t m, int32_t tile, int32_t pof_tile) {
+void DoDataTransfer(PteSection* s, int32_t sx1, int32_t sy1, int32_t sx2, int32_t sy2, int32_t dx0,
+                    int32_t dy0, int32_t m, int32_t tile, int32_t pof_tile) {
     const int32_t size = current_pplanet->size;
     const int32_t column_origin = (tile % size) * PTE_TILE, row_origin = (tile / size) * PTE_TILE;
-    pte_log_printf("\n$DMR$  map %d data transfer: locals x1:%d,y1:%d,x2:%d,y2:%d\n", m, sx1,
-                   sy1, sx2, sy2);
+    pte_log_printf("\n$DMR$  map %d data transfer: locals x1:%d,y1:%d,x2:%d,y2:%d\n", m, sx1, sy1,
+                   sx2, sy2);
     pte_log_printf("$DMR$ globals: x:%d y:%d global mapnumber:%d tile:%d\n", dx0, dy0, tile,
                    pof_tile);
     if (dx0 >= 255 || dy0 >= 255) return;

@@ -37,10 +37,14 @@ bool in_one_page(const uint8_t* first, size_t n) {
 
 const char* base_name(int32_t kind) {
     switch (kind) {
-        case 0: return current_climate->rock;
-        case 1: return current_climate->soil;
-        case 2: return current_climate->vegetation;
-        default: return current_climate->water;
+        case 0:
+            return current_climate->rock;
+        case 1:
+            return current_climate->soil;
+        case 2:
+            return current_climate->vegetation;
+        default:
+            return current_climate->water;
     }
 }
 
@@ -177,7 +181,8 @@ uint8_t* pteGetTerrainTexture(int32_t id) {
     pte_append_text(path, sizeof path, "pte\\");
     pte_append_text(path, sizeof path, name);
     pte_append_text(path, sizeof path, ".pcx");
-    if (!pteLoadPcx(path, &pte_picture, nullptr)) pteFatalError("texture file not found: %s\n", path);
+    if (!pteLoadPcx(path, &pte_picture, nullptr))
+        pteFatalError("texture file not found: %s\n", path);
     if (!pteAllocTexture(&entry, record)) return nullptr;
     pteRemapTexture(id, pte_picture.pixels, pte_picture_pixels, record);
     return entry.pixels;
@@ -234,8 +239,8 @@ PteExtNode* pteFindExtendedTexture(int32_t column, int32_t row, PteExtNode* list
     return nullptr;
 }
 
-void pteBuildExtendedTexture(TerrainTextureRecord* record, int32_t column, int32_t row,
-                             int32_t u, int32_t v, int32_t n) {
+void pteBuildExtendedTexture(TerrainTextureRecord* record, int32_t column, int32_t row, int32_t u,
+                             int32_t v, int32_t n) {
     PteExtTexture d{};
     d.id = record->id;
     d.texture = record;

@@ -68,5 +68,5 @@ const char* pteTransitionName(int32_t id);
 // the descriptor goes in, replacing one of the same key.
 void pteMarkExtendedTexture(const PteExtTexture* descriptor);
 PteExtNode* pteFindExtendedTexture(int32_t column, int32_t row, PteExtNode* list);
-void pteBuildExtendedTexture(TerrainTextureRecord* record, int32_t column, int32_t row,
-                             int32_t u, int32_t v, int32_t n);
+void pteBuildExtendedTexture(TerrainTextureRecord* record, int32_t column, int32_t row, int32_t u,
+                             int32_t v, int32_t n);

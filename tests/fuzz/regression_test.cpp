@@ -35,8 +35,8 @@
     X(caf) X(connect) X(font) X(hmiset) X(idx) X(ini) X(joystick) X(launcher_ini)        \
     X(launcher_setup) X(mfs) X(midi) X(mission) X(model) X(objclass) X(objects) X(olm)   \
     X(overlay) X(palette) X(pcx) X(player) X(pof) X(profile) X(pte_cfg) X(pte_ini)       \
-    X(pte_map) X(reslib) X(rle) X(savegame) X(scramble) X(screens) X(script) X(setup)    \
-    X(sintab) X(stations)                                                                \
+    X(pte_map) X(pte_pcx) X(reslib) X(rle) X(savegame) X(scramble) X(screens) X(script)  \
+    X(setup) X(sintab) X(stations)                                                       \
     X(texture) X(v3d) X(video) X(wav)
 // clang-format on
 #define DECLARE_HARNESS(name) int fuzz_##name(const uint8_t* data, size_t size);
@@ -73,6 +73,15 @@ std::vector<uint8_t> looping_object_file() {
                             {0, 0, 1, 2, int32_t(POF_HEADER_SIZE), int32_t(POF_HEADER_SIZE)}};
     for (int i = 0; i < 2; ++i)
         image_write(pof_record_layout, &r[i], b.data() + POF_HEADER_SIZE + i * POF_RECORD_SIZE);
+    return b;
+}
+
+// A picture header of 300 x 300 pixels and one run past the end.
+std::vector<uint8_t> oversized_picture() {
+    std::vector<uint8_t> b(128, 0);
+    b[0] = 10, b[1] = 5, b[2] = 1, b[3] = 8;
+    b[8] = 0x2B, b[9] = 1, b[10] = 0x2B, b[11] = 1;
+    b.push_back(0xFF), b.push_back(7);
     return b;
 }
 
@@ -126,6 +135,7 @@ TEST(FuzzRegression, EveryReproducerIsReadSafely) {
         // Chains that ran backwards once walked for ever; counts past the
         // file's end once built objects from bytes never read.
         {"looping.pof", fuzz_pof, looping_object_file(), -1},
+        {"oversized.pcx", fuzz_pte_pcx, oversized_picture(), -1},
         {"overcounted.pte", fuzz_pte_map, overcounted_terrain_file(), 1},
         {"include-at-end.cfg", fuzz_pte_cfg, bytes("[include]\nfile=pteobj\n[include]\n"), 1},
     };

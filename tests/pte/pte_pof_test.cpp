@@ -40,9 +40,9 @@ const char* const SMALL =
 
 TEST_F(PtePof, WithNothingToPlaceTheChainsStayEmpty) {
     for (const std::string& objects : {std::string("[object]\ntype=TOWER\nclass=static\ntechlev=1\n"
-                                                  "type_id=1\n"),
-                                      std::string("[object]\ntype=BASE\nclass=compound\n"
-                                                  "techlev=1\ntype_id=2\n")}) {
+                                                   "type_id=1\n"),
+                                       std::string("[object]\ntype=BASE\nclass=compound\n"
+                                                   "techlev=1\ntype_id=2\n")}) {
         configure(SMALL + objects + "[end]\n");
         // deflev 0, or (for the first) no compound descriptor at all.
         pteDoGlobalAg(pteFindPhysicalPlanet("bare"));

@@ -5,6 +5,7 @@
 #include "pte/pte_textures.h"
 
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "platform/byte_order.h"
@@ -72,6 +73,21 @@ TEST_F(PteTextures, IdsLoadOncePerClimateWithTheClimatesPairs) {
     ASSERT_NE(pad, nullptr);
     EXPECT_GE(pad[65535], 32);  // 16 to 31 onto grey
     EXPECT_LT(pad[65535], 48);
+}
+
+TEST_F(PteTextures, EveryIdOfTheBuildersMapsHasItsPictures) {
+    sample_planet();
+    for (const char* climate : {"temperate", "polar"}) {
+        SCOPED_TRACE(climate);
+        ASSERT_EQ(pteSetEnvironment("terran", climate), 1);
+        std::set<uint16_t> ids;
+        for (const databuild::PteMapSpec& m : databuild::sample_pte_maps())
+            ids.insert(m.ids.begin(), m.ids.end());
+        testing::internal::CaptureStdout();
+        for (uint16_t id : ids) EXPECT_NE(pteGetTerrainTexture(id), nullptr) << id;
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");  // no overlay missing
+        EXPECT_GT(ids.size(), 10u);
+    }
 }
 
 TEST_F(PteTextures, InvalidIdsEndTheProgram) {
