@@ -95,17 +95,9 @@ void build_class_lists() {
 
 void load_terrain_palette() {
     char path[256];
-    path[0] = 0;
-    pte_append_text(path, sizeof path, primary_pte_path);
-    pte_append_text(path, sizeof path, "pte\\");
-    pte_append_text(path, sizeof path, current_climate->palette);
-    pte_append_text(path, sizeof path, ".pal");
+    pte_terrain_path(path, primary_pte_path, current_climate->palette, ".pal");
     if (pteReadPalette(path, pte_palette)) return;
-    path[0] = 0;
-    pte_append_text(path, sizeof path, alternate_pte_path);
-    pte_append_text(path, sizeof path, "pte\\");
-    pte_append_text(path, sizeof path, current_climate->palette);
-    pte_append_text(path, sizeof path, ".pal");
+    pte_terrain_path(path, alternate_pte_path, current_climate->palette, ".pal");
     if (!pteReadPalette(path, pte_palette)) pteFatalError("Could not load palette: %s", path);
 }
 

@@ -63,11 +63,7 @@ int next_slot = 0;
 // The terrain file's path under a base path: "pte\" and the name, with
 // ".pte" unless the name holds it.
 void pte_path(char (&path)[256], const char* base, const char* name) {
-    path[0] = 0;
-    pte_append_text(path, sizeof path, base);
-    pte_append_text(path, sizeof path, "pte\\");
-    pte_append_text(path, sizeof path, name);
-    if (!std::strstr(name, ".pte")) pte_append_text(path, sizeof path, ".pte");
+    pte_terrain_path(path, base, name, std::strstr(name, ".pte") ? "" : ".pte");
 }
 
 FILE* open_by_path_rule(const char* name, char (&path)[256]) {

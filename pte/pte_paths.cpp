@@ -26,6 +26,15 @@ void pte_append_text(char* buffer, size_t size, const char* text) {
     pte_copy_text(buffer + used, size - used, text);
 }
 
+void pte_terrain_path(char (&path)[256], const char* base, const char* name,
+                      const char* extension) {
+    path[0] = 0;
+    pte_append_text(path, sizeof path, base);
+    pte_append_text(path, sizeof path, "pte\\");
+    pte_append_text(path, sizeof path, name);
+    pte_append_text(path, sizeof path, extension);
+}
+
 void pte_drop_cr(char* line) {
     // The host keeps the CR that a DOS text read dropped.
     size_t n = std::strlen(line);

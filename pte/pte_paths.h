@@ -21,6 +21,9 @@ void pteReadIni(const char* ini_name);
 // Copies (appends) text into a buffer of size bytes, cutting what does not fit.
 void pte_copy_text(char* to, size_t size, const char* from);
 void pte_append_text(char* buffer, size_t size, const char* text);
+// base + "pte\\" + name + extension, held to 256 characters: where the
+// engine's pictures, palettes and terrain files lie.
+void pte_terrain_path(char (&path)[256], const char* base, const char* name, const char* extension);
 // A line read from a host file without the CR before its line feed (or at
 // its end), as a DOS text read gives it.
 void pte_drop_cr(char* line);

@@ -176,11 +176,7 @@ uint8_t* pteGetTerrainTexture(int32_t id) {
     if (!name) pteFatalError("pteGetTerrainTexture: texture descriptor not found! ID = %d\n", id);
     const TerrainTextureRecord* record = pteGetTextureRecord(id);
     char path[256];
-    path[0] = 0;
-    pte_append_text(path, sizeof path, primary_pte_path);
-    pte_append_text(path, sizeof path, "pte\\");
-    pte_append_text(path, sizeof path, name);
-    pte_append_text(path, sizeof path, ".pcx");
+    pte_terrain_path(path, primary_pte_path, name, ".pcx");
     if (!pteLoadPcx(path, &pte_picture, nullptr))
         pteFatalError("texture file not found: %s\n", path);
     if (!pteAllocTexture(&entry, record)) return nullptr;

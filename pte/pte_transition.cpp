@@ -111,11 +111,7 @@ uint8_t* pteGetOverlayByName(const char* name, const int32_t* base, const int32_
     for (const Overlay& o : overlays)
         if (o.pixels && std::strcmp(o.name, name) == 0) return o.pixels;
     char path[256];
-    path[0] = 0;
-    pte_append_text(path, sizeof path, primary_pte_path);
-    pte_append_text(path, sizeof path, "pte\\");
-    pte_append_text(path, sizeof path, name);
-    pte_append_text(path, sizeof path, ".pcx");
+    pte_terrain_path(path, primary_pte_path, name, ".pcx");
     if (!pteLoadPcx(path, &pte_picture, nullptr)) return nullptr;
     // A picture smaller than an overlay leaves zeros (transparent).
     const size_t n = pte_picture_pixels < OVERLAY_BYTES ? pte_picture_pixels : OVERLAY_BYTES;

@@ -272,6 +272,44 @@ TEST_F(PteEnter, CachedSectionsPlaceObjectsAsTheDiskDoes) {
     }
 }
 
+TEST_F(PteEnter, DynamicAutogenFollowsDeflevAndTechlev) {
+    databuild::PteMapSpec m = grid_map();
+    m.heights.assign(PTE_CELLS, 40);  // land everywhere
+    dir.write("pte/grid.pte", databuild::pte_file_build(m));
+    const std::string objects =
+        "[object]\ntype=ROVER\nclass=dynamic\ntechlev=1\ntype_id=6\n"
+        "[object]\ntype=GLIDER\nclass=airborne\ntechlev=9\ntype_id=5\n";
+    for (int32_t deflev : {0, 8192}) {
+        SCOPED_TRACE(deflev);
+        std::string pp = physical("one", 1);
+        pp.replace(pp.find("deflev=0"), 8, "deflev=" + std::to_string(deflev));
+        configure(planet_type(1) + pp + objects + "[end]\n",
+                  {{"pal.pal", std::vector<uint8_t>(768, 2)}});
+        pte_view = at(1016000, 1016000);
+        pteEnterPhysicalPlanet("one", &pte_view);
+        int rovers = 0, others = 0;
+        for (int cell = 0; cell < PTE_CELLS; ++cell)
+            for (const pteObject* o = pte_cells[cell]; o; o = o->next) {
+                if (std::strcmp(o->name, "ROVER") == 0) {
+                    ++rovers;
+                    EXPECT_GE(o->id, 5400);
+                    EXPECT_LE(o->id, 10800);
+                } else {
+                    ++others;
+                }
+            }
+        EXPECT_EQ(others, 0);  // GLIDER is above the planet's techlev
+        if (deflev == 0) {
+            EXPECT_EQ(rovers, 0);
+        } else {
+            // Every cell is marked; the airborne draws (about 3 in 11) stay empty.
+            EXPECT_GT(rovers, 255 * 255 / 2);
+            EXPECT_LT(rovers, 255 * 255);
+        }
+        ptePofClose(nullptr, nullptr);
+    }
+}
+
 TEST_F(PteEnter, ExtendedTexturesTravelWithTheirCells) {
     databuild::PteMapSpec m = grid_map();
     m.ids.assign(PTE_CELLS, 0);
