@@ -50,7 +50,7 @@ void fetch_extents(ObjectDescriptor* d) {
     std::memcpy(d->extents, v3dGetExtent3D(d->type), sizeof d->extents);
 }
 
-const char* section_name(int32_t m, char (&omap)[16]) {
+const char* section_name(int32_t m, char (&omap)[24]) {
     if (m < 16) return current_planet_type->maps[m < PTE_MAX_MAPS ? m : 0];
     if (m < 240) return current_pplanet->mzones[(m - 16) % PTE_MAX_MZONES].name;
     std::snprintf(omap, sizeof omap, "omap_%d", 255 - m);
@@ -251,7 +251,7 @@ int32_t pteDynamicMapReload(PteView* view) {
                                {gx + AHEAD, gy - BEHIND},
                                {gx - BEHIND, gy + AHEAD},
                                {gx + AHEAD, gy + AHEAD}};
-    char names[4][16];
+    char names[4][24];
     const char* section[4];
     for (int i = 0; i < 4; ++i) {
         c[i].x = pte_wrap(raw[i][0], size);

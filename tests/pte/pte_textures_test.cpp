@@ -185,7 +185,9 @@ TEST_F(PteTextures, TheExtendedListStaysSortedWithOneNodeAKey) {
     auto keys = [] {
         std::vector<int32_t> k;
         for (const PteExtNode* n = ext_texture_list; n; n = n->next) {
-            if (n->next) EXPECT_EQ(n->next->previous, n);
+            if (n->next) {
+                EXPECT_EQ(n->next->previous, n);
+            }
             k.push_back(n->texture.cell_key);
         }
         return k;
