@@ -19,3 +19,7 @@ void contact_refresh_iff(WorldObject* object);
 // Selects the commanded craft's target and view object; mode 0 keeps the
 // current target when it is still in the rebuilt contact list.
 void target_select(int32_t mode);
+// Selects the nearest hostile contact; the flag chooses which kinds count.
+void target_select_nearest_hostile(int32_t flag);
+// Selects the contact nearest to the commanded craft's line of flight.
+void target_select_ahead();

@@ -2,8 +2,6 @@
 // writes no entry of the contact list and keeps no position or IFF colour:
 // it only raises contact_count (a count of -1 taken as 0) and keeps the
 // offered objects in contacts_offered; contact_refresh_iff does nothing.
-// target_select selects nothing; its calls are counted in
-// target_select_calls.
 #include "flight/contacts_least.h"
 
 #include "flight/contacts.h"
@@ -18,9 +16,3 @@ int32_t contact_add(WorldObject* object, ModelGroup*, const Matrix34&) {
 }
 
 void contact_refresh_iff(WorldObject*) {}
-
-int32_t target_select_calls = 0;
-
-void target_select(int32_t) {
-    ++target_select_calls;
-}

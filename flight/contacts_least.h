@@ -7,4 +7,3 @@
 struct WorldObject;
 
 extern std::vector<WorldObject*> contacts_offered;
-extern int32_t target_select_calls;

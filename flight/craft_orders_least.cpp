@@ -1,6 +1,4 @@
-// Not yet: the tractor beam has no hold, draw or sound (tractor_engage only
-// sets the craft's tractor target to its target and the target's holder),
-// and the order home plots no route between regions (craft_order_rtb sets
+// Not yet: the order home plots no route between regions (craft_order_rtb sets
 // orders RTB, target and escorted the capital ship's record and COLLIDE, or
 // LEAVE PLANET on a surface, and answers that state).
 #include <cstdio>
@@ -37,13 +35,6 @@ const char* strip_trailing_z(const char* name) {
     buffer[n] = 0;
     if (n > 0 && (buffer[n - 1] == 'z' || buffer[n - 1] == 'Z')) buffer[n - 1] = 0;
     return buffer;
-}
-
-void tractor_engage(WorldObject* craft) {
-    DynObject* o = as_dynamic(craft);
-    if (!o) return;
-    o->tractor_target = o->target;
-    if (DynObject* t = as_dynamic(o->target)) t->tractor_holder = o;
 }
 
 int32_t craft_order_rtb(WorldObject* craft) {

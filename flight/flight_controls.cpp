@@ -3,7 +3,7 @@
 #include "core/fixed.h"
 #include "core/joystick.h"
 #include "core/keyboard.h"
-#include "flight/engines.h"
+#include "flight/bridge_commands.h"
 #include "flight/joystick_controls.h"
 #include "flight/player_flight.h"
 #include "player/craft_table.h"

@@ -16,7 +16,6 @@
 #include "flight/bridge_commands.h"
 #include "flight/crew_messages.h"
 #include "flight/elapse.h"
-#include "flight/engines.h"
 #include "flight/flight_controls.h"
 #include "flight/flight_keys.h"
 #include "flight/self_destruct.h"
@@ -24,6 +23,8 @@
 #include "flight/tacscope_region.h"
 #include "gfx2d/palette.h"
 #include "gfx2d/screen.h"
+#include "platform/files.h"
+#include "platform/gkit.h"
 #include "platform/testsupport.h"
 #include "platform/timer.h"
 #include "player/comm_log.h"
@@ -247,6 +248,16 @@ void world_clock() {
     }
 }
 
+// Nothing sets film_capture; the frames would go to PICS one by one.
+void film_frame_save() {
+    char name[32];
+    std::snprintf(name, sizeof name, "PICS\\FLM%05ld.PCX", long(film_frame_number));
+    tick_hold = 1;
+    gk_pcx_make(0, screen_width - 1, 0, screen_height - 1, name);
+    tick_hold = 0;
+    ++film_frame_number;
+}
+
 void self_destruct_count() {
     if (self_destruct_ms <= 0) return;
     self_destruct_ms -= sim_step_ms;
@@ -387,7 +398,7 @@ void flight_frame() {
     const int32_t n = wait_for_ticks();
     flight_frame_render(n);
     trace_frame(n);
-    // A film frame would be saved here; nothing sets film_capture.
+    if (film_capture && plat_dir_exists("PICS")) film_frame_save();
     for (int32_t k = n; k > 0; --k) {
         flight_step(k == 1);
         trace_step();

@@ -16,4 +16,5 @@ int32_t elapse_countdown_ms = 0;
 int32_t film_capture = 0;
 int32_t film_frame_number = 0;
 int32_t self_destruct_ms = 0;
+int32_t evacuation_automatic = 0;
 int32_t fps_readout = 0;

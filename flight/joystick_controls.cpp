@@ -103,7 +103,7 @@ int32_t joystick_buttons() {
         result |= 8;
         if (!camera_external) {
             j.hat_mode = j.hat_mode == 0 ? 1 : 0;
-            if (commanded_craft) commanded_craft->mode738 = j.hat_mode == 1 ? 1 : 0;
+            if (commanded_craft) commanded_craft->cvd_page = j.hat_mode == 1 ? 1 : 0;
             const int32_t v = view_kind;
             const bool mode_views = v == 2 || v == 3 || v == 6 || v == 7 || v == 8;
             const bool any_views = v == 13 || v == 14 || v == 15 || v == 17 || v == 18 || v == 19;
@@ -117,16 +117,16 @@ int32_t joystick_buttons() {
             key_queue_push(keys[hat]);
         } else if (j.hat_mode == 1) {
             if (commanded_craft) {
-                commanded_craft->mode738 = 1;
-                commanded_craft->jump_setting = 1;
-                if (commanded_craft->mode746 == 2) commanded_craft->mode746 = 0;
+                commanded_craft->cvd_page = 1;
+                commanded_craft->cvd_on = 1;
+                if (commanded_craft->display_focus == 2) commanded_craft->display_focus = 0;
             }
             switch (hat) {
                 case 0:
                     key_queue_push(51);
                     break;
                 case 1:
-                    if (commanded_craft) commanded_craft->mode738 = 0;
+                    if (commanded_craft) commanded_craft->cvd_page = 0;
                     break;
                 case 2:
                     key_queue_push(52);

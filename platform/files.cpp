@@ -338,6 +338,11 @@ bool plat_file_exists(const char* dos_path) {
     return host_stat(dos_path, &st);
 }
 
+bool plat_dir_exists(const char* dos_path) {
+    struct stat st;
+    return host_stat(dos_path, &st) && S_ISDIR(st.st_mode);
+}
+
 long plat_file_size(const char* dos_path) {
     struct stat st;
     if (!host_stat(dos_path, &st) || !S_ISREG(st.st_mode)) return -1;

@@ -33,7 +33,8 @@ void plat_drives_clear();
 // file fail as they did on DOS (read-only = no write bit in the mode, so it
 // holds for root too). Null on failure.
 FILE* plat_fopen(const char* dos_path, const char* mode);
-bool plat_file_exists(const char* dos_path);
+bool plat_file_exists(const char* dos_path);  // directories too
+bool plat_dir_exists(const char* dos_path);
 long plat_file_size(const char* dos_path);  // -1 when missing
 bool plat_file_read_only(const char* dos_path);
 bool plat_file_delete(const char* dos_path);

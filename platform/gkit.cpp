@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/input.h"
 #include "platform/pcx_header.h"
 #include "platform/video.h"
@@ -311,6 +312,24 @@ int gk_pcx_extents(const uint8_t* image, size_t length, int* x_min, int* x_max, 
     if (y_min) *y_min = y1;
     if (y_max) *y_max = y2;
     return GK_PCX_OK;
+}
+
+int gk_pcx_make(int x1, int x2, int y1, int y2, const char* dos_path) {
+    const Target t = target();
+    x1 = std::max(x1, 0);
+    y1 = std::max(y1, 0);
+    x2 = std::min(x2, t.width - 1);
+    y2 = std::min(y2, t.height - 1);
+    if (!t.pixels || x1 > x2 || y1 > y2) return GK_PCX_NO_REGION;
+    const int width = x2 - x1 + 1, height = y2 - y1 + 1;
+    std::vector<uint8_t> pixels(size_t(width) * height);
+    for (int y = 0; y < height; ++y)
+        std::memcpy(&pixels[size_t(y) * width], t.pixels + size_t(y1 + y) * t.width + x1, size_t(width));
+    uint8_t palette[768];
+    gk_dac_read(0, 256, palette);
+    const std::vector<uint8_t> image =
+        pcx_encode_8bit(width, height, pixels.data(), palette, sizeof palette, x1, y1);
+    return plat_write_atomic(dos_path, image.data(), image.size()) ? GK_PCX_OK : GK_PCX_WRITE_FAILED;
 }
 
 int gk_pcx_decode(const uint8_t* image, size_t length) {

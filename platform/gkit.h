@@ -76,13 +76,25 @@ void gk_save_block(uint8_t* buffer, int x1, int x2, int y1, int y2);
 void gk_restore_block(const uint8_t* buffer, int x1, int x2, int y1, int y2);
 
 // ---- PCX pictures in memory ----------------------------------------------------
-enum { GK_PCX_OK = 0, GK_PCX_NOT_PCX = 1, GK_PCX_UNSUPPORTED = 2, GK_PCX_DAMAGED = 3 };
+enum {
+    GK_PCX_OK = 0,
+    GK_PCX_NOT_PCX = 1,
+    GK_PCX_UNSUPPORTED = 2,
+    GK_PCX_DAMAGED = 3,
+    GK_PCX_NO_REGION = 4,     // the region lies outside the active buffer
+    GK_PCX_WRITE_FAILED = 5,  // the file could not be written
+};
 // The picture's extents from its header.
 int gk_pcx_extents(const uint8_t* image, size_t length, int* x_min, int* x_max, int* y_min,
                    int* y_max);
 // Decodes an 8-bit single-plane or a 16-colour four-plane picture into the
 // active buffer with its top-left corner at the cursor. The DAC is not touched.
 int gk_pcx_decode(const uint8_t* image, size_t length);
+// Writes the region (x1..x2, y1..y2, clipped to the active buffer) as an
+// 8-bit single-plane picture with the DAC's 256 colours to the DOS path,
+// through a temporary file renamed over the old one. On the screen this is
+// what was last shown: the pointer is drawn at refresh, never into it.
+int gk_pcx_make(int x1, int x2, int y1, int y2, const char* dos_path);
 
 // ---- Virtual buffers ------------------------------------------------------------
 // A buffer over the caller's memory (width x height, top row first). Returns a

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 constexpr size_t PCX_HEADER_SIZE = 128;
 constexpr uint8_t PCX_MANUFACTURER = 0x0A;
@@ -39,3 +40,15 @@ extern const size_t pcx_header_field_count;
 // image holds at least PCX_HEADER_SIZE bytes.
 void pcx_header_read(PcxHeader* header, const uint8_t* image);
 void pcx_header_write(const PcxHeader& header, uint8_t* image);
+
+// The encoder, shared by the graphics kit's picture writer and the data
+// builder. A header for a picture of width x height from (x_min, y_min).
+PcxHeader pcx_header_make(int width, int height, int bits_per_pixel, int planes,
+                          int bytes_per_line, int x_min, int y_min);
+// Appends one run-length encoded scan line; runs never cross its end.
+void pcx_encode_line(std::vector<uint8_t>& out, const uint8_t* line, int length);
+// A whole 8-bit single-plane picture: pixels width x height, top row first;
+// palette 6-bit DAC triples (palette_bytes of them, the rest 0), stored x 4.
+std::vector<uint8_t> pcx_encode_8bit(int width, int height, const uint8_t* pixels,
+                                     const uint8_t* palette, size_t palette_bytes, int x_min,
+                                     int y_min);

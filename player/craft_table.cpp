@@ -56,24 +56,24 @@ void craft_defaults(CraftRecord* r) {
     r->throttle_lever = 0;
     r->tour_start = 0;
     r->static_at = nullptr;
-    r->key_setting = 25;
-    r->display735 = r->display736 = 3;
-    r->mode738 = r->mode739 = r->mode740 = r->launcher_kind = r->mode742 = 0;
-    r->probe_launcher = r->mode744 = 0;
-    r->mode746 = r->mode747 = r->mode748 = r->mode749 = r->jump_setting = 0;
-    r->flight_deck_word = 25593;
-    r->jump753 = r->weapon_setting = 5;
+    r->map_zoom = 25;
+    r->hud_colour = r->bridge_readout = 3;
+    r->cvd_page = r->cvd_person_class = r->cvd_item = r->nid_page = r->nid_mark = 0;
+    r->nid_item = r->cvd_saved_page = 0;
+    r->display_focus = r->tacscan_mode = r->nid_on = r->tacscan_on = r->cvd_on = 0;
+    r->target_filter = 25593;
+    r->gun_power = r->pta_power = 5;
     r->selected = nullptr;
     for (ProbeSlot& p : r->probes) probe_slot_clear(&p);
     for (WorldObject*& d : r->drones) d = nullptr;
     r->throttle = 0;
     r->active = r->interference_on = 0;
-    r->flag1061 = 1;
+    r->weapon_name_flag = 1;
     r->glass_panel = r->weapons_armed = r->orbit_state = r->jammer = r->drive_running =
-        r->flag1067 = 0;
+        r->reactor_online = 0;
     r->sensor_mode = 2;
     r->face_flag = r->pta = r->planetfall = r->scan_lock = r->control_bits = 0;
-    r->flag1079 = r->lift = r->boost = r->boost_bits = 0;
+    r->steer_to_target = r->lift = r->boost = r->boost_bits = 0;
     r->incoming_fire = r->missile_lock = r->counter1085 = r->counter1086 = r->counter1087 = 0;
     r->camera_seat = 0;
     r->command_vec = {0, 0, 0};
@@ -130,28 +130,28 @@ const ImageRecord& craft_record_layout() {
         IMAGE_FIELD(CraftRecord, roll_input, 719),
         IMAGE_FIELD(CraftRecord, throttle_lever, 721),
         IMAGE_FIELD(CraftRecord, tour_start, 723),
-        IMAGE_FIELD(CraftRecord, key_setting, 727),
+        IMAGE_FIELD(CraftRecord, map_zoom, 727),
         IMAGE_FIELD(CraftRecord, static_at, 731),
-        IMAGE_FIELD(CraftRecord, display735, 735),
-        IMAGE_FIELD(CraftRecord, display736, 736),
-        IMAGE_FIELD(CraftRecord, mode737, 737),
-        IMAGE_FIELD(CraftRecord, mode738, 738),
-        IMAGE_FIELD(CraftRecord, mode739, 739),
-        IMAGE_FIELD(CraftRecord, mode740, 740),
-        IMAGE_FIELD(CraftRecord, launcher_kind, 741),
-        IMAGE_FIELD(CraftRecord, mode742, 742),
-        IMAGE_FIELD(CraftRecord, probe_launcher, 743),
-        IMAGE_FIELD(CraftRecord, mode744, 744),
-        IMAGE_FIELD(CraftRecord, mode745, 745),
-        IMAGE_FIELD(CraftRecord, mode746, 746),
-        IMAGE_FIELD(CraftRecord, mode747, 747),
-        IMAGE_FIELD(CraftRecord, mode748, 748),
-        IMAGE_FIELD(CraftRecord, mode749, 749),
-        IMAGE_FIELD(CraftRecord, jump_setting, 750),
+        IMAGE_FIELD(CraftRecord, hud_colour, 735),
+        IMAGE_FIELD(CraftRecord, bridge_readout, 736),
+        IMAGE_FIELD(CraftRecord, weapon_rows, 737),
+        IMAGE_FIELD(CraftRecord, cvd_page, 738),
+        IMAGE_FIELD(CraftRecord, cvd_person_class, 739),
+        IMAGE_FIELD(CraftRecord, cvd_item, 740),
+        IMAGE_FIELD(CraftRecord, nid_page, 741),
+        IMAGE_FIELD(CraftRecord, nid_mark, 742),
+        IMAGE_FIELD(CraftRecord, nid_item, 743),
+        IMAGE_FIELD(CraftRecord, cvd_saved_page, 744),
+        IMAGE_FIELD(CraftRecord, saved_focus, 745),
+        IMAGE_FIELD(CraftRecord, display_focus, 746),
+        IMAGE_FIELD(CraftRecord, tacscan_mode, 747),
+        IMAGE_FIELD(CraftRecord, nid_on, 748),
+        IMAGE_FIELD(CraftRecord, tacscan_on, 749),
+        IMAGE_FIELD(CraftRecord, cvd_on, 750),
         // One word, also read as the launch byte at 752 (its high byte).
-        IMAGE_FIELD(CraftRecord, flight_deck_word, 751),
-        IMAGE_FIELD(CraftRecord, jump753, 753),
-        IMAGE_FIELD(CraftRecord, weapon_setting, 754),
+        IMAGE_FIELD(CraftRecord, target_filter, 751),
+        IMAGE_FIELD(CraftRecord, gun_power, 753),
+        IMAGE_FIELD(CraftRecord, pta_power, 754),
         IMAGE_FIELD(CraftRecord, selected, 755),
     };
     static const ImageField from_1039[] = {
@@ -160,13 +160,13 @@ const ImageRecord& craft_record_layout() {
         IMAGE_FIELD(CraftRecord, active, 1059),
         // Two in-flight bytes that nothing else uses hold the view's switches.
         IMAGE_FIELD(CraftRecord, interference_on, 1060),
-        IMAGE_FIELD(CraftRecord, flag1061, 1061),
+        IMAGE_FIELD(CraftRecord, weapon_name_flag, 1061),
         IMAGE_FIELD(CraftRecord, glass_panel, 1062),
         IMAGE_FIELD(CraftRecord, weapons_armed, 1063),
         IMAGE_FIELD(CraftRecord, orbit_state, 1064),
         IMAGE_FIELD(CraftRecord, jammer, 1065),
         IMAGE_FIELD(CraftRecord, drive_running, 1066),
-        IMAGE_FIELD(CraftRecord, flag1067, 1067),
+        IMAGE_FIELD(CraftRecord, reactor_online, 1067),
         IMAGE_FIELD(CraftRecord, sensor_mode, 1068),
         IMAGE_FIELD(CraftRecord, face_flag, 1069),
         IMAGE_FIELD(CraftRecord, pta, 1070),
@@ -178,7 +178,7 @@ const ImageRecord& craft_record_layout() {
         IMAGE_FIELD(CraftRecord, is_shuttle, 1076),
         IMAGE_FIELD(CraftRecord, is_atv, 1077),
         IMAGE_FIELD(CraftRecord, is_spare, 1078),
-        IMAGE_FIELD(CraftRecord, flag1079, 1079),
+        IMAGE_FIELD(CraftRecord, steer_to_target, 1079),
         IMAGE_FIELD(CraftRecord, lift, 1080),
         IMAGE_FIELD(CraftRecord, boost, 1081),
         IMAGE_FIELD(CraftRecord, boost_bits, 1082),
@@ -282,7 +282,7 @@ void craft_table_setup() {
             if (!r.pods) alloc_failed("diruruvi", __LINE__);
         }
         r.craft_index = static_cast<int16_t>(i);
-        if (i != 0) r.mode748 = r.mode749 = r.jump_setting = 1;
+        if (i != 0) r.nid_on = r.tacscan_on = r.cvd_on = 1;
     }
 }
 

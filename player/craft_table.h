@@ -10,7 +10,7 @@
 // craft_record_layout() is the one map of its fields. Two decisions about
 // the layout: end_point is a full Vec3, with the flight-control inputs right
 // behind it; reserved1158 is a reserved byte between alt_control_mode and acceleration.
-// The flight-deck word is read two ways: its high byte is the launch byte
+// The target filter word is read two ways: its high byte is the launch byte
 // (craft_launch_byte / craft_set_launch_byte).
 #pragma once
 #include <cstddef>
@@ -84,33 +84,39 @@ struct CraftRecord : DynObject {
     int16_t roll_input;
     int16_t throttle_lever;     // the flight-control word
     int32_t tour_start;         // game minute the tour of duty began, 0 none
-    int32_t key_setting;        // 25
+    int32_t map_zoom;        // the NID map's zoom, 10..26 by the keys; 25
     StaticInstance* static_at;  // the planet the craft is at
-    uint8_t display735, display736;
-    uint8_t mode737;
-    uint8_t mode738;  // set by the stick's mode button (1 in hat mode 1)
-    uint8_t mode739, mode740;
-    uint8_t launcher_kind;  // 2 = probe launchers
-    uint8_t mode742;
-    uint8_t probe_launcher;  // 0..9
-    uint8_t mode744, mode745, mode746, mode747, mode748, mode749;
-    uint8_t jump_setting;
-    uint16_t flight_deck_word;  // 25593; its high byte is the launch byte
-    uint8_t jump753;
-    uint8_t weapon_setting;  // turret setting 0..10, 5
+    // The cockpit display state. The three displays: TACSCAN (0), NID (1),
+    // CVD (2); display_focus names the one the step keys act on.
+    uint8_t hud_colour;      // index into the HUD colour table, 0..7
+    uint8_t bridge_readout;  // 0..7; bits 0 and 1 show the craft list and the readout block
+    uint8_t weapon_rows;     // the Weapons page's row count
+    uint8_t cvd_page;        // 0..; 1 Target Camera, 2 Weapons, 3 Personnel, 7 Radar Mask
+    int8_t cvd_person_class, cvd_item;  // signed: the pages wrap them below 0
+    uint8_t nid_page;        // 1 Waypoints, 2 Probes
+    uint8_t nid_mark;
+    int8_t nid_item;  // the NID page's item; on the Probes page the probe slot 0..9
+    uint8_t cvd_saved_page, saved_focus, display_focus;
+    uint8_t tacscan_mode;  // 1 AIR on a surface
+    uint8_t nid_on, tacscan_on, cvd_on;  // the displays shown
+    // The target filter's bits (0x0400 GND, 0x0800 AIR, 0x1000 SPC, ...);
+    // 0x63F9 at the start; its high byte is also read as the launch byte.
+    uint16_t target_filter;
+    uint8_t gun_power;  // 0..10 ("IOD"), 5
+    uint8_t pta_power;  // the turrets' power, 0..10 ("PTA"), 5
     WorldObject* selected;
     ProbeSlot probes[PROBE_SLOT_COUNT];
     WorldObject* drones[4];  // the capital ship's deployed mining drones
     int32_t throttle;
     uint8_t active;           // 0 out, 1 in the world, 2 escape pod, 3 ship lost
     uint8_t interference_on;  // the picture is covered with static
-    uint8_t flag1061;
+    uint8_t weapon_name_flag;
     uint8_t glass_panel;  // the cockpit glass panel is shown
     uint8_t weapons_armed;
     uint8_t orbit_state;  // 0 none, 1 entering, 2 in orbit, 3 leaving
     uint8_t jammer;       // E.M.D.
     uint8_t drive_running;
-    uint8_t flag1067;
+    uint8_t reactor_online;  // a capital-ship power query fails while it is 0
     uint8_t sensor_mode;  // 0..2
     uint8_t face_flag;    // the talking head is shown in the left display
     uint8_t pta;          // automatic turrets
@@ -118,7 +124,7 @@ struct CraftRecord : DynObject {
     uint8_t scan_lock;
     uint8_t control_bits;  // 1 and 2 hand steering to the AI
     uint8_t is_capital_ship, is_interceptor, is_shuttle, is_atv, is_spare;
-    uint8_t flag1079;
+    uint8_t steer_to_target;  // the AI flies to its target
     uint8_t lift;
     uint8_t boost;
     uint8_t boost_bits;
@@ -188,10 +194,10 @@ void craft_record_read(CraftRecord& r, const uint8_t* image);  // CRAFT_RECORD_I
 void craft_record_write(const CraftRecord& r, uint8_t* image);
 
 inline uint8_t craft_launch_byte(const CraftRecord& r) {
-    return static_cast<uint8_t>(r.flight_deck_word >> 8);
+    return static_cast<uint8_t>(r.target_filter >> 8);
 }
 inline void craft_set_launch_byte(CraftRecord& r, uint8_t v) {
-    r.flight_deck_word = static_cast<uint16_t>((r.flight_deck_word & 0xFF) | (v << 8));
+    r.target_filter = static_cast<uint16_t>((r.target_filter & 0xFF) | (v << 8));
 }
 
 // Runs at static initialisation: constructs the records in index order and

@@ -35,12 +35,12 @@ void post(int32_t speaker, const char* text, const char* voice, int32_t duration
 
 void probe_launch() {
     CraftRecord& w = ship();
-    if (commanded_craft != &w || !w.is_capital_ship || w.launcher_kind != LAUNCHER_KIND_PROBES)
+    if (commanded_craft != &w || !w.is_capital_ship || w.nid_page != LAUNCHER_KIND_PROBES)
         return;
     // The launcher number wraps at both ends.
-    if (static_cast<int8_t>(w.probe_launcher) < 0) w.probe_launcher = 9;
-    if (w.probe_launcher > 9) w.probe_launcher = 0;
-    const int32_t number = w.probe_launcher;
+    if (w.nid_item < 0) w.nid_item = 9;
+    if (w.nid_item > 9) w.nid_item = 0;
+    const int32_t number = w.nid_item;
     ProbeSlot& s = w.probes[number];
     if (!s.probe) {
         if (!craft_power_available(&w, COMMS_CONSUMER, 2)) {

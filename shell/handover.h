@@ -46,3 +46,5 @@ extern uint8_t navitron_used;     // the dispatcher ran the navigation computer
 // Called by the flight loop whenever state_current is not SCREEN_FLIGHT; the
 // new flight_exit.
 int32_t enter_frontend();
+// The configuration computer (screen 7), from the title screen or flight.
+void enter_config_screen();

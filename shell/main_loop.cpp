@@ -121,7 +121,7 @@ void course_step() {
     route_plot_course(commanded_craft->region, destination.c_str());
     if (commanded_craft->route) {
         commanded_craft->orders = 5;  // FLYTO
-        commanded_craft->launcher_kind = 1;
+        commanded_craft->nid_page = 1;
         commanded_craft->control_bits =
             uint8_t(commanded_craft->control_bits & ~(CONTROL_AUTOPILOT | CONTROL_AI_FULL));
     }

@@ -26,8 +26,6 @@ int32_t title_band_key(int32_t x, int32_t y);
 int32_t title_key_action(int32_t key, bool* redraw);
 // The new XC player of the title's X key.
 void new_xc_player();
-// The configuration computer (screen 7), from the title screen or flight.
-void enter_config_screen();
 void save_player_after_run();
 // The commanded craft's region name into the PLAYER.
 void set_player_location();

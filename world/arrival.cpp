@@ -204,8 +204,11 @@ void manoeuvre_collide(DynObject* o, int32_t) {
         DynObject* container = as_dynamic(effective);
         if (container && container != o && container->cargo_count > 0 && container->cargo)
             shuttle_load_container(o, container);
-        else
+        else {
+            // The beam holds the craft's selected target.
+            if (CraftRecord* r = craft_record_of(o)) r->selected = effective;
             tractor_engage(o);
+        }
         o->target = nullptr;
         o->orders = ORDERS_NONE;
         o->manoeuvre = MANOEUVRE_DRIFT;

@@ -8,7 +8,7 @@
 #include "flight/contacts.h"
 #include "flight/craft_orders.h"
 #include "flight/crew_messages.h"
-#include "flight/engines.h"
+#include "flight/bridge_commands.h"
 #include "flight/flight_loop.h"
 #include "player/craft_ops.h"
 #include "player/craft_table.h"
@@ -206,7 +206,7 @@ int32_t craft_launch(CraftRecord* craft, CraftRecord* carrier) {
     craft->velocity = carrier->velocity;
     craft->hit_points = 255;
     craft->active = 1;
-    craft->mode747 = region && region->surface ? 1 : 0;
+    craft->tacscan_mode = region && region->surface ? 1 : 0;
     craft->drive_running = 1;
     craft_set_launch_byte(*craft, static_cast<uint8_t>((craft_launch_byte(*craft) & ~0x1C) | 0x10));
 
@@ -235,8 +235,8 @@ int32_t craft_launch(CraftRecord* craft, CraftRecord* carrier) {
         region_transfer(craft, 1, p, Vec3{1000, 0, 0}, nullptr, region);
     }
     craft->selected = carrier->selected;
-    craft->mode738 = 1;
-    craft->mode746 = 0;
+    craft->cvd_page = 1;
+    craft->display_focus = 0;
 
     const int32_t slot = orders_slot_of_craft(n);
     if (slot >= 0) {
@@ -254,7 +254,7 @@ int32_t craft_launch(CraftRecord* craft, CraftRecord* carrier) {
             }
         }
     }
-    craft->flag1067 = 1;
+    craft->reactor_online = 1;
     if (!flight_deck_mode_1()) engines_start(craft);
     contact_count = -1;
     target_select(0);

@@ -113,7 +113,7 @@ int32_t craft_power_available(CraftRecord* craft, int32_t consumer, int32_t unit
         if (craft->drive_running) return 1;
         return int64_t(consumer) * units < craft->energy_reserve / 5000 ? 1 : 0;
     }
-    if (craft->flag1067 == 0 || !gamer) return 0;
+    if (craft->reactor_online == 0 || !gamer) return 0;
     // A consumer without an allocation word can have nothing.
     if (consumer < 0 || consumer >= POWER_CONSUMERS) return 0;
     const int32_t need = units - gamer->power_allocation[consumer];
@@ -137,7 +137,7 @@ int32_t craft_average_system_condition(int32_t index) {
 
 int32_t craft_jump_range(CraftRecord* craft) {
     if (!craft_power_available(craft, JUMP_CONSUMER, JUMP_UNITS)) return 0;
-    if (craft->jump753 == 0) return 0;
-    const int32_t range = craft->jump753 * 30000 / 10;
+    if (craft->gun_power == 0) return 0;
+    const int32_t range = craft->gun_power * 30000 / 10;
     return range <= craft->second_reserve && craft->gun_charge == 0 ? range : 0;
 }

@@ -42,6 +42,8 @@ extern int32_t scenario_message_count;
 extern ScenarioMessage* scenario_current;
 extern int32_t scenario_next_time;
 extern int32_t scenario_stage;
+// The ACM scenario's state: 0 none, 1 waiting, 2 running, 3 resolved.
+extern int32_t acm_scenario_state;
 
 // The file name of the player's scenario and mission (999 becomes 1 and 0,
 // also in the record).

@@ -203,7 +203,8 @@ int32_t person_slot_kind(int32_t place) {
 }
 
 StaticInstance* object_static_instance(const WorldObject* object) {
-    if (!object || !object->region) return nullptr;
+    // Moving objects stand for no instance, whatever their type number.
+    if (!object || !object->region || (object->flags & OBJ_MOVING)) return nullptr;
     const Region* r = object->region;
     const uint16_t position = static_cast<uint16_t>(object->type_index - uint16_t(r->first_static));
     if (r->static_count <= 0 || !r->statics || position >= uint16_t(r->static_count))

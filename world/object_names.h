@@ -61,8 +61,8 @@ CrewMember* roster_member_at(int32_t place);
 int32_t person_slot_kind(int32_t place);
 
 // ------------------------------------------------------------------- objects
-// The static instance a scenery node of its region draws, or null (no
-// region, or a number outside the region's statics).
+// The static instance a scenery node of its region draws, or null (a
+// moving object, no region, or a number outside the region's statics).
 StaticInstance* object_static_instance(const WorldObject* object);
 // That instance's kind, -1 without one.
 int32_t object_instance_kind(const WorldObject* object);

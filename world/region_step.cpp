@@ -219,7 +219,7 @@ void transit_step(DynObject* o, CraftRecord* commanded) {
 
 void fire_turrets(DynObject* o, CraftRecord* commanded) {
     if (!o->type || o->type->turret_count <= 0) return;
-    if (!commanded || (commanded->pta && commanded->weapon_setting != 0 &&
+    if (!commanded || (commanded->pta && commanded->pta_power != 0 &&
                        commanded->camera_seat == 0 && commanded->weapons_armed))
         turrets_fire(o);
 }

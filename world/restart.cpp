@@ -8,7 +8,7 @@
 #include "core/switches.h"
 #include "flight/contacts.h"
 #include "flight/crew_messages.h"
-#include "flight/engines.h"
+#include "flight/bridge_commands.h"
 #include "gfx2d/palette.h"
 #include "player/craft_ops.h"
 #include "player/craft_table.h"
@@ -228,11 +228,11 @@ void restart_in_nulspace() {
     c->active = 1;
     craft_set_launch_byte(*c, craft_launch_byte(*c) & ~(4 | 8 | 16));
     c->craft_index = static_cast<int16_t>(c - craft_table);
-    c->flight_deck_word |= r->surface ? 0x800 : 0x1000;
+    c->target_filter |= r->surface ? 0x800 : 0x1000;
     c->scan_lock = 0;
     c->drive_running = 1;
-    c->flag1067 = 1;
-    c->mode747 = r->surface ? 1 : 0;
+    c->reactor_online = 1;
+    c->tacscan_mode = r->surface ? 1 : 0;
     // At the origin, looking along +x.
     object_place_facing(c, Vec3{0, 0, 0}, Vec3{1000, 0, 0});
     c->speed_setting = 0;
@@ -262,7 +262,7 @@ void launch_from_station() {
     auto_sequence_countdown = 0;
     transit_place_at_start(c, c->region);
     c->control_bits = CONTROL_AUTOPILOT;
-    c->flag1079 = 0;
+    c->steer_to_target = 0;
     if (c->is_capital_ship)
         view_kind = VIEW_BRIDGE;
     else if (c->is_interceptor)

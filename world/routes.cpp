@@ -145,9 +145,9 @@ void route_plot_course(Region* from, const char* destination) {
     WorldObject* gateway = first_gateway_node(craft->route);
     craft->target = gateway;
     craft->selected = gateway;
-    craft->launcher_kind = 1;
-    craft->mode746 = 1;
-    craft->probe_launcher = 0;
+    craft->nid_page = 1;
+    craft->display_focus = 1;
+    craft->nid_item = 0;
     if (craft->control_bits == 0) craft->control_bits = CONTROL_AUTOPILOT;
     craft->manoeuvre = MANOEUVRE_COLLIDE;
     crew_message_post(NAV_OFFICER, "COURSE PLOTTED FROM NAV CO-ORDINATES", "SBV82ANO.WAV", nullptr,

@@ -9,7 +9,7 @@
 #include "flight/contacts.h"
 #include "flight/craft_orders.h"
 #include "flight/crew_messages.h"
-#include "flight/engines.h"
+#include "flight/bridge_commands.h"
 #include "flight/tacscope_region.h"
 #include "gfx2d/palette.h"
 #include "player/craft_table.h"
@@ -70,10 +70,10 @@ void craft_record_reset(WorldObject* object, Region* to) {
     if (!craft) return;
     craft->region = to;
     const bool surface = to->surface != 0;
-    craft->mode747 = surface ? 1 : 0;
+    craft->tacscan_mode = surface ? 1 : 0;
     craft->selected = nullptr;
     craft_set_launch_byte(*craft, craft_launch_byte(*craft) & ~LAUNCH_BITS_CLEARED);
-    craft->flight_deck_word |= surface ? DECK_SURFACE : DECK_SPACE;
+    craft->target_filter |= surface ? DECK_SURFACE : DECK_SPACE;
     if (craft->pods) {
         for (int i = 0; i < craft_pod_count(craft); ++i) {
             WeaponPod& pod = craft->pods[i];
@@ -178,7 +178,7 @@ void route_follow(CraftRecord* ship, const Region* to) {
     if (leg < ROUTE_HOP_COUNT && !hop_is_past_end(route->hops[leg]) &&
         route->hops[leg].to_region == to->index) {
         ship->route_hop = static_cast<uint8_t>(leg + 1);
-        if (ship->launcher_kind == 1) ship->probe_launcher = ship->route_hop;
+        if (ship->nid_page == 1) ship->nid_item = ship->route_hop;
         const StaticInstance* next = nullptr;
         if (ship->route_hop < ROUTE_HOP_COUNT && !hop_is_past_end(route->hops[ship->route_hop]))
             next = route_hop_instance(route->hops[ship->route_hop]);
@@ -186,8 +186,8 @@ void route_follow(CraftRecord* ship, const Region* to) {
             ship->target = next->node;
             ship->selected = next->node;
             ship->manoeuvre = MANOEUVRE_COLLIDE;
-            ship->launcher_kind = 1;
-            ship->mode746 = 1;
+            ship->nid_page = 1;
+            ship->display_focus = 1;
             return;
         }
     }

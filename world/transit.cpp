@@ -133,11 +133,11 @@ CraftRecord* transit_create_commanded_object(CraftRecord* v, Region* region) {
     contact_count = -1;
     v->active = 1;
     craft_set_launch_byte(*v, static_cast<uint8_t>(craft_launch_byte(*v) & ~0x1C));
-    v->flight_deck_word |= region->surface ? 0x800 : 0x1000;
+    v->target_filter |= region->surface ? 0x800 : 0x1000;
     v->scan_lock = 0;
     v->drive_running = 1;
-    v->mode747 = region->surface ? 1 : 0;
-    v->flag1067 = 1;
+    v->tacscan_mode = region->surface ? 1 : 0;
+    v->reactor_online = 1;
     transit_place_at_start(v, region);
     return v;
 }

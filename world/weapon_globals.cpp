@@ -5,3 +5,4 @@
 
 int32_t missile_camera = 0;
 WorldObject* player_missile = nullptr;
+int32_t missiles_launched = 0;

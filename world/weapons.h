@@ -33,6 +33,9 @@ extern int32_t missile_camera;
 // The guided missile the commanded craft launched last at a target while it
 // flies; null otherwise.
 extern WorldObject* player_missile;
+// The guns, turret shots and missiles the player's commands launched, for
+// the flight statistics.
+extern int32_t missiles_launched;
 // The background flash that screen_flash_start loads is the renderer's
 // flash_colours and flash_count (scene/view.h).
 

@@ -222,7 +222,7 @@ TEST_F(Joystick, HatsOfTheStickModels) {
     plat_joystick_inject_buttons(8);
     joystick_buttons();
     EXPECT_EQ(joystick.hat_mode, 1);
-    EXPECT_EQ(craft->mode738, 1);
+    EXPECT_EQ(craft->cvd_page, 1);
     plat_joystick_inject_buttons(0);
     joystick_buttons();
     while (key_queue_pop() != 0) {
@@ -231,7 +231,7 @@ TEST_F(Joystick, HatsOfTheStickModels) {
     joystick_buttons();
     EXPECT_EQ(joystick.hat, 3);
     EXPECT_EQ(craft->weapons_armed, 1);
-    EXPECT_EQ(craft->jump_setting, 1);
+    EXPECT_EQ(craft->cvd_on, 1);
     EXPECT_EQ(key_queue_pop(), 14);
 
     // CH Combat: the combinations stand for directions.

@@ -47,7 +47,7 @@ class CrewMessages : public ::testing::Test {
         }
         ship().is_capital_ship = 1;
         ship().active = 1;
-        ship().flag1067 = 1;  // the ship's systems run
+        ship().reactor_online = 1;  // the ship's systems run
         gamer->power_allocation[5] = 2;
         commanded_craft = &ship();
         state_current = SCREEN_FLIGHT;

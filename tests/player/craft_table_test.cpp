@@ -115,9 +115,9 @@ TEST(CraftTable, ConstructionLeavesTheRestOfTheObjectAlone) {
     EXPECT_EQ(r->region, nullptr);
     EXPECT_EQ(r->hull, 0x1111);  // not the constructor's
     EXPECT_EQ(r->id, 0x1111);
-    EXPECT_EQ(r->mode737, 0x11);  // 737 and 745 are not set
-    EXPECT_EQ(r->mode745, 0x11);
-    EXPECT_EQ(r->mode738, 0);
+    EXPECT_EQ(r->weapon_rows, 0x11);  // 737 and 745 are not set
+    EXPECT_EQ(r->saved_focus, 0x11);
+    EXPECT_EQ(r->cvd_page, 0);
     EXPECT_EQ(r->is_capital_ship, 0);
     delete r;
 }
@@ -134,8 +134,8 @@ TEST(CraftTable, SetUpGivesKindsIndicesAndPods) {
         EXPECT_EQ(r.is_atv, i >= 9 && i <= 12);
         EXPECT_EQ(r.is_spare, i == 13);
         EXPECT_EQ(r.pods == nullptr, i >= 5 && i <= 8);
-        EXPECT_EQ(r.mode748, i ? 1 : 0);
-        EXPECT_EQ(r.jump_setting, i ? 1 : 0);
+        EXPECT_EQ(r.nid_on, i ? 1 : 0);
+        EXPECT_EQ(r.cvd_on, i ? 1 : 0);
     }
     // A second set-up replaces the blocks (nothing leaks under ASan).
     craft_table_setup();
@@ -162,7 +162,7 @@ TEST(CraftTable, SetUpGivesKindsIndicesAndPods) {
     EXPECT_EQ(ic.is_interceptor, 1);
     EXPECT_EQ(ic.craft_index, 2);
     EXPECT_EQ(ic.hull, 42);
-    EXPECT_EQ(ic.mode748, 0);  // the reset clears the mode bytes the set-up gave
+    EXPECT_EQ(ic.nid_on, 0);  // the reset clears the mode bytes the set-up gave
     EXPECT_NE(ic.pods, nullptr);
     craft_table_free_pods();
     for (const CraftRecord& r : craft_table) EXPECT_EQ(r.pods, nullptr);

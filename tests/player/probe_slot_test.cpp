@@ -42,8 +42,8 @@ class Probes : public ::testing::Test {
         ship->type = ship->type2 = &object_types[databuild::SAMPLE_CAPITAL_SHIP];
         ship->region = region;
         ship->active = 1;
-        ship->launcher_kind = 2;
-        ship->flag1067 = 1;
+        ship->nid_page = 2;
+        ship->reactor_online = 1;
         ship->selected = nullptr;
         commanded_craft = ship;
         kept_base = weapon_type_base;
@@ -87,7 +87,7 @@ using Texts = std::vector<std::string>;
 TEST_F(Probes, LaunchThenReprogram) {
     gamer->power_allocation[5] = 3;
     gamer->clock = 12345;
-    ship->probe_launcher = 4;
+    ship->nid_item = 4;
     probe_launch();
     ASSERT_NE(probe(4), nullptr);
     EXPECT_EQ(probe(4)->region, region);
@@ -125,7 +125,7 @@ TEST_F(Probes, LaunchThenReprogram) {
 TEST_F(Probes, LaunchWithASelectedObjectPostsBoth) {
     gamer->power_allocation[5] = 3;
     ship->selected = ship;
-    ship->probe_launcher = 0;
+    ship->nid_item = 0;
     probe_launch();
     ASSERT_NE(probe(0), nullptr);
     EXPECT_EQ(probe(0)->target, ship);
@@ -140,15 +140,15 @@ TEST_F(Probes, LauncherNumberWrapsAndPowerIsChecked) {
     } cases[] = {{12, 0}, {0xFF, 9}};  // 12 and -1
     for (const Case& c : cases) {
         gamer->power_allocation[5] = 3;
-        ship->probe_launcher = c.number;
+        ship->nid_item = c.number;
         probe_launch();
-        EXPECT_EQ(ship->probe_launcher, c.slot);
+        EXPECT_EQ(ship->nid_item, c.slot);
         EXPECT_NE(probe(c.slot), nullptr) << int(c.number);
     }
     texts();
     // The power check fails: both messages, nothing else.
-    ship->flag1067 = 0;
-    ship->probe_launcher = 5;
+    ship->reactor_online = 0;
+    ship->nid_item = 5;
     const int32_t objects = region->object_count;
     probe_launch();
     EXPECT_EQ(probe(5), nullptr);
@@ -160,10 +160,10 @@ TEST_F(Probes, LauncherNumberWrapsAndPowerIsChecked) {
     EXPECT_EQ(crew_messages_posted[0].duration, 1000);
     EXPECT_EQ(texts(), (Texts{"INSUFFICIENT POWER FOR LAUNCH", "COMMUNICATIONS NEEDS MORE POWER"}));
     // Not the probe launchers, or not the capital ship in command: nothing.
-    ship->flag1067 = 1;
-    ship->launcher_kind = 1;
+    ship->reactor_online = 1;
+    ship->nid_page = 1;
     probe_launch();
-    ship->launcher_kind = 2;
+    ship->nid_page = 2;
     commanded_craft = &craft_table[1];
     probe_launch();
     EXPECT_EQ(probe(5), nullptr);
@@ -226,7 +226,7 @@ TEST_F(Probes, CoverageAndReports) {
 
 TEST_F(Probes, ResetKeepsFiredLaunchersAndRangeClasses) {
     gamer->power_allocation[5] = 3;
-    ship->probe_launcher = 1;
+    ship->nid_item = 1;
     probe_launch();
     WorldObject* flying = ship->probes[1].probe;
     ASSERT_NE(flying, nullptr);

@@ -15,7 +15,7 @@
 #include "flight/contacts_least.h"
 #include "flight/crew_message_record.h"
 #include "flight/crew_messages.h"
-#include "flight/engines_least.h"
+#include "flight/target_select_least.h"
 #include "flight/self_destruct.h"
 #include "flight/tacscope_region.h"
 #include "gfx2d/palette.h"

@@ -108,7 +108,7 @@ TEST_F(LaunchDock, LaunchedFieldsAndTheSkillFormula) {
         EXPECT_EQ(ic.fuel, 60000000);
         EXPECT_EQ(ic.pilot_life, 77);
         EXPECT_EQ(ic.copilot_life, 66);
-        EXPECT_EQ(ic.mode747, 1);
+        EXPECT_EQ(ic.tacscan_mode, 1);
         EXPECT_EQ(ic.selected, &ship);
         // On a surface the move into the region marks the word's surface bit.
         EXPECT_EQ(craft_launch_byte(ic) & 0x1C, 0x08);
@@ -199,9 +199,9 @@ TEST_F(LaunchDock, GrantTakesTheInterceptorAboard) {
     ic.fuel = 42000000;
     commanded_craft = &ic;
     std::memset(p->interceptor_bays, BAY_EMPTY, sizeof p->interceptor_bays);  // it is out
-    engine_calls.clear();
+    ship.cloak_level = CLOAK_FULL;
     clearance_request(1);
-    EXPECT_EQ(std::count(engine_calls.begin(), engine_calls.end(), 'C'), 1);  // the cloak is off
+    EXPECT_EQ(ship.cloak_level, -63);  // the cloak is off
     // The bay opened for it, and closed again when command came back.
     EXPECT_EQ(ship.group, &normal_group);
     EXPECT_EQ(voices(), std::vector<std::string>{"SBV14.WAV"});

@@ -37,7 +37,7 @@ class Loadout : public ::testing::Test {
     }
     void TearDown() override {
         for (CraftRecord& c : craft_table) {
-            c.drive_running = c.flag1067 = c.jump753 = 0;
+            c.drive_running = c.reactor_online = c.gun_power = 0;
             c.energy_reserve = c.second_reserve = c.gun_charge = 0;
         }
         craft_table_free_pods();
@@ -143,7 +143,7 @@ TEST_F(Loadout, PowerQueries) {
     gamer->power_allocation[3] = 4;
     free_power(0);
     EXPECT_EQ(craft_power_available(&ship, 3, 4), 0);
-    ship.flag1067 = 1;
+    ship.reactor_online = 1;
     EXPECT_EQ(craft_power_available(&ship, 3, 4), 1);  // within the allocation
     EXPECT_EQ(gamer->power_allocation[3], 4);
     free_power(4);
@@ -171,11 +171,11 @@ TEST_F(Loadout, AverageCondition) {
 }
 
 TEST_F(Loadout, JumpRange) {
-    ship.flag1067 = 1;
+    ship.reactor_online = 1;
     gamer->power_allocation[7] = 5;
     free_power(0);
-    ship.jump753 = 5;
-    ship.jump_setting = 0;  // 750 is not the jump setting
+    ship.gun_power = 5;
+    ship.cvd_on = 0;  // 750 is not the jump setting
     ship.second_reserve = 15000;
     EXPECT_EQ(craft_jump_range(&ship), 15000);
     ship.second_reserve = 14999;
@@ -184,10 +184,10 @@ TEST_F(Loadout, JumpRange) {
     ship.gun_charge = 1;
     EXPECT_EQ(craft_jump_range(&ship), 0);
     ship.gun_charge = 0;
-    ship.jump753 = 0;
-    ship.jump_setting = 5;
+    ship.gun_power = 0;
+    ship.cvd_on = 5;
     EXPECT_EQ(craft_jump_range(&ship), 0);
-    ship.jump753 = 5;
+    ship.gun_power = 5;
     gamer->power_allocation[7] = 4;  // needs one unit more, none free
     free_power(0);
     EXPECT_EQ(craft_jump_range(&ship), 0);

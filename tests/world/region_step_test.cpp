@@ -563,7 +563,7 @@ TEST_F(RegionStep, TurretsFireForTheCommandedCraftOnlyWithItsSwitches) {
     commanded_craft = ship;
     for (const Case& c : cases) {
         ship->pta = c.pta;
-        ship->weapon_setting = c.setting;
+        ship->pta_power = c.setting;
         ship->camera_seat = c.camera;
         ship->weapons_armed = c.armed;
         ship_fired = other_fired = 0;

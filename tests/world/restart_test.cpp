@@ -278,12 +278,12 @@ TEST_F(RestartTest, NulspaceStartPutsTheCapitalShipAtTheOrigin) {
     // The space bit of the flight-deck word is the launch byte's 16, set
     // again after the three bits were cleared.
     EXPECT_EQ(craft_launch_byte(*c) & (4 | 8), 0);
-    EXPECT_TRUE(c->flight_deck_word & 0x1000);
-    EXPECT_FALSE(c->flight_deck_word & 0x800);
+    EXPECT_TRUE(c->target_filter & 0x1000);
+    EXPECT_FALSE(c->target_filter & 0x800);
     EXPECT_EQ(c->scan_lock, 0);
     EXPECT_EQ(c->drive_running, 1);
-    EXPECT_EQ(c->flag1067, 1);
-    EXPECT_EQ(c->mode747, 0);
+    EXPECT_EQ(c->reactor_online, 1);
+    EXPECT_EQ(c->tacscan_mode, 0);
     EXPECT_EQ(c->speed_setting, 0);
     EXPECT_EQ(c->shields, 0);
     EXPECT_EQ(c->target, nullptr);
@@ -342,7 +342,7 @@ TEST_F(RestartTest, LaunchFromStationStartsTheDepartureSequence) {
         commanded_craft = c;
         c->region = nul;
         c->control_bits = 6;
-        c->flag1079 = 1;
+        c->steer_to_target = 1;
         c->camera_seat = 1;
         c->target = station;
         c->throttle = 0;
@@ -359,7 +359,7 @@ TEST_F(RestartTest, LaunchFromStationStartsTheDepartureSequence) {
         EXPECT_EQ(c->position.z, 0);
         EXPECT_EQ(station->identification, 0x7FFFFFFF);
         EXPECT_EQ(c->control_bits, 1);
-        EXPECT_EQ(c->flag1079, 0);
+        EXPECT_EQ(c->steer_to_target, 0);
         EXPECT_EQ(c->camera_seat, 0);
         EXPECT_EQ(c->target, nullptr);
         EXPECT_EQ(c->shield_setting, 11);

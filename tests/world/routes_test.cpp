@@ -163,8 +163,8 @@ TEST_F(Routes, PlottingACourseForTheCommandedCraft) {
     for (const Case& c : cases) {
         crew_messages_posted.clear();
         ship.target = ship.selected = nullptr;
-        ship.launcher_kind = ship.mode746 = 0;
-        ship.probe_launcher = 7;
+        ship.nid_page = ship.display_focus = 0;
+        ship.nid_item = 7;
         ship.control_bits = c.control_before;
         ship.manoeuvre = 0;
         ship.route_hop = 3;
@@ -184,16 +184,16 @@ TEST_F(Routes, PlottingACourseForTheCommandedCraft) {
             EXPECT_EQ(ship.target, region_table[0].statics[0].node);
             EXPECT_NE(ship.target, nullptr);
             EXPECT_EQ(ship.selected, ship.target);
-            EXPECT_EQ(ship.launcher_kind, 1);
-            EXPECT_EQ(ship.mode746, 1);
-            EXPECT_EQ(ship.probe_launcher, 0);
+            EXPECT_EQ(ship.nid_page, 1);
+            EXPECT_EQ(ship.display_focus, 1);
+            EXPECT_EQ(ship.nid_item, 0);
             EXPECT_EQ(ship.control_bits, c.control_after);
             EXPECT_EQ(ship.manoeuvre, 2);
         } else {
             EXPECT_EQ(m.text, "I AM UNABLE TO PLOT A COURSE FOR THAT DESTINATION");
             EXPECT_EQ(m.voice_a, "SBV82BNO.WAV");
             EXPECT_EQ(ship.target, nullptr);
-            EXPECT_EQ(ship.probe_launcher, 7);
+            EXPECT_EQ(ship.nid_item, 7);
             EXPECT_EQ(ship.manoeuvre, 0);
         }
     }

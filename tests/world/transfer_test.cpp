@@ -15,9 +15,8 @@
 #include "core/fixed.h"
 #include "core/random.h"
 #include "flight/contacts.h"
-#include "flight/contacts_least.h"
 #include "flight/crew_message_record.h"
-#include "flight/engines_least.h"
+#include "flight/target_select_least.h"
 #include "flight/tacscope_region.h"
 #include "gfx2d/palette.h"
 #include "player/craft_table.h"
@@ -48,7 +47,6 @@ class Transfer : public NewGameTest {
         gamer = p;
         craft_table_setup();
         crew_messages_posted.clear();
-        engine_calls.clear();
         target_select_calls = 0;
         flash_count = 0;
     }
@@ -140,7 +138,7 @@ TEST_F(Transfer, CraftRecordTakesEveryResetAndMovesLists) {
     ic->selected = ic;
     ic->target = ic->leader = ic->home = ic;
     ic->orbit_object = ic;
-    ic->flight_deck_word = 0xFF00;
+    ic->target_filter = 0xFF00;
     contact_count = 5;
     daynight_level = 12;
     const Vec3 at{100, 200, 300}, facing{100, 10200, 300};
@@ -148,11 +146,11 @@ TEST_F(Transfer, CraftRecordTakesEveryResetAndMovesLists) {
     EXPECT_EQ(ic->region, R(1));
     EXPECT_FALSE(listed(R(0), ic));
     EXPECT_TRUE(listed(R(1), ic));
-    EXPECT_EQ(ic->mode747, 0);
+    EXPECT_EQ(ic->tacscan_mode, 0);
     EXPECT_EQ(ic->selected, nullptr);
     // Bits 2 to 4 are cleared before the space bit (0x1000) sets bit 4 again.
     EXPECT_EQ(craft_launch_byte(*ic), (0xFF & ~0x1C) | 0x10);
-    EXPECT_EQ(ic->flight_deck_word & 0x1000, 0x1000);
+    EXPECT_EQ(ic->target_filter & 0x1000, 0x1000);
     EXPECT_EQ(pod.state, 0);
     EXPECT_EQ(pod.slot, WEAPON_POD_NO_SLOT);
     EXPECT_EQ(pod.object, nullptr);
@@ -418,14 +416,14 @@ TEST_F(Transfer, CapitalShipCourseAdvancesOrIsReleased) {
     ship->route = route_find_or_build(R(0), R(2));
     ASSERT_NE(ship->route, nullptr);
     ship->route_hop = 0;
-    ship->launcher_kind = 1;
+    ship->nid_page = 1;
     region_jump(ship, &R(0)->statics[0], R(0), nullptr);
     EXPECT_EQ(ship->route_hop, 1);
-    EXPECT_EQ(ship->probe_launcher, 1);
+    EXPECT_EQ(ship->nid_item, 1);
     EXPECT_EQ(ship->target, R(1)->statics[0].node);
     EXPECT_EQ(ship->selected, R(1)->statics[0].node);
     EXPECT_EQ(ship->manoeuvre, MANOEUVRE_COLLIDE);
-    EXPECT_EQ(ship->mode746, 1);
+    EXPECT_EQ(ship->display_focus, 1);
     // The last leg names no further gateway: the course is done.
     region_jump(ship, &R(1)->statics[0], R(1), nullptr);
     EXPECT_EQ(ship->route, nullptr);
@@ -481,6 +479,9 @@ TEST_F(Transfer, NavigationOfficerRefusals) {
         {0, 301, 1, 75, "DESTINY", "I'M NOT SURE HOW TO USE IT YET", 4},
         {0, 301, 1, 76, "", "DESTINATION NOT SET", 4},
     };
+    // A refused jump leaves the cloak and the shields as they are.
+    ship->cloak_level = CLOAK_FULL;
+    ship->shields = ship->shield_setting = 100;
     for (const Case& c : cases) {
         commanded_craft = &craft_table[c.commanded];
         officer->duty = c.duty;
@@ -494,7 +495,8 @@ TEST_F(Transfer, NavigationOfficerRefusals) {
         EXPECT_EQ(crew_messages_posted[0].speaker, c.speaker);
         EXPECT_EQ(crew_messages_posted[0].voice_a, "BAT21.WAV");
         EXPECT_EQ(ship->region, R(0));
-        EXPECT_TRUE(engine_calls.empty());
+        EXPECT_EQ(ship->cloak_level, CLOAK_FULL);
+        EXPECT_EQ(ship->shield_setting, 100);
     }
 }
 
@@ -508,10 +510,15 @@ TEST_F(Transfer, NavigationJumpGoesToTheThirdNameAndClearsIt) {
     player_add_items(gamer, 331, 1 - player_stock(gamer, 331));
     std::memcpy(gamer->third_name, "ABCDEFGHIJKL", 12);
     std::memcpy(gamer->destination_name, "HOMEZ\0", 6);  // the course destination is not used
+    ship->cloak_level = CLOAK_FULL;
+    ship->shields = ship->shield_setting = 100;
     nav_engage_destination();
     EXPECT_EQ(ship->region, R(1));
     EXPECT_EQ(gamer->third_name[0], 0);
-    EXPECT_EQ(engine_calls, "CS");
+    // The jump takes the cloak and the shields down.
+    EXPECT_EQ(ship->cloak_level, -63);
+    EXPECT_EQ(ship->shields, 0);
+    EXPECT_EQ(ship->shield_setting, 0);
 }
 
 TEST_F(Transfer, JumpKeyNeedsTheLog) {

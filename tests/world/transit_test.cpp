@@ -85,8 +85,8 @@ TEST_F(Transit, TheTwoForms) {
     EXPECT_STREQ(ship->texts[1], "FO.CAF");
     EXPECT_STREQ(ship->texts[2], "COMMAND CRAFT");
     EXPECT_EQ(ship->active, 1);
-    EXPECT_EQ(ship->flight_deck_word & 0x1800, 0x1000);
-    EXPECT_EQ(ship->mode747, 0);
+    EXPECT_EQ(ship->target_filter & 0x1800, 0x1000);
+    EXPECT_EQ(ship->tacscan_mode, 0);
     EXPECT_EQ(ship->identification, IDENTIFIED);
     EXPECT_EQ(ship->craft_index, 0);
     EXPECT_EQ(ship->pods[8].slot, WEAPON_POD_NO_SLOT);
