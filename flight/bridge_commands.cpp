@@ -3,18 +3,15 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <limits>
 
-#include "core/keyboard.h"
 #include "core/random.h"
+#include "core/satdiv.h"
 #include "flight/contacts.h"
 #include "flight/craft_orders.h"
 #include "flight/crew_messages.h"
 #include "flight/flight_loop.h"
 #include "flight/self_destruct.h"
 #include "flight/weapon_groups.h"
-#include "platform/platform.h"
-#include "platform/timer.h"
 #include "player/component.h"
 #include "player/craft_ops.h"
 #include "player/craft_table.h"
@@ -54,13 +51,9 @@ constexpr int32_t TRACTOR_INTEGRITY = 20;
 // The hardpoint's launch kinds.
 constexpr int32_t HARDPOINT_MISSILE = 4, HARDPOINT_MINE = 8;
 constexpr int32_t TUBE_LOCKED = 2;
-constexpr int32_t SELF_DESTRUCT_MS = 11000;
-constexpr int32_t TOW_FEE = 500000, TOW_REFUSAL = 250000;
 constexpr int32_t FULL_THRUST = 1500;
 // Percent of full thrust, by profile.
 constexpr int32_t thrust_profiles[10] = {1, 5, 10, 20, 35, 50, 67, 75, 100, 0};
-// Prompt answers, by scan code.
-constexpr int32_t KEY_Y = 21, KEY_N = 49, KEY_A = 30, KEY_M = 50;
 
 // Set once the empty stores were announced; cleared when a slot is loaded.
 bool stores_empty_announced = false;
@@ -84,26 +77,12 @@ void play_at(const char* name, WorldObject* where) {
     sound_play(name, nullptr, where, SOUND_VOLUME_POSITIONAL);
 }
 
-int32_t sat_add(int32_t a, int64_t b) {
-    const int64_t r = int64_t(a) + b;
-    if (r > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-    if (r < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-    return int32_t(r);
-}
-
-// Slot -1, no object, lock state 0.
-void pod_empty(WeaponPod& pod) {
-    pod.slot = WEAPON_POD_NO_SLOT;
-    pod.object = nullptr;
-    pod.state = 0;
-}
-
 bool pod_has_slot(const WeaponPod& pod) {
     return pod.slot < 128;
 }
 
 void count_launch() {
-    missiles_launched = sat_add(missiles_launched, 1);
+    missiles_launched = sat_s32(int64_t(missiles_launched) + 1);
 }
 
 // The launch of a missile from pod p of the craft (the hardpoint or a tube)
@@ -137,7 +116,8 @@ void guns_fire(CraftRecord* c) {
     sound_play_effect(effect_slots[c->is_capital_ship ? 1 : 0], c);
     const int32_t guns = c->type ? c->type->gun_count : 0;
     for (int32_t i = 0; i < guns; ++i) {
-        Projectile* shot = as_moving(dynamic_launch(c->region, LAUNCH_GUN, i, c->selected, c, 0, nullptr));
+        Projectile* shot =
+            as_moving(dynamic_launch(c->region, LAUNCH_GUN, i, c->selected, c, 0, nullptr));
         if (!shot) continue;
         shot->energy = int16_t(int32_t(shot->energy) * c->gun_power / 5);
         count_launch();
@@ -203,62 +183,13 @@ void life_report(CrewMember* m, int16_t& last, const char* format) {
     last = int16_t(life);
 }
 
-void prompt_close(CrewMessage* m) {
-    pending_prompt = 0;
-    m->ms = -1;
-}
-
-void credits_take(int32_t amount) {
-    if (gamer->finances >= amount) {
-        gamer->finances -= amount;
-        return;
-    }
-    gamer->debt = sat_add(gamer->debt, int64_t(amount) - gamer->finances);
-    gamer->finances = 0;
-}
-
-void tow_fee_pay() {
-    auto line = [](const char* text, int32_t ms) {
-        crew_message_post(-1, text, nullptr, nullptr, ms, 15, 0);
-    };
-    if (gamer->finances >= TOW_FEE) {
-        for (const char* t : {"JUST CHECKING WITH GALCRED CENTRAL...", "THERE SEEMS TO BE A DELAY...",
-                              "WITH YOU IN A MOMENT...", "THIS CAN'T BE RIGHT..."})
-            line(t, 2000);
-        for (const char* t : {"YOU CAN ACTUALLY AFFORD THE TOW!", "WHAT HAVE YOU BEEN UP TO?",
-                              "QUITE UNPRECEDENTED."})
-            line(t, 1000);
-        gamer->finances -= TOW_FEE;
-        return;
-    }
-    line("HMMM.. YOU DON'T HAVE THE FINANCES", 2000);
-    for (const char* t : {"BUT I PERSONALLY KNOW SOME PEOPLE...", "WE CAN ARRANGE CREDIT TERMS FAST...",
-                          "HOWEVER A REPRIMAND WILL BE ADDED", "TO YOUR RECORD"})
-        line(t, 1000);
-    credits_take(TOW_FEE);
-    player_reprimand(gamer);
-}
-
-void tow_fee_refuse() {
-    for (const char* t : {"VERY WELL... BUT DON'T", "EXPECT SUCH A FAST RESPONSE", "IN FUTURE."})
-        crew_message_post(-1, t, nullptr, nullptr, 1000, 15, 0);
-    credits_take(TOW_REFUSAL);
-    player_reprimand(gamer);
-    // The 16-bit delay stops at its top instead of wrapping into the past.
-    gamer->tow_factor = int16_t(gamer->tow_factor >= 16384 ? 32767 : gamer->tow_factor * 2);
-}
-
-// Kind 2: the game stands still until one more key.
-void pause_wait() {
-    sound_mute_all_but_voice();
-    music_pause();
-    while (key_queue_pop() != 0) {
-    }
-    while (key_queue_pop() == 0 && !plat_close_requested()) plat_sleep_ms(1);
-    music_resume();
-}
-
 }  // namespace
+
+void weapon_pod_empty(WeaponPod& pod) {
+    pod.slot = WEAPON_POD_NO_SLOT;
+    pod.object = nullptr;
+    pod.state = 0;
+}
 
 // ------------------------------------------------------------------ shields
 
@@ -277,12 +208,23 @@ void shield_set(int32_t command, int32_t value) {
     const int32_t cap = c->shield_max;
     int32_t setting = old;
     switch (command) {
-        case SHIELD_PERCENT: setting = int32_t(int64_t(cap) * value / 100); break;
-        case SHIELD_UP: setting = std::min(old + cap / 4, cap); break;
-        case SHIELD_FULL: setting = cap; break;
-        case SHIELD_DOWN: setting = std::max(old - cap / 4, 0); break;
-        case SHIELD_OFF: setting = 0; break;
-        default: return;
+        case SHIELD_PERCENT:
+            setting = int32_t(int64_t(cap) * value / 100);
+            break;
+        case SHIELD_UP:
+            setting = std::min(old + cap / 4, cap);
+            break;
+        case SHIELD_FULL:
+            setting = cap;
+            break;
+        case SHIELD_DOWN:
+            setting = std::max(old - cap / 4, 0);
+            break;
+        case SHIELD_OFF:
+            setting = 0;
+            break;
+        default:
+            return;
     }
     c->shield_setting = int16_t(setting);
     if (setting != 0) tractor_disengage(c);
@@ -318,7 +260,8 @@ void tractor_disengage(CraftRecord* craft) {
     if (!craft || !(craft->is_capital_ship || craft->is_shuttle) || !craft->tractor_target) return;
     WorldObject* held = craft->tractor_target;
     // Another craft may hold the object too: only this craft's link goes.
-    if (DynObject* d = as_dynamic(held); d && d->tractor_holder == craft) d->tractor_holder = nullptr;
+    if (DynObject* d = as_dynamic(held); d && d->tractor_holder == craft)
+        d->tractor_holder = nullptr;
     craft->tractor_target = nullptr;
     contact_refresh_iff(held);
     crew_message_post(8, "TRACTOR BEAM DISENGAGED", "SBV88ITO.WAV", nullptr, 500, 15, 4);
@@ -359,7 +302,8 @@ void engines_stop(CraftRecord* craft) {
 }
 
 void engines_start(CraftRecord* craft) {
-    if (!craft || craft->drive_running || !craft->reactor_online || !has_reactor_fuel(craft)) return;
+    if (!craft || craft->drive_running || !craft->reactor_online || !has_reactor_fuel(craft))
+        return;
     craft->drive_running = 1;
     craft_set_interference(craft, 10);
     play_at(craft->is_capital_ship ? "BAT16.WAV" : "BAT4.WAV", craft);
@@ -410,11 +354,17 @@ int32_t weapon_launch(int32_t kind, int32_t index) {
     CraftRecord* c = commanded_craft;
     if (!c || c->anomaly) return 0;
     switch (kind) {
-        case 1: guns_fire(c); return 0;
+        case 1:
+            guns_fire(c);
+            return 0;
         case 4:
-        case 8: hardpoint_launch(c); return 0;
-        case 5: return dynamic_launch(c->region, LAUNCH_POD, index, c->selected, c, 0, nullptr) ? 1 : 0;
-        default: return 0;
+        case 8:
+            hardpoint_launch(c);
+            return 0;
+        case 5:
+            return dynamic_launch(c->region, LAUNCH_POD, index, c->selected, c, 0, nullptr) ? 1 : 0;
+        default:
+            return 0;
     }
 }
 
@@ -434,7 +384,7 @@ void pod_launch_update() {
             missile_launched_report(made);
         else if (!made && is_commanded_capital_ship())
             crew_message_post(8, "FAILURE IN FATAL SYSTEM", nullptr, nullptr, 1000, 15, 4);
-        pod_empty(pod);
+        weapon_pod_empty(pod);
         contact_count = -1;
     }
     stores_empty_report();
@@ -493,7 +443,7 @@ void jump_engage(int32_t profile) {
     if (c->target && hyperspace_jump_needed(c)) {
         c->anomaly = anomaly_create(c, (11 - profile) * 5000);
         c->gateway = nullptr;
-        if (craft_pod_count(c) >= 1) pod_empty(c->pods[0]);
+        if (craft_pod_count(c) >= 1) weapon_pod_empty(c->pods[0]);
         contact_count = -1;
         if (c->is_interceptor) {
             static const char* const line[] = {"PREPARING FOR JUMP"};
@@ -502,9 +452,10 @@ void jump_engage(int32_t profile) {
         if (c->is_capital_ship) {
             crew_message_post(2, "CONFIGURING JUMP PROFILE", "SBV81HFO.WAV", nullptr, 1500, 15, 0);
             crew_message_post(4, "JUMP PARAMETERS COMPUTED", "SBV82ENO.WAV", nullptr, 250, 15, 0);
-            crew_message_post(2, "INPUTTING NAVIGATION CO-ORDINATES", "SBV81GFO.WAV", nullptr, 250, 15,
+            crew_message_post(2, "INPUTTING NAVIGATION CO-ORDINATES", "SBV81GFO.WAV", nullptr, 250,
+                              15, 0);
+            crew_message_post(2, "ENGAGING HYPERDRIVE PROFILE", "SBV81DFO.WAV", nullptr, 250, 15,
                               0);
-            crew_message_post(2, "ENGAGING HYPERDRIVE PROFILE", "SBV81DFO.WAV", nullptr, 250, 15, 0);
         }
         return;
     }
@@ -549,7 +500,7 @@ void number_key_command(int32_t n) {
                 if (c->is_capital_ship)
                     for (int32_t t = 1; t < pods && t <= 8; ++t)
                         if (c->pods[t].slot == s) {
-                            pod_empty(c->pods[t]);
+                            weapon_pod_empty(c->pods[t]);
                             contact_count = -1;
                         }
                 WeaponPod* load = nullptr;
@@ -567,87 +518,4 @@ void number_key_command(int32_t n) {
         return;
     }
     thrust_profile_set(n);
-}
-
-// ----------------------------------------------------------------- prompts
-
-void prompt_answer(int32_t key) {
-    CrewMessage* m = crew_queue_shown(0);
-    if (!m || m->phase != 0 || m->ms != 0) return;
-    switch (pending_prompt) {
-        case 1:
-            if (key == KEY_Y) {
-                // The Part clears only the prompt; a waiting message would
-                // hold the general queue, so it closes too.
-                prompt_close(m);
-                flight_exit = 2;
-            } else if (key == KEY_N) {
-                prompt_close(m);
-            }
-            return;
-        case 2:
-            pause_wait();
-            prompt_close(m);
-            return;
-        case 3:
-            if (!gamer) return;
-            if (key == KEY_Y) {
-                tow_fee_pay();
-                prompt_close(m);
-                transit_tow_to_headquarters();
-            } else if (key == KEY_N) {
-                tow_fee_refuse();
-                prompt_close(m);
-            }
-            return;
-        case 6:
-            if (key != KEY_Y && key != KEY_N) return;
-            prompt_close(m);
-            if (key == KEY_N) tractor_disengage(commanded_craft);
-            docking_enter_station();
-            return;
-        case 7:
-            if (key != KEY_A && key != KEY_M) return;
-            prompt_close(m);
-            evacuation_automatic = key == KEY_A ? 1 : 0;
-            self_destruct_ms = SELF_DESTRUCT_MS;
-            if (gamer) ship_condition_evacuate(gamer);
-            return;
-        case 8:
-            if (key != KEY_Y && key != KEY_N) return;
-            prompt_close(m);
-            if (key == KEY_Y) craft_recover_tractored();
-            return;
-        default: return;
-    }
-}
-
-// --------------------------------------------------------------------- tow
-
-void tow_request() {
-    if (!is_commanded_capital_ship() || !gamer) return;
-    auto line = [](const char* text, int32_t ms) {
-        crew_message_post(-1, text, nullptr, nullptr, ms, 15, 4);
-    };
-    if (gamer->tow_state == 1) {
-        line("IT'S ON ITS WAY!", 1000);
-        return;
-    }
-    if (gamer->tow_state == 2) {
-        line("I JUST TOLD YOU... ", 1000);
-        line("NO SHIPS ARE AVAILABLE", 2000);
-        line("TRY AGAIN LATER", 2000);
-        return;
-    }
-    line("LETS SEE WHAT'S IN YOUR AREA...", 1000);
-    if (gamer->tow_factor < 32767) ++gamer->tow_factor;
-    gamer->tow_arrival_minute = sat_add(world_minutes, gamer->tow_factor);
-    if (game_rand() & 1) {
-        line("SORRY, NO SHIPS AVAILABLE", 2000);
-        line("TRY AGAIN LATER", 1000);
-        gamer->tow_state = 2;
-    } else {
-        line("TOW SHIP DISPATCHED TO YOUR LOCATION", 1000);
-        gamer->tow_state = 1;
-    }
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 struct CraftRecord;
+struct WeaponPod;
 
 // The photo number the next picture search starts from.
 extern int32_t photo_number;
@@ -48,6 +49,9 @@ void weapons_activate(CraftRecord* craft);
 // Aboard the capital ship with every weapon slot empty: the announcement,
 // once until a slot is loaded again.
 void stores_empty_report();
+
+// Empties a weapon pod: no slot, no object, lock state 0.
+void weapon_pod_empty(WeaponPod& pod);
 
 // Fires the guns (kind 1), launches from the hardpoint (4 or 8) or escape
 // pod number index (5); 1 when something was launched.

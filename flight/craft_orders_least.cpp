@@ -6,8 +6,8 @@
 
 #include "flight/craft_orders.h"
 #include "player/craft_table.h"
-#include "world/manoeuvre.h"
 #include "world/dynobject.h"
+#include "world/manoeuvre.h"
 #include "world/region.h"
 
 void unit_tag(int32_t unit, char* buffer, int32_t size) {

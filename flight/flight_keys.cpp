@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 #include <vector>
 
 #include "computers/interface.h"
@@ -16,6 +15,7 @@
 #include "core/keyboard.h"
 #include "core/profiler.h"
 #include "core/random.h"
+#include "core/satdiv.h"
 #include "flight/bridge_commands.h"
 #include "flight/cockpit_panel.h"
 #include "flight/contacts.h"
@@ -48,6 +48,7 @@
 #include "world/approach.h"
 #include "world/command.h"
 #include "world/dynobject.h"
+#include "world/fighters.h"
 #include "world/launch_dock.h"
 #include "world/loadout.h"
 #include "world/manoeuvre.h"
@@ -57,7 +58,6 @@
 #include "world/placement.h"
 #include "world/region.h"
 #include "world/routes.h"
-#include "world/fighters.h"
 #include "world/spawn.h"
 #include "world/transfer.h"
 #include "world/weapons.h"
@@ -91,12 +91,6 @@ void say(int32_t speaker, const char* text, const char* voice_a, const char* voi
     crew_message_post(speaker, text, voice_a, voice_b, ms, 15, kind);
 }
 
-int32_t sat_add(int32_t a, int64_t b) {
-    const int64_t r = int64_t(a) + b;
-    return int32_t(std::clamp<int64_t>(r, std::numeric_limits<int32_t>::min(),
-                                       std::numeric_limits<int32_t>::max()));
-}
-
 bool on_surface(const Craft& c) {
     return c.region && c.region->surface;
 }
@@ -109,18 +103,11 @@ bool bridge_view() {
     return view_kind == VIEW_BRIDGE;
 }
 
-// Slot -1, no object, lock state 0.
-void pod_empty(WeaponPod& pod) {
-    pod.slot = WEAPON_POD_NO_SLOT;
-    pod.object = nullptr;
-    pod.state = 0;
-}
-
 // Empties the pods from..to (within the ones the craft has); the contact
 // list is rebuilt.
 void pods_empty(Craft& c, int32_t from, int32_t to) {
     const int32_t pods = craft_pod_count(&c);
-    for (int32_t t = from; t <= to && t < pods; ++t) pod_empty(c.pods[t]);
+    for (int32_t t = from; t <= to && t < pods; ++t) weapon_pod_empty(c.pods[t]);
     contact_count = -1;
 }
 
@@ -143,7 +130,7 @@ void screen_switch(uint16_t screen, bool clear_param) {
 }
 
 void throttle_step(Craft& c, int32_t d) {
-    c.throttle = sat_add(c.throttle, d);
+    c.throttle = sat_s32(int64_t(c.throttle) + d);
 }
 
 // -------------------------------------------------------------- the commands
@@ -408,7 +395,7 @@ void key_x(Craft& c) {
     if (c.is_capital_ship) {
         for (int32_t t = 0; t <= 8 && t < pods; ++t) {
             if (c.pods[t].object != c.selected) continue;
-            pod_empty(c.pods[t]);
+            weapon_pod_empty(c.pods[t]);
             contact_count = -1;
         }
     }
@@ -437,7 +424,9 @@ void key_m(Craft&) {
 
 void key_comma(Craft& c) {
     switch (c.display_focus) {
-        case FOCUS_TACSCAN: target_select(1); return;
+        case FOCUS_TACSCAN:
+            target_select(1);
+            return;
         case FOCUS_NID:
             if (c.nid_page == NID_WAYPOINTS)
                 --c.nid_item;
@@ -448,13 +437,16 @@ void key_comma(Craft& c) {
             if (c.cvd_page == CVD_TARGET_CAMERA) target_select(1);
             --c.cvd_item;
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
 void key_full_stop(Craft& c) {
     switch (c.display_focus) {
-        case FOCUS_TACSCAN: target_select(2); return;
+        case FOCUS_TACSCAN:
+            target_select(2);
+            return;
         case FOCUS_NID:
             if (c.nid_page == NID_WAYPOINTS)
                 ++c.nid_item;
@@ -467,7 +459,8 @@ void key_full_stop(Craft& c) {
             else
                 ++c.cvd_item;
             return;
-        default: return;
+        default:
+            return;
     }
 }
 
@@ -586,10 +579,11 @@ void key_shift_f(Craft& c) {
     // Flying straight at the centre: approach along the sideways axis.
     if (w.x == 0 && w.y == 0 && w.z == 0) mat_get_column(w, c.orientation, 1);
     const Vec3 offset = vec3_scaled30(w, 8000000);
-    c.destination = Vec3{sat_add(t->position.x, offset.x), sat_add(t->position.y, offset.y),
-                         sat_add(t->position.z, offset.z)};
+    c.destination =
+        Vec3{sat_s32(int64_t(t->position.x) + offset.x), sat_s32(int64_t(t->position.y) + offset.y),
+             sat_s32(int64_t(t->position.z) + offset.z)};
     c.manoeuvre = vec_distance(c.position, t->position) < 20000000 ? MANOEUVRE_ENTER_ORBIT
-                                                                     : MANOEUVRE_NAVDELAY;
+                                                                   : MANOEUVRE_NAVDELAY;
 }
 
 // The first free photo name from photo_number upward; false when all are
@@ -622,8 +616,8 @@ void key_match_speed(Craft& c) {
     const DynObject* t = as_dynamic(c.selected);
     if (!t || t->anomaly) return;
     const Vec3& v = t->velocity;
-    const uint64_t sq = uint64_t(int64_t(v.x) * v.x) + uint64_t(int64_t(v.y) * v.y) +
-                        uint64_t(int64_t(v.z) * v.z);
+    const uint64_t sq =
+        uint64_t(int64_t(v.x) * v.x) + uint64_t(int64_t(v.y) * v.y) + uint64_t(int64_t(v.z) * v.z);
     c.throttle = int32_t(isqrt64(sq) / FULL_THRUST_SCALE);
 }
 
@@ -651,7 +645,8 @@ void key_shift_m(Craft&) {
 // and Shift+.: an interceptor that is not deployed changes its mission.
 void cvd_class_step(Craft& c, int32_t d) {
     if (c.is_capital_ship && c.cvd_page == CVD_CRAFT) {
-        if (c.cvd_item >= 0 && c.cvd_item < 4 && gamer && gamer->interceptors[c.cvd_item].state != 10) {
+        if (c.cvd_item >= 0 && c.cvd_item < 4 && gamer &&
+            gamer->interceptors[c.cvd_item].state != 10) {
             if (d < 0)
                 interceptor_mission_prev(c.cvd_item);
             else
@@ -678,8 +673,11 @@ void class_step(Craft& c, int32_t d) {
             target_select(3);
             cvd_class_step(c, d);
             return;
-        case FOCUS_CVD: cvd_class_step(c, d); return;
-        default: return;
+        case FOCUS_CVD:
+            cvd_class_step(c, d);
+            return;
+        default:
+            return;
     }
 }
 
@@ -922,9 +920,10 @@ void debug_wing(Craft& c, int32_t race) {
     const WorldObject* centre = view_object ? view_object : &c;
     const int32_t r = std::max<int32_t>(centre->radius, 1);
     Vec3 offset;
-    random_vector_in_shell(&offset, sat_add(0, int64_t(r) * 50), sat_add(0, int64_t(r) * 500), 100);
-    const Vec3 at{sat_add(centre->position.x, offset.x), sat_add(centre->position.y, offset.y),
-                  sat_add(centre->position.z, offset.z)};
+    random_vector_in_shell(&offset, sat_s32(int64_t(r) * 50), sat_s32(int64_t(r) * 500), 100);
+    const Vec3 at{sat_s32(int64_t(centre->position.x) + offset.x),
+                  sat_s32(int64_t(centre->position.y) + offset.y),
+                  sat_s32(int64_t(centre->position.z) + offset.z)};
     instant_create_wing(c.region, race, 0, count, at, c.position, type, nullptr);
 }
 
@@ -1020,21 +1019,37 @@ void scenario_messages_now() {
 
 void key_ctrl_alt_a(Craft&) {
     switch (acm_scenario_state) {
-        case 0: say(0, "NO ACM SCENARIO IS ACTIVE", nullptr, nullptr, 250, 0); return;
-        case 1: say(0, "YOU HAVE NOT ARRIVED AT THE THEATRE", nullptr, nullptr, 250, 0); return;
-        case 2: scenario_messages_now(); return;
-        case 3: say(0, "THE SCENARIO IS ALREADY RESOLVED", nullptr, nullptr, 250, 0); return;
-        default: return;
+        case 0:
+            say(0, "NO ACM SCENARIO IS ACTIVE", nullptr, nullptr, 250, 0);
+            return;
+        case 1:
+            say(0, "YOU HAVE NOT ARRIVED AT THE THEATRE", nullptr, nullptr, 250, 0);
+            return;
+        case 2:
+            scenario_messages_now();
+            return;
+        case 3:
+            say(0, "THE SCENARIO IS ALREADY RESOLVED", nullptr, nullptr, 250, 0);
+            return;
+        default:
+            return;
     }
 }
 
 void key_ctrl_alt_c(Craft&) {
     switch (acm_scenario_state) {
-        case 0: say(0, "NO ACM SCENARIO IS ACTIVE", nullptr, nullptr, 250, 0); return;
+        case 0:
+            say(0, "NO ACM SCENARIO IS ACTIVE", nullptr, nullptr, 250, 0);
+            return;
         case 1:
-        case 2: say(0, "YOU HAVE PENDING ORDERS", nullptr, nullptr, 250, 0); return;
-        case 3: scenario_messages_now(); return;
-        default: return;
+        case 2:
+            say(0, "YOU HAVE PENDING ORDERS", nullptr, nullptr, 250, 0);
+            return;
+        case 3:
+            scenario_messages_now();
+            return;
+        default:
+            return;
     }
 }
 
@@ -1228,4 +1243,3 @@ void flight_keys() {
         if (row->ends || call_ends) return;
     }
 }
-

@@ -116,6 +116,9 @@ int32_t last_tick_seen = 0;
 // back buffer and the palette) and one a step, integers only; only when
 // ORBITANE_TRACE names a file.
 FILE* trace_file = nullptr;
+// The bytes of the craft record image the step line ends with.
+constexpr size_t TRACE_DISPLAY_FIRST = 735, TRACE_DISPLAY_LAST = 754;
+constexpr size_t TRACE_FLAGS_FIRST = 1059, TRACE_FLAGS_LAST = 1088;
 int32_t trace_frames = 0;
 int32_t trace_steps = 0;
 
@@ -166,7 +169,19 @@ void trace_step() {
                  long(pending_prompt));
     for (int32_t q = 0; q < CREW_QUEUE_COUNT; ++q)
         std::fprintf(f, " %ld", long(crew_queue_length(q)));
-    std::fprintf(f, " %lu\n", static_cast<unsigned long>(game_rand_state()));
+    std::fprintf(f, " %lu", static_cast<unsigned long>(game_rand_state()));
+    // What the keys change: the loop's switches, the view and the commanded
+    // craft's display state and flags, read from its record image.
+    std::fprintf(f, " %ld %ld %ld %ld %ld %ld %ld", long(game_paused), long(flight_exit),
+                 long(state_current), long(view_kind), long(crew_view), long(hires),
+                 long(c.shield_setting));
+    static uint8_t image[CRAFT_RECORD_IMAGE_SIZE];
+    craft_record_write(c, image);
+    for (size_t i = TRACE_DISPLAY_FIRST; i <= TRACE_DISPLAY_LAST; ++i)
+        std::fprintf(f, " %d", int(image[i]));
+    for (size_t i = TRACE_FLAGS_FIRST; i <= TRACE_FLAGS_LAST; ++i)
+        std::fprintf(f, " %d", int(image[i]));
+    std::fputc('\n', f);
 }
 
 // ------------------------------------------------------------------ steps

@@ -2,9 +2,10 @@
 // centre, its frame draws nothing, and closing it only clears the scope
 // region and asks for a new contact list. The key filter hands every key
 // back unchanged and the toggle only counts its calls in tacscope_toggles.
+#include "flight/tacscope_least.h"
+
 #include "flight/contacts.h"
 #include "flight/tacscope.h"
-#include "flight/tacscope_least.h"
 #include "flight/tacscope_region.h"
 
 void tacscope_open_region(const char*) {}

@@ -324,12 +324,14 @@ int gk_pcx_make(int x1, int x2, int y1, int y2, const char* dos_path) {
     const int width = x2 - x1 + 1, height = y2 - y1 + 1;
     std::vector<uint8_t> pixels(size_t(width) * height);
     for (int y = 0; y < height; ++y)
-        std::memcpy(&pixels[size_t(y) * width], t.pixels + size_t(y1 + y) * t.width + x1, size_t(width));
+        std::memcpy(&pixels[size_t(y) * width], t.pixels + size_t(y1 + y) * t.width + x1,
+                    size_t(width));
     uint8_t palette[768];
     gk_dac_read(0, 256, palette);
     const std::vector<uint8_t> image =
         pcx_encode_8bit(width, height, pixels.data(), palette, sizeof palette, x1, y1);
-    return plat_write_atomic(dos_path, image.data(), image.size()) ? GK_PCX_OK : GK_PCX_WRITE_FAILED;
+    return plat_write_atomic(dos_path, image.data(), image.size()) ? GK_PCX_OK
+                                                                   : GK_PCX_WRITE_FAILED;
 }
 
 int gk_pcx_decode(const uint8_t* image, size_t length) {

@@ -55,8 +55,8 @@ void pcx_header_write(const PcxHeader& header, uint8_t* image) {
         }
 }
 
-PcxHeader pcx_header_make(int width, int height, int bits_per_pixel, int planes,
-                          int bytes_per_line, int x_min, int y_min) {
+PcxHeader pcx_header_make(int width, int height, int bits_per_pixel, int planes, int bytes_per_line,
+                          int x_min, int y_min) {
     PcxHeader h{};
     h.manufacturer = PCX_MANUFACTURER;
     h.version = 5;
@@ -95,6 +95,7 @@ std::vector<uint8_t> pcx_encode_8bit(int width, int height, const uint8_t* pixel
         pcx_encode_line(out, line.data(), bpl);
     }
     out.push_back(0x0C);
-    for (size_t i = 0; i < 768; ++i) out.push_back(uint8_t((i < palette_bytes ? palette[i] : 0) << 2));
+    for (size_t i = 0; i < 768; ++i)
+        out.push_back(uint8_t((i < palette_bytes ? palette[i] : 0) << 2));
     return out;
 }

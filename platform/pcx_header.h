@@ -43,8 +43,8 @@ void pcx_header_write(const PcxHeader& header, uint8_t* image);
 
 // The encoder, shared by the graphics kit's picture writer and the data
 // builder. A header for a picture of width x height from (x_min, y_min).
-PcxHeader pcx_header_make(int width, int height, int bits_per_pixel, int planes,
-                          int bytes_per_line, int x_min, int y_min);
+PcxHeader pcx_header_make(int width, int height, int bits_per_pixel, int planes, int bytes_per_line,
+                          int x_min, int y_min);
 // Appends one run-length encoded scan line; runs never cross its end.
 void pcx_encode_line(std::vector<uint8_t>& out, const uint8_t* line, int length);
 // A whole 8-bit single-plane picture: pixels width x height, top row first;

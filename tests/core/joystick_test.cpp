@@ -445,6 +445,7 @@ TEST_F(Joystick, ThrottleWheelAndKeys) {
     use_type(JOY_CH_FLIGHTSTICK);
     craft->on_ground = 1;
     craft->fuel = 10;
+    craft->reactor_online = 1;          // the engines can start
     plat_joystick_inject_axis(3, 100);  // wheel at maximum: axis 3 at its minimum
     // The wheel is read before the stick is polled: one frame late.
     control_update(100);

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "core/debuglog.h"
 #include "computers/interface.h"
+#include "core/debuglog.h"
 #include "core/keyboard.h"
 #include "flight/bridge_commands.h"
 #include "flight/contacts.h"
@@ -24,13 +24,13 @@
 #include "platform/files.h"
 #include "platform/gkit.h"
 #include "platform/video.h"
+#include "player/crew_member.h"
 #include "tests/gfx2d/draw_fixture.h"
 #include "tests/world/craft_world.h"
-#include "player/crew_member.h"
 #include "world/anomalies.h"
 #include "world/manoeuvre.h"
-#include "world/object_names.h"
 #include "world/missions.h"
+#include "world/object_names.h"
 #include "world/weapons.h"
 
 namespace {
@@ -184,8 +184,10 @@ TEST_F(Keys, PowerLevelsStopAtTheirEnds) {
         uint8_t CraftRecord::*field;
         uint8_t from, to;
     } cases[] = {
-        {140, &CraftRecord::pta_power, 10, 10}, {39, &CraftRecord::gun_power, 0, 0},
-        {40, &CraftRecord::gun_power, 9, 10},   {139, &CraftRecord::pta_power, 1, 0},
+        {140, &CraftRecord::pta_power, 10, 10},
+        {39, &CraftRecord::gun_power, 0, 0},
+        {40, &CraftRecord::gun_power, 9, 10},
+        {139, &CraftRecord::pta_power, 1, 0},
     };
     for (const Case& c : cases) {
         ship().*c.field = c.from;
@@ -219,19 +221,31 @@ struct Row {
 
 TEST_F(Keys, TableRows) {
     const std::vector<Row> rows = {
-        {"throttle keys", 78, [](Keys&, CraftRecord& s) { s.throttle = 7; },
-         [](CraftRecord& s) { EXPECT_EQ(s.throttle, 8); }, {}},
-        {"keypad minus", 74, [](Keys&, CraftRecord& s) { s.throttle = 7; },
-         [](CraftRecord& s) { EXPECT_EQ(s.throttle, 6); }, {}},
-        {"main-row minus lowers too", 12, [](Keys&, CraftRecord& s) { s.throttle = 7; },
-         [](CraftRecord& s) { EXPECT_EQ(s.throttle, 6); }, {}},
-        {"W arms", 17, nullptr,
+        {"throttle keys",
+         78,
+         [](Keys&, CraftRecord& s) { s.throttle = 7; },
+         [](CraftRecord& s) { EXPECT_EQ(s.throttle, 8); },
+         {}},
+        {"keypad minus",
+         74,
+         [](Keys&, CraftRecord& s) { s.throttle = 7; },
+         [](CraftRecord& s) { EXPECT_EQ(s.throttle, 6); },
+         {}},
+        {"main-row minus lowers too",
+         12,
+         [](Keys&, CraftRecord& s) { s.throttle = 7; },
+         [](CraftRecord& s) { EXPECT_EQ(s.throttle, 6); },
+         {}},
+        {"W arms",
+         17,
+         nullptr,
          [](CraftRecord& s) {
              EXPECT_EQ(s.weapons_armed, 1);
              EXPECT_EQ(weapon_group_calls, std::vector<std::string>{"next"});
          },
          {"WEAPON SYSTEMS ACTIVATED"}},
-        {"W disarms and empties the tubes", 17,
+        {"W disarms and empties the tubes",
+         17,
          [](Keys&, CraftRecord& s) {
              s.weapons_armed = 1;
              s.pods[3].slot = 2;
@@ -247,15 +261,28 @@ TEST_F(Keys, TableRows) {
              EXPECT_EQ(contact_count, -1);
          },
          {}},
-        {"E", 18, nullptr, [](CraftRecord& s) { EXPECT_EQ(s.jammer, 1); },
+        {"E",
+         18,
+         nullptr,
+         [](CraftRecord& s) { EXPECT_EQ(s.jammer, 1); },
          {"E.M.D. JAMMER ACTIVATED"}},
-        {"E off", 18, [](Keys&, CraftRecord& s) { s.jammer = 1; },
-         [](CraftRecord& s) { EXPECT_EQ(s.jammer, 0); }, {}},
-        {"R from 2", 19, [](Keys&, CraftRecord& s) { s.sensor_mode = 2; },
-         [](CraftRecord& s) { EXPECT_EQ(s.sensor_mode, 1); }, {}},
-        {"R from 1", 19, [](Keys&, CraftRecord& s) { s.sensor_mode = 1; },
-         [](CraftRecord& s) { EXPECT_EQ(s.sensor_mode, 2); }, {}},
-        {"T without a target, engineer on station", 20,
+        {"E off",
+         18,
+         [](Keys&, CraftRecord& s) { s.jammer = 1; },
+         [](CraftRecord& s) { EXPECT_EQ(s.jammer, 0); },
+         {}},
+        {"R from 2",
+         19,
+         [](Keys&, CraftRecord& s) { s.sensor_mode = 2; },
+         [](CraftRecord& s) { EXPECT_EQ(s.sensor_mode, 1); },
+         {}},
+        {"R from 1",
+         19,
+         [](Keys&, CraftRecord& s) { s.sensor_mode = 1; },
+         [](CraftRecord& s) { EXPECT_EQ(s.sensor_mode, 2); },
+         {}},
+        {"T without a target, engineer on station",
+         20,
          [](Keys&, CraftRecord&) {
              CrewMember* m = roster_member_at(1);
              m->flags |= CREW_ACTIVE;
@@ -263,7 +290,8 @@ TEST_F(Keys, TableRows) {
          },
          [](CraftRecord& s) { EXPECT_EQ(s.tractor_target, nullptr); },
          {"CANNOT ACTIVATE TRACTOR BEAM"}},
-        {"I with the TACSCAN focus", 23,
+        {"I with the TACSCAN focus",
+         23,
          [](Keys&, CraftRecord& s) {
              s.display_focus = 0;
              player_missile = &s;
@@ -275,7 +303,8 @@ TEST_F(Keys, TableRows) {
              EXPECT_EQ(player_missile, nullptr);
          },
          {}},
-        {"I on the Personnel page", 23,
+        {"I on the Personnel page",
+         23,
          [](Keys&, CraftRecord& s) {
              s.display_focus = 2;
              s.cvd_page = 3;
@@ -285,31 +314,44 @@ TEST_F(Keys, TableRows) {
              EXPECT_EQ(s.nid_on, 1);
          },
          {}},
-        {"I on the Weapons page", 23,
+        {"I on the Weapons page",
+         23,
          [](Keys&, CraftRecord& s) {
              s.display_focus = 2;
              s.cvd_page = 2;
          },
-         [](CraftRecord& s) { EXPECT_EQ(s.weapon_name_flag, 0); }, {}},
-        {"P", 25, nullptr,
+         [](CraftRecord& s) { EXPECT_EQ(s.weapon_name_flag, 0); },
+         {}},
+        {"P",
+         25,
+         nullptr,
          [](CraftRecord& s) {
              EXPECT_EQ(s.pta, 1);
              EXPECT_EQ(s.weapons_armed, 1);
          },
          {"WEAPON SYSTEMS ACTIVATED", "P.T.A. SYSTEM ACTIVATED"}},
         {"Enter", 28, nullptr, [](CraftRecord&) { EXPECT_EQ(launch_request, LAUNCH_GUNS); }, {}},
-        {"Space", 57, nullptr, [](CraftRecord&) { EXPECT_EQ(launch_request, LAUNCH_HARDPOINT); },
+        {"Space",
+         57,
+         nullptr,
+         [](CraftRecord&) { EXPECT_EQ(launch_request, LAUNCH_HARDPOINT); },
          {}},
         {"S without a target", 31, nullptr, [](CraftRecord& s) { EXPECT_EQ(s.scan_lock, 0); }, {}},
-        {"S with a target", 31, [](Keys&, CraftRecord& s) { s.selected = &s; },
-         [](CraftRecord& s) { EXPECT_EQ(s.scan_lock, 1); }, {}},
-        {"S locked", 31,
+        {"S with a target",
+         31,
+         [](Keys&, CraftRecord& s) { s.selected = &s; },
+         [](CraftRecord& s) { EXPECT_EQ(s.scan_lock, 1); },
+         {}},
+        {"S locked",
+         31,
          [](Keys&, CraftRecord& s) {
              s.selected = &s;
              s.scan_lock = 1;
          },
-         [](CraftRecord& s) { EXPECT_EQ(s.scan_lock, 0); }, {}},
-        {"D assigns the target to the first free tube", 32,
+         [](CraftRecord& s) { EXPECT_EQ(s.scan_lock, 0); },
+         {}},
+        {"D assigns the target to the first free tube",
+         32,
          [](Keys&, CraftRecord& s) {
              s.selected = &s;
              s.pods[1].object = &s;
@@ -324,7 +366,8 @@ TEST_F(Keys, TableRows) {
              EXPECT_EQ(s.saved_focus, 1);
          },
          {"WEAPON SYSTEMS ACTIVATED"}},
-        {"D with every tube assigned", 32,
+        {"D with every tube assigned",
+         32,
          [](Keys&, CraftRecord& s) {
              s.weapons_armed = 1;
              s.scan_lock = 1;
@@ -335,10 +378,13 @@ TEST_F(Keys, TableRows) {
              EXPECT_EQ(target_calls, std::vector<std::string>{"select 0"});
          },
          {}},
-        {"F sets steering when there is a steer target", 33,
+        {"F sets steering when there is a steer target",
+         33,
          [](Keys&, CraftRecord& s) { s.target = &s; },
-         [](CraftRecord& s) { EXPECT_EQ(s.steer_to_target, 1); }, {}},
-        {"G on a page shows the Radar Mask", 34,
+         [](CraftRecord& s) { EXPECT_EQ(s.steer_to_target, 1); },
+         {}},
+        {"G on a page shows the Radar Mask",
+         34,
          [](Keys&, CraftRecord& s) { s.display_focus = 1; },
          [](CraftRecord& s) {
              EXPECT_EQ(s.cvd_page, 7);
@@ -347,7 +393,8 @@ TEST_F(Keys, TableRows) {
              EXPECT_EQ(s.cvd_on, 1);
          },
          {}},
-        {"G on the Radar Mask restores", 34,
+        {"G on the Radar Mask restores",
+         34,
          [](Keys&, CraftRecord& s) {
              s.cvd_page = 7;
              s.cvd_saved_page = 4;
@@ -358,34 +405,41 @@ TEST_F(Keys, TableRows) {
              EXPECT_EQ(s.display_focus, 0);
          },
          {}},
-        {"G gags the officer of row 1 (place 2)", 34,
+        {"G gags the officer of row 1 (place 2)",
+         34,
          [](Keys&, CraftRecord& s) {
              s.display_focus = 2;
              s.cvd_page = 3;
              s.cvd_item = 1;
          },
-         [](CraftRecord&) { EXPECT_EQ(roster_member_at(2)->log_only, 1); }, {}},
-        {"G gags pilot 3 (place 12)", 34,
+         [](CraftRecord&) { EXPECT_EQ(roster_member_at(2)->log_only, 1); },
+         {}},
+        {"G gags pilot 3 (place 12)",
+         34,
          [](Keys&, CraftRecord& s) {
              s.display_focus = 2;
              s.cvd_page = 3;
              s.cvd_person_class = 1;
              s.cvd_item = 3;
          },
-         [](CraftRecord&) { EXPECT_EQ(roster_member_at(12)->log_only, 1); }, {}},
+         [](CraftRecord&) { EXPECT_EQ(roster_member_at(12)->log_only, 1); },
+         {}},
         {"H", 35, nullptr, [](CraftRecord&) { EXPECT_EQ(target_calls.back(), "hostile 0"); }, {}},
         {"B", 48, nullptr, [](CraftRecord&) { EXPECT_EQ(target_calls.back(), "hostile 3"); }, {}},
         {"N", 49, nullptr, [](CraftRecord&) { EXPECT_EQ(target_calls.back(), "hostile 2"); }, {}},
         {"M", 50, nullptr, [](CraftRecord&) { EXPECT_EQ(target_calls.back(), "hostile 0"); }, {}},
         {"/", 53, nullptr, [](CraftRecord&) { EXPECT_EQ(target_calls.back(), "ahead"); }, {}},
-        {"J takes the focus", 36, nullptr,
+        {"J takes the focus",
+         36,
+         nullptr,
          [](CraftRecord& s) {
              EXPECT_EQ(s.nid_on, 1);
              EXPECT_EQ(s.display_focus, 1);
              EXPECT_EQ(s.nid_page, 0);
          },
          {}},
-        {"J with the focus steps the page", 36,
+        {"J with the focus steps the page",
+         36,
          [](Keys&, CraftRecord& s) {
              s.display_focus = 1;
              s.nid_item = 5;
@@ -398,7 +452,8 @@ TEST_F(Keys, TableRows) {
              EXPECT_EQ(s.saved_focus, 1);
          },
          {}},
-        {"K without the focus only takes it", 37,
+        {"K without the focus only takes it",
+         37,
          [](Keys&, CraftRecord& s) {
              s.display_focus = 2;
              s.tacscan_mode = 2;
@@ -409,10 +464,13 @@ TEST_F(Keys, TableRows) {
              EXPECT_EQ(s.tacscan_on, 1);
          },
          {}},
-        {"K with the focus on the capital ship resets the mode", 37,
+        {"K with the focus on the capital ship resets the mode",
+         37,
          [](Keys&, CraftRecord& s) { s.tacscan_mode = 2; },
-         [](CraftRecord& s) { EXPECT_EQ(s.tacscan_mode, 0); }, {}},
-        {"L with the focus steps the page", 38,
+         [](CraftRecord& s) { EXPECT_EQ(s.tacscan_mode, 0); },
+         {}},
+        {"L with the focus steps the page",
+         38,
          [](Keys&, CraftRecord& s) {
              s.display_focus = 2;
              s.cvd_page = 3;
@@ -426,16 +484,29 @@ TEST_F(Keys, TableRows) {
              EXPECT_EQ(s.cvd_person_class, 0);
          },
          {}},
-        {"\\ not on the capital ship", 43, nullptr,
-         [](CraftRecord& s) { EXPECT_EQ(s.glass_panel, 0); }, {}},
-        {"Z at 11", 44, [](Keys&, CraftRecord& s) { s.map_zoom = 11; },
-         [](CraftRecord& s) { EXPECT_EQ(s.map_zoom, 10); }, {}},
-        {"Z at 10", 44, [](Keys&, CraftRecord& s) { s.map_zoom = 10; },
-         [](CraftRecord& s) { EXPECT_EQ(s.map_zoom, 10); }, {}},
+        {"\\ not on the capital ship",
+         43,
+         nullptr,
+         [](CraftRecord& s) { EXPECT_EQ(s.glass_panel, 0); },
+         {}},
+        {"Z at 11",
+         44,
+         [](Keys&, CraftRecord& s) { s.map_zoom = 11; },
+         [](CraftRecord& s) { EXPECT_EQ(s.map_zoom, 10); },
+         {}},
+        {"Z at 10",
+         44,
+         [](Keys&, CraftRecord& s) { s.map_zoom = 10; },
+         [](CraftRecord& s) { EXPECT_EQ(s.map_zoom, 10); },
+         {}},
         {"Shift+Z at 25", 144, nullptr, [](CraftRecord& s) { EXPECT_EQ(s.map_zoom, 26); }, {}},
-        {"Shift+Z at 26", 144, [](Keys&, CraftRecord& s) { s.map_zoom = 26; },
-         [](CraftRecord& s) { EXPECT_EQ(s.map_zoom, 26); }, {}},
-        {"X empties the tubes at the target, then forgets it", 45,
+        {"Shift+Z at 26",
+         144,
+         [](Keys&, CraftRecord& s) { s.map_zoom = 26; },
+         [](CraftRecord& s) { EXPECT_EQ(s.map_zoom, 26); },
+         {}},
+        {"X empties the tubes at the target, then forgets it",
+         45,
          [](Keys&, CraftRecord& s) {
              s.selected = &s;
              s.target = &s;
@@ -453,7 +524,8 @@ TEST_F(Keys, TableRows) {
              EXPECT_EQ(s.selected, nullptr);
          },
          {}},
-        {"X with a lock only clears the lock", 45,
+        {"X with a lock only clears the lock",
+         45,
          [](Keys&, CraftRecord& s) {
              s.selected = &s;
              s.scan_lock = 1;
@@ -464,9 +536,13 @@ TEST_F(Keys, TableRows) {
          },
          {}},
         {"C without a target", 46, nullptr, nullptr, {"OPEN A CHANNEL TO WHO?"}},
-        {"C with a target", 46, [](Keys&, CraftRecord& s) { s.selected = &s; }, nullptr,
+        {"C with a target",
+         46,
+         [](Keys&, CraftRecord& s) { s.selected = &s; },
+         nullptr,
          {"NO RESPONSE"}},
-        {"V on", 47,
+        {"V on",
+         47,
          [](Keys&, CraftRecord& s) {
              s.velocity = {1, 2, 3};
              s.bay_value1091 = s.bay_value1095 = 9;
@@ -480,15 +556,21 @@ TEST_F(Keys, TableRows) {
              EXPECT_EQ(s.alt_control_mode, 0);
          },
          {}},
-        {", on the TACSCAN", 51, nullptr,
-         [](CraftRecord&) { EXPECT_EQ(target_calls, std::vector<std::string>{"select 1"}); }, {}},
-        {", on the NID Waypoints page steps below 0", 51,
+        {", on the TACSCAN",
+         51,
+         nullptr,
+         [](CraftRecord&) { EXPECT_EQ(target_calls, std::vector<std::string>{"select 1"}); },
+         {}},
+        {", on the NID Waypoints page steps below 0",
+         51,
          [](Keys&, CraftRecord& s) {
              s.display_focus = 1;
              s.nid_page = 1;
          },
-         [](CraftRecord& s) { EXPECT_EQ(s.nid_item, -1); }, {}},
-        {". on the CVD target page", 52,
+         [](CraftRecord& s) { EXPECT_EQ(s.nid_item, -1); },
+         {}},
+        {". on the CVD target page",
+         52,
          [](Keys&, CraftRecord& s) {
              s.display_focus = 2;
              s.cvd_page = 1;
@@ -498,15 +580,21 @@ TEST_F(Keys, TableRows) {
              EXPECT_EQ(s.cvd_item, 0);
          },
          {}},
-        {"Scroll Lock", 70, [](Keys&, CraftRecord& s) { s.lift = 1; },
+        {"Scroll Lock",
+         70,
+         [](Keys&, CraftRecord& s) { s.lift = 1; },
          [](CraftRecord& s) {
              EXPECT_EQ(s.alt_control_mode, 1);
              EXPECT_EQ(s.lift, 0);
          },
          {}},
-        {"Scroll Lock in a camera seat", 70, [](Keys&, CraftRecord& s) { s.camera_seat = 2; },
-         [](CraftRecord& s) { EXPECT_EQ(s.alt_control_mode, 0); }, {}},
-        {"keypad 5", 76,
+        {"Scroll Lock in a camera seat",
+         70,
+         [](Keys&, CraftRecord& s) { s.camera_seat = 2; },
+         [](CraftRecord& s) { EXPECT_EQ(s.alt_control_mode, 0); },
+         {}},
+        {"keypad 5",
+         76,
          [](Keys&, CraftRecord&) { camera_distance = camera_yaw = camera_pitch = 7; },
          [](CraftRecord&) {
              EXPECT_EQ(camera_distance, 2000);
@@ -514,7 +602,9 @@ TEST_F(Keys, TableRows) {
              EXPECT_EQ(camera_pitch, 0);
          },
          {}},
-        {"Shift+W", 117, [](Keys&, CraftRecord& s) { s.selected = &craft_table[2]; },
+        {"Shift+W",
+         117,
+         [](Keys&, CraftRecord& s) { s.selected = &craft_table[2]; },
          [](CraftRecord& s) {
              EXPECT_EQ(s.weapons_armed, 1);
              EXPECT_EQ(s.cvd_page, 2);
@@ -523,16 +613,29 @@ TEST_F(Keys, TableRows) {
              EXPECT_EQ(s.pods[0].slot, WEAPON_POD_NO_SLOT);
          },
          {"WEAPON SYSTEMS ACTIVATED"}},
-        {"Shift+I", 123, nullptr, [](CraftRecord& s) { EXPECT_EQ(s.face_flag, 1); },
+        {"Shift+I",
+         123,
+         nullptr,
+         [](CraftRecord& s) { EXPECT_EQ(s.face_flag, 1); },
          {"CREWPERSON SHOWN"}},
-        {"Shift+I off", 123, [](Keys&, CraftRecord& s) { s.face_flag = 1; }, nullptr,
+        {"Shift+I off",
+         123,
+         [](Keys&, CraftRecord& s) { s.face_flag = 1; },
+         nullptr,
          {"CREWPERSON HIDDEN"}},
-        {"Shift+A", 130, nullptr,
-         [](CraftRecord& s) { EXPECT_EQ(s.control_bits, CONTROL_AUTOPILOT | CONTROL_AI_FULL); }, {}},
-        {"Shift+A off keeps the autopilot", 130,
+        {"Shift+A",
+         130,
+         nullptr,
+         [](CraftRecord& s) { EXPECT_EQ(s.control_bits, CONTROL_AUTOPILOT | CONTROL_AI_FULL); },
+         {}},
+        {"Shift+A off keeps the autopilot",
+         130,
          [](Keys&, CraftRecord& s) { s.control_bits = CONTROL_AUTOPILOT | CONTROL_AI_FULL; },
-         [](CraftRecord& s) { EXPECT_EQ(s.control_bits, CONTROL_AUTOPILOT); }, {}},
-        {"Shift+F at a ship", 133, [](Keys&, CraftRecord& s) { s.selected = &craft_table[1]; },
+         [](CraftRecord& s) { EXPECT_EQ(s.control_bits, CONTROL_AUTOPILOT); },
+         {}},
+        {"Shift+F at a ship",
+         133,
+         [](Keys&, CraftRecord& s) { s.selected = &craft_table[1]; },
          [](CraftRecord& s) {
              EXPECT_EQ(s.target, &craft_table[1]);
              EXPECT_EQ(s.steer_to_target, 1);
@@ -540,11 +643,18 @@ TEST_F(Keys, TableRows) {
              EXPECT_EQ(s.manoeuvre, MANOEUVRE_PURE_PURSUE);
          },
          {}},
-        {"Shift+F without a target", 133, nullptr,
-         [](CraftRecord& s) { EXPECT_EQ(s.steer_to_target, 0); }, {}},
-        {"Shift+H wraps", 135, [](Keys&, CraftRecord& s) { s.bridge_readout = 7; },
-         [](CraftRecord& s) { EXPECT_EQ(s.bridge_readout, 0); }, {}},
-        {"Shift+X", 145,
+        {"Shift+F without a target",
+         133,
+         nullptr,
+         [](CraftRecord& s) { EXPECT_EQ(s.steer_to_target, 0); },
+         {}},
+        {"Shift+H wraps",
+         135,
+         [](Keys&, CraftRecord& s) { s.bridge_readout = 7; },
+         [](CraftRecord& s) { EXPECT_EQ(s.bridge_readout, 0); },
+         {}},
+        {"Shift+X",
+         145,
          [](Keys&, CraftRecord& s) {
              s.pods[0].slot = 3;
              s.pods[8].slot = 4;
@@ -558,68 +668,129 @@ TEST_F(Keys, TableRows) {
              EXPECT_EQ(s.cvd_page, 6);
          },
          {}},
-        {"Shift+C with the tractor held", 146,
-         [](Keys&, CraftRecord& s) { s.tractor_target = &craft_table[1]; }, nullptr,
+        {"Shift+C with the tractor held",
+         146,
+         [](Keys&, CraftRecord& s) { s.tractor_target = &craft_table[1]; },
+         nullptr,
          {"CANNOT ACTIVATE CLOAK WITH TRACTOR BEAM ENGAGED"}},
-        {"Shift+C cloaked", 146, [](Keys&, CraftRecord& s) { s.cloak_level = 30; },
-         [](CraftRecord& s) { EXPECT_EQ(s.cloak_level, -30); }, {"CLOAKING SYSTEM DEACTIVATED"}},
+        {"Shift+C cloaked",
+         146,
+         [](Keys&, CraftRecord& s) { s.cloak_level = 30; },
+         [](CraftRecord& s) { EXPECT_EQ(s.cloak_level, -30); },
+         {"CLOAKING SYSTEM DEACTIVATED"}},
         {"Shift+M", 150, nullptr, [](CraftRecord&) { EXPECT_EQ(missile_camera, 1); }, {}},
         {"Shift+Caps Lock", 158, nullptr, [](CraftRecord&) { EXPECT_EQ(fps_readout, 1); }, {}},
         {"Alt+Q", 216, nullptr, nullptr, {"GO OFF-DUTY (Y/N)?"}},
-        {"Alt+E on the bridge", 218, nullptr,
-         [](CraftRecord&) { EXPECT_EQ(state_current, SCREEN_LOGISTIX); }, {}},
-        {"Alt+E elsewhere", 218, [](Keys&, CraftRecord&) { view_kind = VIEW_EXTERNAL; },
-         [](CraftRecord&) { EXPECT_EQ(state_current, 0); }, {}},
-        {"Alt+T", 220, nullptr, [](CraftRecord&) { EXPECT_EQ(state_current, SCREEN_TACTICAL); },
+        {"Alt+E on the bridge",
+         218,
+         nullptr,
+         [](CraftRecord&) { EXPECT_EQ(state_current, SCREEN_LOGISTIX); },
+         {}},
+        {"Alt+E elsewhere",
+         218,
+         [](Keys&, CraftRecord&) { view_kind = VIEW_EXTERNAL; },
+         [](CraftRecord&) { EXPECT_EQ(state_current, 0); },
+         {}},
+        {"Alt+T",
+         220,
+         nullptr,
+         [](CraftRecord&) { EXPECT_EQ(state_current, SCREEN_TACTICAL); },
          {"ACTIVATING TACTICAL COMPUTER"}},
-        {"Alt+T evacuating", 220,
+        {"Alt+T evacuating",
+         220,
          [](Keys&, CraftRecord&) {
              self_destruct_ms = 9000;
              evacuation_automatic = 1;
          },
-         [](CraftRecord&) { EXPECT_EQ(state_current, 0); }, {"EVACUATION IS IN PROGRESS"}},
+         [](CraftRecord&) { EXPECT_EQ(state_current, 0); },
+         {"EVACUATION IS IN PROGRESS"}},
         {"Alt+J", 236, nullptr, [](CraftRecord& s) { EXPECT_EQ(s.nid_on, 1); }, {}},
         {"Alt+K", 237, nullptr, [](CraftRecord& s) { EXPECT_EQ(s.tacscan_on, 1); }, {}},
         {"Alt+L", 238, nullptr, [](CraftRecord& s) { EXPECT_EQ(s.cvd_on, 1); }, {}},
-        {"Alt+C", 246, nullptr, [](CraftRecord&) { EXPECT_EQ(state_current, SCREEN_COMMLINK); },
+        {"Alt+C",
+         246,
+         nullptr,
+         [](CraftRecord&) { EXPECT_EQ(state_current, SCREEN_COMMLINK); },
          {}},
-        {"Alt+M", 250, nullptr,
-         [](CraftRecord&) { EXPECT_EQ(state_current, SCREEN_MISSION_CONTROL); }, {}},
-        {"Alt+N with the reactor off", 249, [](Keys&, CraftRecord& s) { s.reactor_online = 0; },
+        {"Alt+M",
+         250,
+         nullptr,
+         [](CraftRecord&) { EXPECT_EQ(state_current, SCREEN_MISSION_CONTROL); },
+         {}},
+        {"Alt+N with the reactor off",
+         249,
+         [](Keys&, CraftRecord& s) { s.reactor_online = 0; },
          [](CraftRecord&) { EXPECT_EQ(state_current, 0); },
          {"INSUFFICIENT POWER FOR NAVITRON", "NAVIGATION SYSTEMS NEED 5 UNITS"}},
-        {"Alt+N", 249, [](Keys&, CraftRecord&) { gamer->power_allocation[6] = 5; },
+        {"Alt+N",
+         249,
+         [](Keys&, CraftRecord&) { gamer->power_allocation[6] = 5; },
          [](CraftRecord&) {
              EXPECT_EQ(state_current, SCREEN_NAVITRON);
              EXPECT_STREQ(screen_param_text, "EARTH");
          },
          {}},
-        {"Alt+S with the reactor off", 231, [](Keys&, CraftRecord& s) { s.reactor_online = 0; },
-         nullptr, {"TACOPS COMPUTER IS OFF-LINE"}},
-        {"Pause", 469, [](Keys&, CraftRecord&) { panel_view = 3; },
-         [](CraftRecord&) { EXPECT_EQ(panel_view, -1); }, {"PAUSED..."}},
+        {"Alt+S with the reactor off",
+         231,
+         [](Keys&, CraftRecord& s) { s.reactor_online = 0; },
+         nullptr,
+         {"TACOPS COMPUTER IS OFF-LINE"}},
+        {"Pause",
+         469,
+         [](Keys&, CraftRecord&) { panel_view = 3; },
+         [](CraftRecord&) { EXPECT_EQ(panel_view, -1); },
+         {"PAUSED..."}},
         {"Ctrl+Alt+A", 630, nullptr, nullptr, {"NO ACM SCENARIO IS ACTIVE"}},
-        {"Ctrl+Alt+A waiting", 630, [](Keys&, CraftRecord&) { acm_scenario_state = 1; }, nullptr,
+        {"Ctrl+Alt+A waiting",
+         630,
+         [](Keys&, CraftRecord&) { acm_scenario_state = 1; },
+         nullptr,
          {"YOU HAVE NOT ARRIVED AT THE THEATRE"}},
-        {"Ctrl+Alt+A resolved", 630, [](Keys&, CraftRecord&) { acm_scenario_state = 3; }, nullptr,
+        {"Ctrl+Alt+A resolved",
+         630,
+         [](Keys&, CraftRecord&) { acm_scenario_state = 3; },
+         nullptr,
          {"THE SCENARIO IS ALREADY RESOLVED"}},
-        {"Ctrl+Alt+C running", 646, [](Keys&, CraftRecord&) { acm_scenario_state = 2; }, nullptr,
+        {"Ctrl+Alt+C running",
+         646,
+         [](Keys&, CraftRecord&) { acm_scenario_state = 2; },
+         nullptr,
          {"YOU HAVE PENDING ORDERS"}},
-        {"Ctrl+Alt+H wraps", 635, [](Keys&, CraftRecord& s) { s.hud_colour = 7; },
-         [](CraftRecord& s) { EXPECT_EQ(s.hud_colour, 0); }, {}},
-        {"Shift+Alt+P", 325, [](Keys&, CraftRecord&) { perspective_on = 1; },
-         [](CraftRecord&) { EXPECT_EQ(perspective_on, 0); }, {"PERSPECTIVE MAPPING OFF"}},
-        {"Shift+Alt+S needs the log", 331, nullptr,
-         [](CraftRecord&) { EXPECT_EQ(game_paused, 0); }, {}},
-        {"Shift+Alt+S", 331, [](Keys&, CraftRecord&) { debug_log(); },
-         [](CraftRecord&) { EXPECT_EQ(game_paused, 1); }, {}},
-        {"Ctrl+E asks how to evacuate", 418, nullptr,
+        {"Ctrl+Alt+H wraps",
+         635,
+         [](Keys&, CraftRecord& s) { s.hud_colour = 7; },
+         [](CraftRecord& s) { EXPECT_EQ(s.hud_colour, 0); },
+         {}},
+        {"Shift+Alt+P",
+         325,
+         [](Keys&, CraftRecord&) { perspective_on = 1; },
+         [](CraftRecord&) { EXPECT_EQ(perspective_on, 0); },
+         {"PERSPECTIVE MAPPING OFF"}},
+        {"Shift+Alt+S needs the log",
+         331,
+         nullptr,
+         [](CraftRecord&) { EXPECT_EQ(game_paused, 0); },
+         {}},
+        {"Shift+Alt+S",
+         331,
+         [](Keys&, CraftRecord&) { debug_log(); },
+         [](CraftRecord&) { EXPECT_EQ(game_paused, 1); },
+         {}},
+        {"Ctrl+E asks how to evacuate",
+         418,
+         nullptr,
          [](CraftRecord&) { EXPECT_EQ(self_destruct_ms, 0); },
          {"AUTO OR MANUAL EVACUATION (A/M)?"}},
-        {"Ctrl+E cancels above 5000 ms", 418, [](Keys&, CraftRecord&) { self_destruct_ms = 6000; },
-         [](CraftRecord&) { EXPECT_EQ(self_destruct_ms, 0); }, {}},
-        {"Ctrl+E too late", 418, [](Keys&, CraftRecord&) { self_destruct_ms = 5000; },
-         [](CraftRecord&) { EXPECT_EQ(self_destruct_ms, 5000); }, {}},
+        {"Ctrl+E cancels above 5000 ms",
+         418,
+         [](Keys&, CraftRecord&) { self_destruct_ms = 6000; },
+         [](CraftRecord&) { EXPECT_EQ(self_destruct_ms, 0); },
+         {}},
+        {"Ctrl+E too late",
+         418,
+         [](Keys&, CraftRecord&) { self_destruct_ms = 5000; },
+         [](CraftRecord&) { EXPECT_EQ(self_destruct_ms, 5000); },
+         {}},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
@@ -686,7 +857,8 @@ class Photo : public Keys {
 };
 
 TEST_F(Photo, TheFirstFreeNameGetsTheShownFrame) {
-    for (int i = 0; i < 5; ++i) std::ofstream(pics / ("PHOTO00" + std::to_string(i) + ".PCX")) << "x";
+    for (int i = 0; i < 5; ++i)
+        std::ofstream(pics / ("PHOTO00" + std::to_string(i) + ".PCX")) << "x";
     keys({134, 13, 135});
     EXPECT_TRUE(queued().empty());  // the queue is emptied
     std::vector<uint8_t> file;
@@ -700,7 +872,8 @@ TEST_F(Photo, TheFirstFreeNameGetsTheShownFrame) {
     ASSERT_EQ(gk_pcx_decode(file.data(), file.size()), GK_PCX_OK);
     for (int y = 0; y < screen_height; ++y)
         for (int x = 0; x < screen_width; ++x)
-            ASSERT_EQ(plat_video_memory()[y * plat_video_width() + x], shown[y * plat_video_width() + x])
+            ASSERT_EQ(plat_video_memory()[y * plat_video_width() + x],
+                      shown[y * plat_video_width() + x])
                 << x << "," << y;
     uint8_t dac[768];
     gk_dac_read(0, 256, dac);

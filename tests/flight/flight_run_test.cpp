@@ -36,7 +36,7 @@ enum StepField {
     S_CAMERA_YAW = 27,
     S_CAMERA_DISTANCE = 29,
     S_QUEUES = 34,
-    S_FIELDS = 48,
+    S_FIELDS = 105,
 };
 // Fields of a frame line.
 enum FrameField { F_NUMBER = 0, F_N = 1, F_TICKS = 2, F_STATE = 3, F_CHECKSUM = 4, F_FIELDS = 5 };
@@ -95,14 +95,18 @@ TEST_F(FlightRun, TestFlightFollowsTheScript) {
     ASSERT_LT(freed, 20u) << "A is pressed at 1 s";
     for (size_t i = freed; i < t.steps.size(); ++i) ASSERT_EQ(t.steps[i][S_CONTROL_BITS], 0);
 
-    // The throttle climbs by one a frame while keypad + is held (3 s), then
-    // the demanded speed follows it and the ship picks up speed.
+    // The throttle climbs by one a frame while keypad + is held (3 s), and
+    // once more on the step whose keys serve the press (code 78); then the
+    // demanded speed follows it and the ship picks up speed.
     std::vector<long long> throttle_rises;
+    int key_steps = 0;
     for (size_t i = 1; i < t.steps.size(); ++i) {
         const long long d = t.steps[i][S_THROTTLE] - t.steps[i - 1][S_THROTTLE];
-        EXPECT_TRUE(d == 0 || d == 1) << "step " << i + 1;
+        EXPECT_TRUE(d == 0 || d == 1 || d == 2) << "step " << i + 1;
+        key_steps += d == 2;
         if (d) throttle_rises.push_back(long(i));
     }
+    EXPECT_EQ(key_steps, 1);
     ASSERT_GE(throttle_rises.size(), 29u);
     ASSERT_LE(throttle_rises.size(), 31u);
     for (size_t k = 1; k < throttle_rises.size(); ++k)

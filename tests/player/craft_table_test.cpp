@@ -135,6 +135,7 @@ TEST(CraftTable, SetUpGivesKindsIndicesAndPods) {
         EXPECT_EQ(r.is_spare, i == 13);
         EXPECT_EQ(r.pods == nullptr, i >= 5 && i <= 8);
         EXPECT_EQ(r.nid_on, i ? 1 : 0);
+        EXPECT_EQ(r.tacscan_on, i ? 1 : 0);
         EXPECT_EQ(r.cvd_on, i ? 1 : 0);
     }
     // A second set-up replaces the blocks (nothing leaks under ASan).
@@ -162,7 +163,23 @@ TEST(CraftTable, SetUpGivesKindsIndicesAndPods) {
     EXPECT_EQ(ic.is_interceptor, 1);
     EXPECT_EQ(ic.craft_index, 2);
     EXPECT_EQ(ic.hull, 42);
+    // A new record's display state: displays hidden, pages and focus 0,
+    // the filter's start value, zoom 25, HUD colour 3.
     EXPECT_EQ(ic.nid_on, 0);  // the reset clears the mode bytes the set-up gave
+    EXPECT_EQ(ic.tacscan_on, 0);
+    EXPECT_EQ(ic.cvd_on, 0);
+    EXPECT_EQ(ic.cvd_page, 0);
+    EXPECT_EQ(ic.nid_page, 0);
+    EXPECT_EQ(ic.display_focus, 0);
+    EXPECT_EQ(ic.tacscan_mode, 0);
+    EXPECT_EQ(ic.scan_lock, 0);
+    EXPECT_EQ(ic.target_filter, 0x63F9);
+    EXPECT_EQ(ic.map_zoom, 25);
+    EXPECT_EQ(ic.hud_colour, 3);
+    EXPECT_EQ(ic.bridge_readout, 3);
+    EXPECT_EQ(ic.weapon_name_flag, 1);
+    EXPECT_EQ(ic.gun_power, 5);
+    EXPECT_EQ(ic.pta_power, 5);
     EXPECT_NE(ic.pods, nullptr);
     craft_table_free_pods();
     for (const CraftRecord& r : craft_table) EXPECT_EQ(r.pods, nullptr);

@@ -54,8 +54,8 @@ TEST_F(ShipPower, ReactorOutputs) {
         EXPECT_EQ(power_available(p), c.nuclear + c.solar - power_usage_total(p));
     }
     EXPECT_EQ(power_minimum_required(), 18 * 3 + 10);
-    EXPECT_EQ(power_maximum_required(), 18 * 9 + 20);
-    EXPECT_EQ(power_usage_total(p), 17 * 9);  // a new game leaves 13 and 18 off
+    EXPECT_EQ(power_maximum_required(), 18 * 5 + 20);
+    EXPECT_EQ(power_usage_total(p), 17 * 5);  // a new game leaves 13 and 18 off
 }
 
 TEST_F(ShipPower, AdjustSwitchesOnAtTheMinimumAndOffBelowIt) {
@@ -64,7 +64,7 @@ TEST_F(ShipPower, AdjustSwitchesOnAtTheMinimumAndOffBelowIt) {
         int16_t before;
         int delta;
         int16_t after;
-    } cases[] = {{13, 0, 1, 3},  {13, 3, -1, 0}, {13, 5, -2, 3},   {13, 5, 20, 9},
+    } cases[] = {{13, 0, 1, 3},  {13, 3, -1, 0}, {13, 5, -2, 3},   {13, 5, 20, 5},
                  {13, 9, -9, 0}, {18, 0, 1, 10}, {18, 10, 15, 20}, {18, 12, -3, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.consumer << " " << c.before << " " << c.delta);
@@ -129,7 +129,8 @@ TEST_F(ShipPower, ADeadMedicalOfficerIsClonedOnItsOwn) {
 
 TEST_F(ShipPower, WithoutPowerTheCloneIsSuspended) {
     CrewMember* mo = p->roster[PLACE_MEDICAL_OFFICER];
-    p->solar_reactor_rating = 0;  // output 100, usage 153
+    p->solar_reactor_rating = 0;
+    p->nuclear_reactor_rating = 50;  // output 50, usage 85
     crew_kill(mo);
     cloning_update(p);
     EXPECT_EQ(mo->flags, CREW_DEAD | CREW_SUSPENDED);

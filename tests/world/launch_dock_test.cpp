@@ -204,8 +204,10 @@ TEST_F(LaunchDock, GrantTakesTheInterceptorAboard) {
     EXPECT_EQ(ship.cloak_level, -63);  // the cloak is off
     // The bay opened for it, and closed again when command came back.
     EXPECT_EQ(ship.group, &normal_group);
-    EXPECT_EQ(voices(), std::vector<std::string>{"SBV14.WAV"});
-    EXPECT_EQ(said().front(), "INTERCEPTOR 1 CLEARANCE GRANTED");
+    // The shields come down with it.
+    EXPECT_EQ(voices(), (std::vector<std::string>{"SBV14.WAV", "SBV15.WAV", "SBV29.WAV"}));
+    EXPECT_EQ(said().front(), "CLOAKING SYSTEM DEACTIVATED");
+    EXPECT_EQ(said()[1], "INTERCEPTOR 1 CLEARANCE GRANTED");
     EXPECT_EQ(ic.active, 0);
     EXPECT_FALSE(in_list(space, &ic));
     EXPECT_EQ(commanded_craft, &ship);

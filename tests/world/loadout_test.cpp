@@ -151,7 +151,7 @@ TEST_F(Loadout, PowerQueries) {
     EXPECT_EQ(gamer->power_allocation[3], 4);
     free_power(5);
     EXPECT_EQ(craft_power_available(&ship, 3, 9), 1);  // needs 5
-    EXPECT_EQ(gamer->power_allocation[3], 9);
+    EXPECT_EQ(gamer->power_allocation[3], 5);         // held to the consumer's maximum
     EXPECT_EQ(craft_power_available(&ship, 19, 1), 0);  // no such consumer
     EXPECT_EQ(craft_power_available(&ship, -1, 1), 0);
 }

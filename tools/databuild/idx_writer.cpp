@@ -335,8 +335,9 @@ std::vector<uint8_t> idx_power() {
     for (int c = 0; c < POWER_RECORDS; ++c) {
         PowerRecord p{};
         idx_put_text(p.name, power_names[c]);
-        // Defaults add up to less than both reactors give.
-        p.default_setting = c == 18 ? 20 : 9;
+        // Defaults add up to less than one reactor gives (85 of 100), so a
+        // new game's ship is not overloaded before its solar input comes.
+        p.default_setting = c == 18 ? 20 : 5;
         p.required = c == 18 ? 10 : 3;
         put_record(b, c, power_record_layout, p);
     }

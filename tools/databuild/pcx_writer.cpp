@@ -8,7 +8,8 @@ namespace databuild {
 
 std::vector<uint8_t> pcx_build_8bit(int width, int height, const std::vector<uint8_t>& pixels,
                                     const std::vector<uint8_t>& palette, int x_min, int y_min) {
-    return pcx_encode_8bit(width, height, pixels.data(), palette.data(), palette.size(), x_min, y_min);
+    return pcx_encode_8bit(width, height, pixels.data(), palette.data(), palette.size(), x_min,
+                           y_min);
 }
 
 std::vector<uint8_t> pcx_build_16colour(int width, int height, const std::vector<uint8_t>& pixels,
