@@ -79,6 +79,15 @@ std::vector<Named> sample_sounds() {
     out.push_back({"BAT22.WAV", wav_tone(1200.0, 1200.0, 0.1, 60)});
     out.push_back({"BAT29.WAV", wav_tone(800.0, 200.0, 0.4, 80)});
     out.push_back({"BAT30.WAV", wav_noise(0.8, 30, 0.95, 0.2)});
+    // The bridge commands: engines (the capital ship's and a craft's) on
+    // and off, the crewperson chime, the reactor on and off.
+    out.push_back({"BAT4.WAV", wav_tone(200.0, 500.0, 0.4, 80)});
+    out.push_back({"BAT5.WAV", wav_tone(500.0, 200.0, 0.4, 80)});
+    out.push_back({"BAT16.WAV", wav_tone(120.0, 360.0, 0.6, 90)});
+    out.push_back({"BAT17.WAV", wav_tone(360.0, 120.0, 0.6, 90)});
+    out.push_back({"BAT23.WAV", wav_tone(1000.0, 1500.0, 0.15, 60)});
+    out.push_back({"BAT25.WAV", wav_noise(0.8, 25, 0.9, 0.4)});
+    out.push_back({"BAT26.WAV", wav_noise(0.8, 26, 0.6, 0.0)});
     // The ship loops.
     out.push_back({"SBENGINE.WAV", engine_hum(11025)});
     out.push_back({"I-SPACE.WAV", wav_noise(1.0, 21, 0.97, 1.0)});
@@ -88,13 +97,64 @@ std::vector<Named> sample_sounds() {
     for (uint32_t i = 0; i < 4; ++i) out.push_back({chatter_names[i], chatter(100 + i, 11025)});
     // Some of the ship's voice messages, each a two-note chime of its own.
     const char* voices[] = {
-        "SBV2.WAV",     "SBV3.WAV",     "SBV4.WAV",     "SBV5.WAV",     "SBV6.WAV",
-        "SBV7.WAV",     "SBV10A.WAV",   "SBV10B.WAV",   "SBV10C.WAV",   "SBV11.WAV",
-        "SBV13.WAV",    "SBV14.WAV",    "SBV15.WAV",    "SBV17.WAV",    "SBV18.WAV",
-        "SBV20.WAV",    "SBV21.WAV",    "SBV24.WAV",    "SBV26.WAV",    "SBV28.WAV",
-        "SBV30.WAV",    "SBV31.WAV",    "SBV82ANO.WAV", "SBV82BNO.WAV", "SBV82CNO.WAV",
-        "SBV82JNO.WAV", "SBV82KNO.WAV", "SBV82LNO.WAV", "SBV83CCM.WAV", "SBV85STO.WAV",
-        "SBV85TTO.WAV", "SBV85UTO.WAV", "SBV85VTO.WAV", "SBV88DTO.WAV",
+        "SBV2.WAV",
+        "SBV3.WAV",
+        "SBV4.WAV",
+        "SBV5.WAV",
+        "SBV6.WAV",
+        "SBV7.WAV",
+        "SBV10A.WAV",
+        "SBV10B.WAV",
+        "SBV10C.WAV",
+        "SBV11.WAV",
+        "SBV13.WAV",
+        "SBV14.WAV",
+        "SBV15.WAV",
+        "SBV17.WAV",
+        "SBV18.WAV",
+        "SBV20.WAV",
+        "SBV21.WAV",
+        "SBV24.WAV",
+        "SBV26.WAV",
+        "SBV28.WAV",
+        "SBV30.WAV",
+        "SBV31.WAV",
+        "SBV82ANO.WAV",
+        "SBV82BNO.WAV",
+        "SBV82CNO.WAV",
+        "SBV82JNO.WAV",
+        "SBV82KNO.WAV",
+        "SBV82LNO.WAV",
+        "SBV83CCM.WAV",
+        "SBV85STO.WAV",
+        "SBV85TTO.WAV",
+        "SBV85UTO.WAV",
+        "SBV85VTO.WAV",
+        "SBV88DTO.WAV",
+        // The bridge commands' reports.
+        "SBV29.WAV",
+        "SBV81AFO.WAV",
+        "SBV81BFO.WAV",
+        "SBV81DFO.WAV",
+        "SBV81GFO.WAV",
+        "SBV81HFO.WAV",
+        "SBV81IFO.WAV",
+        "SBV82ENO.WAV",
+        "SBV86STO.WAV",
+        "SBV86VTO.WAV",
+        "SBV86WTO.WAV",
+        "SBV87CTO.WAV",
+        "SBV87DTO.WAV",
+        "SBV87FTO.WAV",
+        "SBV87GTO.WAV",
+        "SBV87HTO.WAV",
+        "SBV87MTO.WAV",
+        "SBV87PTO.WAV",
+        "SBV88BTO.WAV",
+        "SBV88CTO.WAV",
+        "SBV88HTO.WAV",
+        "SBV88ITO.WAV",
+        "SBV97CCE.WAV",
     };
     for (size_t i = 0; i < sizeof voices / sizeof voices[0]; ++i) {
         const double low = 330.0 + 15.0 * static_cast<double>(i);
