@@ -82,7 +82,7 @@ bool same_ignoring_case(const char* a, const char* b) {
 }
 
 // The weapon item list; position 0 holds 0 and the last the end mark.
-constexpr int16_t weapon_items[49] = {
+constexpr int16_t weapon_items[WEAPON_LIST_LENGTH + 1] = {
     0,   257, 258, 259, 262, 260, 261, 277, 271, 272, 275, 276, 270, 274, 273, 269, 268,
     266, 267, 264, 263, 265, 280, 282, 278, 279, 281, 0,   0,   0,   0,   0,   0,   0,
     0,   0,   0,   0,   0,   283, 284, 285, 0,   0,   0,   196, 197, 198, -1};
@@ -305,6 +305,11 @@ int32_t weapon_slot_of_class(int32_t kind) {
     for (int32_t i = 0; weapon_items[i] != -1; ++i)
         if (weapon_items[i] == kind) return weapon_type_base + i;
     return 0;
+}
+
+int32_t weapon_list_kind(int32_t position) {
+    if (position < 0 || position >= WEAPON_LIST_LENGTH) return -1;
+    return weapon_items[position];
 }
 
 const char* weapon_kind_name(int32_t kind) {

@@ -90,6 +90,10 @@ constexpr int32_t IDENTIFICATION_FULL = 0x7FFFFF;
 // The objects.dat type an item kind launches: weapon_type_base + its
 // position in the weapon item list; 0 for a kind not in the list (and 0).
 int32_t weapon_slot_of_class(int32_t kind);
+// The item kind at a position of that list (0 where it holds none), -1 past
+// its end; WEAPON_LIST_LENGTH positions before the end mark.
+constexpr int32_t WEAPON_LIST_LENGTH = 48;
+int32_t weapon_list_kind(int32_t position);
 // "PRB LONG RANGE", "PRB MEDIUM RANGE", "PRB SHORT RANGE" (196..198), a
 // weapon code's WEAPONS.IDX name (257..285), else "NONE".
 const char* weapon_kind_name(int32_t kind);

@@ -10,52 +10,27 @@
 #include <string>
 #include <vector>
 
+#include "core/keyboard.h"
 #include "core/random.h"
 #include "flight/contacts.h"
-#include "flight/weapon_groups_least.h"
+#include "platform/platform.h"
+#include "platform/testsupport.h"
+#include "player/carried_craft.h"
 #include "player/craft_ops.h"
 #include "player/crew_member.h"
 #include "player/player_stock.h"
-#include "tests/gfx2d/draw_fixture.h"
-#include "tests/world/craft_world.h"
+#include "tests/flight/bridge_world.h"
+#include "tools/databuild/world_writer.h"
 #include "world/anomalies.h"
 #include "world/events.h"
 #include "world/loadout.h"
 #include "world/object_names.h"
+#include "world/objtypes.h"
+#include "world/weapons.h"
 
 namespace {
 
-class Bridge : public CraftWorld {
-   protected:
-    void SetUp() override {
-        CraftWorld::SetUp();
-        draw_setup(0);
-        CraftRecord& s = ship_at(space);
-        s.reactor_online = 1;
-        s.fuel = 1000000;
-        p->power_allocation[5] = 2;  // communications: prompts can be seen
-        crew_message_flush();
-        crew_messages_posted.clear();
-        weapon_group_calls.clear();
-        target_calls.clear();
-    }
-    void TearDown() override {
-        crew_message_flush();
-        pending_prompt = 0;
-        flight_exit = 0;
-        self_destruct_ms = 0;
-        CraftWorld::TearDown();
-    }
-    CraftRecord& ship() { return craft_table[CRAFT_CAPITAL_SHIP]; }
-    void prompt(int32_t kind) {
-        crew_message_post(0, "Q?", nullptr, nullptr, 0, 15, kind);
-        state_current = SCREEN_FLIGHT;
-        for (int i = 0; i < 8 && pending_prompt != kind; ++i) message_line_draw(0, 319, 190, 199);
-        state_current = 0;
-        ASSERT_EQ(pending_prompt, kind);
-        crew_messages_posted.clear();
-    }
-};
+using Bridge = BridgeWorld;
 
 TEST_F(Bridge, ShieldCommands) {
     struct Case {
@@ -267,21 +242,114 @@ TEST_F(Bridge, HardpointLaunches) {
     s.anomaly = nullptr;
 }
 
+// A launch puts the new object right behind its launcher in the list.
+WorldObject* launched_by(WorldObject* launcher) {
+    return launcher->next;
+}
+
+TEST_F(Bridge, TheHardpointLaunchesMissilesAndMines) {
+    CraftRecord& s = ship();
+    DynObject* target = object(space, 1, {50000, 0, 0});
+    s.selected = target;
+    p->power_allocation[7] = 5;
+    for (int32_t lock : {2, 1}) {
+        SCOPED_TRACE(lock);
+        s.pods[0].slot = 0;  // weapon mount 0, with the sample missile
+        s.pods[0].state = uint8_t(lock);
+        p->weapon_mounts[0] = 275;
+        crew_messages_posted.clear();
+        weapon_group_calls.clear();
+        const int32_t launched = missiles_launched;
+        weapon_launch(4, 0);
+        DynObject* m = as_dynamic(launched_by(&s));
+        ASSERT_NE(m, target);
+        ASSERT_NE(m, nullptr);
+        EXPECT_EQ(m->type_index, weapon_slot_of_class(275));
+        EXPECT_EQ(m->type->weapon_kind, 3);                  // a missile
+        EXPECT_EQ(m->target, lock == 2 ? target : nullptr);  // guided only when locked
+        EXPECT_EQ(missiles_launched, launched + 1);
+        EXPECT_EQ(said().front(), "MISSILE LAUNCHED");
+        EXPECT_EQ(weapon_group_calls, std::vector<std::string>{"reload 275"});
+    }
+    // A mine from launcher slot 20.
+    s.pods[0].slot = 20;
+    p->missile_launchers[0] = 261;
+    crew_messages_posted.clear();
+    weapon_launch(8, 0);
+    EXPECT_EQ(as_dynamic(launched_by(&s))->type_index, weapon_slot_of_class(261));
+    EXPECT_EQ(said().front(), "Mine Launched");
+}
+
+TEST_F(Bridge, ALaunchThatMakesNothingKeepsTheWeapon) {
+    // The sample interceptor has no launch tube.
+    CraftRecord& ic = fly(1, space, {9000, 0, 0});
+    commanded_craft = &ic;
+    ic.drive_running = 1;
+    ic.selected = object(space, 1, {50000, 0, 0});
+    ic.pods[0].slot = 0;
+    ic.pods[0].state = 2;
+    p->interceptors[0].weapons[0] = 257;
+    WorldObject* before = launched_by(&ic);
+    weapon_launch(4, 0);
+    EXPECT_EQ(launched_by(&ic), before);
+    EXPECT_EQ(p->interceptors[0].weapons[0], 257);
+    EXPECT_EQ(ic.pods[0].slot, 0);
+    EXPECT_TRUE(said().empty());
+}
+
+TEST_F(Bridge, TheGunsTakeTheirEnergy) {
+    CraftRecord& s = ship();
+    s.selected = object(space, 1, {50000, 0, 0});
+    p->power_allocation[7] = 5;
+    s.gun_power = 4;
+    s.second_reserve = 20000;
+    s.gun_charge = 0;
+    const int32_t launched = missiles_launched;
+    weapon_launch(1, 0);
+    // One shot from each of the type's two guns, 3000 a level.
+    EXPECT_EQ(missiles_launched, launched + 2);
+    EXPECT_EQ(s.second_reserve, 20000 - 12000);
+    // Not enough left: nothing.
+    s.gun_charge = 0;
+    weapon_launch(1, 0);
+    EXPECT_EQ(missiles_launched, launched + 2);
+    // With item 340 the energy is not taken.
+    s.second_reserve = 20000;
+    s.gun_charge = 0;
+    player_add_items(p, 340, 1);
+    weapon_launch(1, 0);
+    EXPECT_EQ(missiles_launched, launched + 4);
+    EXPECT_EQ(s.second_reserve, 20000);
+}
+
 TEST_F(Bridge, LockedTubesFireAndTheEmptyStoresAreReportedOnce) {
     CraftRecord& s = ship();
     s.weapons_armed = 1;
     p->power_allocation[7] = 5;
     for (int16_t& m : p->weapon_mounts) m = ITEM_NONE;
+    // A locked tube with an assigned object fires at it and is emptied.
+    DynObject* target = object(space, 1, {50000, 0, 0});
+    p->weapon_mounts[3] = 275;
+    s.pods[2].slot = 3;
+    s.pods[2].state = 2;
+    s.pods[2].object = target;
+    s.pods[3].slot = 3;  // not locked: stays
+    s.pods[3].state = 1;
+    s.pods[3].object = target;
     pod_launch_update();
+    EXPECT_EQ(as_dynamic(launched_by(&s))->target, target);
+    EXPECT_EQ(s.pods[2].slot, WEAPON_POD_NO_SLOT);
+    EXPECT_EQ(s.pods[2].object, nullptr);
+    EXPECT_EQ(s.pods[3].slot, 3);
     pod_launch_update();
-    EXPECT_EQ(said(), std::vector<std::string>{"MISSILE PODS ARE EMPTY"});
+    EXPECT_EQ(said(), (std::vector<std::string>{"MISSILE LAUNCHED", "MISSILE PODS ARE EMPTY"}));
     EXPECT_EQ(voices(), std::vector<std::string>{"SBV28.WAV"});
     // A loaded slot clears the report; emptied again, it comes once more.
     p->weapon_mounts[1] = 257;
     pod_launch_update();
     p->weapon_mounts[1] = ITEM_NONE;
     pod_launch_update();
-    EXPECT_EQ(said().size(), 2u);
+    EXPECT_EQ(said().size(), 3u);
 }
 
 TEST_F(Bridge, Prompts) {
@@ -307,11 +375,37 @@ TEST_F(Bridge, Prompts) {
     EXPECT_EQ(pending_prompt, 0);
     crew_message_flush();
 
+    // Kind 6: N lets the tractor beam go before the station is entered.
+    DynObject* held = object(space, 1, {5000, 0, 0});
+    ship().tractor_target = held;
+    prompt(6);
+    prompt_answer(49);
+    EXPECT_EQ(pending_prompt, 0);
+    EXPECT_EQ(ship().tractor_target, nullptr);
+    crew_message_flush();
+
     // A prompt still opening takes no answer.
     crew_message_post(0, "Q?", nullptr, nullptr, 0, 15, 1);
     pending_prompt = 1;
     prompt_answer(21);
     EXPECT_EQ(flight_exit, 0);
+}
+
+// The pause: the keys waiting are dropped, then the game stands still until
+// one more key comes through the handler.
+TEST_F(Bridge, ThePauseWaitsForTheNextKey) {
+    prompt(2);
+    keyboard_open();
+    key_queue_push(30);
+    key_queue_push(31);
+    ASSERT_TRUE(plat_script_load_text("500 key SPACE\n100000 end\n"));
+    prompt_answer(57);
+    EXPECT_EQ(pending_prompt, 0);
+    EXPECT_EQ(crew_queue_shown(0)->ms, -1);
+    EXPECT_EQ(key_queue_pop(), 0);  // both dropped, and the resuming key too
+    EXPECT_EQ(craft_table[CRAFT_CAPITAL_SHIP].control_bits, 0);
+    keyboard_close();
+    plat_reset_for_tests();
 }
 
 TEST_F(Bridge, TowFee) {
@@ -400,6 +494,21 @@ TEST_F(Bridge, PilotCasualties) {
     crew_messages_posted.clear();
     pilot_casualty_check();
     EXPECT_EQ(said().back(), "PILOTS OF IC1 ARE DEAD");
+}
+
+// Every weapon a new game mounts, on the ship and in any interceptor
+// loadout, launches a weapon type of the sample set.
+TEST_F(Bridge, EveryMountedWeaponHasAType) {
+    std::vector<int32_t> kinds(p->weapon_mounts, p->weapon_mounts + 20);
+    for (const auto& loadout : interceptor_loadouts)
+        kinds.insert(kinds.end(), loadout, loadout + 10);
+    for (int32_t kind : kinds) {
+        if (kind == ITEM_NONE) continue;
+        const int32_t type = weapon_slot_of_class(kind);
+        ASSERT_GE(type, databuild::SAMPLE_WEAPON_FIRST) << kind;
+        ASSERT_LT(type, object_type_count) << kind;
+        EXPECT_EQ(std::string(type_names[type].model_name), "W" + std::to_string(kind) + ".3DC");
+    }
 }
 
 TEST_F(Bridge, AMovingObjectStandsForNoStaticInstance) {

@@ -25,8 +25,7 @@
 #include "platform/gkit.h"
 #include "platform/video.h"
 #include "player/crew_member.h"
-#include "tests/gfx2d/draw_fixture.h"
-#include "tests/world/craft_world.h"
+#include "tests/flight/bridge_world.h"
 #include "world/anomalies.h"
 #include "world/manoeuvre.h"
 #include "world/missions.h"
@@ -35,22 +34,13 @@
 
 namespace {
 
-class Keys : public CraftWorld {
+class Keys : public BridgeWorld {
    protected:
     void SetUp() override {
-        CraftWorld::SetUp();
-        draw_setup(0);
-        CraftRecord& s = ship_at(space);
-        s.reactor_online = 1;
-        s.fuel = 1000000;
-        s.shield_max = 1000;
-        p->power_allocation[5] = 2;  // communications: the prompts can be seen
+        BridgeWorld::SetUp();
+        ship().shield_max = 1000;
         key_queue_reset();
         menu_calls.clear();
-        target_calls.clear();
-        weapon_group_calls.clear();
-        crew_message_flush();
-        crew_messages_posted.clear();
         view_kind = VIEW_BRIDGE;
         time_compression = 0;
         game_paused = 0;
@@ -63,16 +53,12 @@ class Keys : public CraftWorld {
         key_queue_reset();
         if (log_file) std::fclose(log_file);
         log_file = nullptr;
-        crew_message_flush();
-        pending_prompt = 0;
-        flight_exit = 0;
         time_compression = 0;
         game_paused = 0;
         missile_camera = 0;
         launch_request = 0;
         fps_readout = 0;
-        self_destruct_ms = 0;
-        CraftWorld::TearDown();
+        BridgeWorld::TearDown();
     }
     static void key_queue_reset() {
         while (key_queue_pop() != 0) {
@@ -84,15 +70,6 @@ class Keys : public CraftWorld {
         flight_keys();
     }
     static void debug_log() { log_file = std::tmpfile(); }
-    CraftRecord& ship() { return craft_table[CRAFT_CAPITAL_SHIP]; }
-    // Posts a prompt and lets the message line open it.
-    void prompt(int32_t kind, const char* text = "Q?") {
-        crew_message_post(0, text, nullptr, nullptr, 0, 15, kind);
-        state_current = SCREEN_FLIGHT;
-        for (int i = 0; i < 8 && pending_prompt != kind; ++i) message_line_draw(0, 319, 190, 199);
-        state_current = 0;
-        ASSERT_EQ(pending_prompt, kind);
-    }
     static std::vector<int32_t> queued() {
         std::vector<int32_t> out;
         for (int32_t c; (c = key_queue_pop()) != 0;) out.push_back(c);

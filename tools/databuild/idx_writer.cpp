@@ -397,6 +397,10 @@ std::vector<uint8_t> idx_items() {
     return b;
 }
 
+std::string sample_weapon_name(int32_t kind) {
+    return kind >= 257 && kind < 257 + 29 ? weapon_names[kind - 257] : "";
+}
+
 std::vector<uint8_t> idx_weapons() {
     std::vector<uint8_t> b(WEAPONS_RECORDS * WEAPONS_RECORD_SIZE, 0);
     for (int w = 0; w < WEAPONS_RECORDS; ++w) {

@@ -21,6 +21,8 @@ std::vector<uint8_t> idx_systems();
 std::vector<uint8_t> idx_power();
 std::vector<uint8_t> idx_items();
 std::vector<uint8_t> idx_weapons();
+// The sample WEAPONS.IDX name of weapon code 257..285; "" for other codes.
+std::string sample_weapon_name(int32_t kind);
 std::vector<uint8_t> idx_planets();
 std::vector<uint8_t> idx_stars();
 std::vector<uint8_t> idx_navdata();

@@ -1,13 +1,16 @@
 #include "tools/databuild/world_writer.h"
 
 #include <map>
+#include <string>
 #include <utility>
 
 #include "core/record_image.h"
 #include "tools/databuild/byte_out.h"
+#include "tools/databuild/idx_writer.h"
 #include "tools/databuild/model3d_writer.h"
 #include "tools/databuild/model_writer.h"
 #include "tools/databuild/sample.h"
+#include "world/object_names.h"
 #include "world/region.h"
 #include "world/world_object.h"
 
@@ -335,6 +338,31 @@ std::vector<TypeSpec> sample_types() {
     t[SAMPLE_POD] = type("ESCPOD.3DC", "ESCAPE POD", 16, 12, 20000);
     t[SAMPLE_BLAST] = type("BLAST.3DC", "BLAST", 17, 3, 0);
     t[SAMPLE_BLAST].record.lifetime = 500;
+    // The weapon types, by the family of the weapon's name: a missile for
+    // MSL, SEK, NUK and CRU, a torpedo (a slower missile) for TOR, a mine
+    // for EMP, else a laser bolt. The three kinds a new game mounts on the
+    // capital ship are its laser (277), missile (275) and torpedo (279).
+    for (int i = 0; i < SAMPLE_WEAPON_COUNT; ++i) {
+        const int32_t kind = weapon_list_kind(i + 1);
+        std::string family = sample_weapon_name(kind).substr(0, 3);
+        if (kind == 277) family = "LSR";
+        if (kind == 275) family = "MSL";
+        if (kind == 279) family = "TOR";
+        TypeSpec& w = t[SAMPLE_WEAPON_FIRST + i];
+        if (family == "MSL" || family == "SEK" || family == "NUK" || family == "CRU" ||
+            family == "TOR") {
+            const bool torpedo = family == "TOR";
+            w = t[SAMPLE_MISSILE];
+            w.record.vmax = torpedo ? 90000 : 150000;
+            w.record.energy = torpedo ? 60 : 10;
+        } else if (family == "EMP") {
+            w = t[SAMPLE_MINE];
+        } else {
+            w = t[SAMPLE_LASER];
+        }
+        w.model_name = "W" + std::to_string(kind) + ".3DC";
+        w.display_name = sample_weapon_name(kind).substr(4);
+    }
     return t;
 }
 
@@ -383,6 +411,8 @@ std::vector<ClassSpec> sample_classes() {
     named(SAMPLE_MINE, "MINE");
     named(SAMPLE_POD, "ESCPOD");
     named(SAMPLE_BLAST, "BLAST");
+    for (int i = 0; i < SAMPLE_WEAPON_COUNT; ++i)
+        named(SAMPLE_WEAPON_FIRST + i, ("W" + std::to_string(weapon_list_kind(i + 1))).c_str());
     return c;
 }
 
@@ -459,7 +489,7 @@ std::vector<RegionSpec> sample_regions() {
 void add_world_tables(SampleData& data) {
     data.add(4, "objclass.dat", objclass_build(sample_classes()));
     const std::vector<TypeSpec> types = sample_types();
-    data.add(4, "objects.dat", objects_build(types, SAMPLE_LASER, SAMPLE_BLAST));
+    data.add(4, "objects.dat", objects_build(types, SAMPLE_WEAPON_BASE, SAMPLE_BLAST));
     data.add(4, "connect.dat", connect_build(sample_regions()));
     // The headquarters station is a mission object of EARTHZ (id 2048).
     data.add(4, "stations.dat", stations_build({{2048, SAMPLE_REGION_EARTHZ}}));

@@ -1,0 +1,41 @@
+// The craft world with the capital ship commanded in space, its reactor
+// online and power for communications, for the tests of the keys and the
+// bridge commands; and a prompt brought on show.
+#pragma once
+#include "flight/weapon_groups_least.h"
+#include "tests/gfx2d/draw_fixture.h"
+#include "tests/world/craft_world.h"
+
+class BridgeWorld : public CraftWorld {
+   protected:
+    void SetUp() override {
+        CraftWorld::SetUp();
+        draw_setup(0);
+        CraftRecord& s = ship_at(space);
+        s.reactor_online = 1;
+        s.fuel = 1000000;
+        p->power_allocation[5] = 2;  // communications: the prompts can be seen
+        crew_message_flush();
+        crew_messages_posted.clear();
+        weapon_group_calls.clear();
+        target_calls.clear();
+    }
+    void TearDown() override {
+        crew_message_flush();
+        pending_prompt = 0;
+        flight_exit = 0;
+        self_destruct_ms = 0;
+        CraftWorld::TearDown();
+    }
+    CraftRecord& ship() { return craft_table[CRAFT_CAPITAL_SHIP]; }
+    // Posts a prompt and lets the message line open it; what was said is
+    // forgotten.
+    void prompt(int32_t kind, const char* text = "Q?") {
+        crew_message_post(0, text, nullptr, nullptr, 0, 15, kind);
+        state_current = SCREEN_FLIGHT;
+        for (int i = 0; i < 8 && pending_prompt != kind; ++i) message_line_draw(0, 319, 190, 199);
+        state_current = 0;
+        ASSERT_EQ(pending_prompt, kind);
+        crew_messages_posted.clear();
+    }
+};
