@@ -343,13 +343,31 @@ TEST_F(Bridge, LockedTubesFireAndTheEmptyStoresAreReportedOnce) {
     EXPECT_EQ(s.pods[3].slot, 3);
     pod_launch_update();
     EXPECT_EQ(said(), (std::vector<std::string>{"MISSILE LAUNCHED", "MISSILE PODS ARE EMPTY"}));
+    // A tube whose launch makes nothing (a type without tube mounts) is
+    // emptied all the same, with its failure.
+    ObjectType& type = *s.type;
+    const int16_t tubes = type.tube_count;
+    type.tube_count = 0;
+    p->weapon_mounts[4] = 275;
+    s.pods[5].slot = 4;
+    s.pods[5].state = 2;
+    s.pods[5].object = target;
+    crew_messages_posted.clear();
+    pod_launch_update();
+    type.tube_count = tubes;
+    EXPECT_EQ(said().front(), "FAILURE IN FATAL SYSTEM");
+    EXPECT_EQ(s.pods[5].slot, WEAPON_POD_NO_SLOT);
+    EXPECT_EQ(s.pods[5].object, nullptr);
+    p->weapon_mounts[4] = ITEM_NONE;
+    pod_launch_update();
+    crew_messages_posted.clear();
     EXPECT_EQ(voices(), std::vector<std::string>{"SBV28.WAV"});
     // A loaded slot clears the report; emptied again, it comes once more.
     p->weapon_mounts[1] = 257;
     pod_launch_update();
     p->weapon_mounts[1] = ITEM_NONE;
     pod_launch_update();
-    EXPECT_EQ(said().size(), 3u);
+    EXPECT_EQ(said(), std::vector<std::string>{"MISSILE PODS ARE EMPTY"});
 }
 
 TEST_F(Bridge, Prompts) {
@@ -497,11 +515,12 @@ TEST_F(Bridge, PilotCasualties) {
 }
 
 // Every weapon a new game mounts, on the ship and in any interceptor
-// loadout, launches a weapon type of the sample set.
+// loadout, and every probe launches a type of its own in the sample set.
 TEST_F(Bridge, EveryMountedWeaponHasAType) {
     std::vector<int32_t> kinds(p->weapon_mounts, p->weapon_mounts + 20);
     for (const auto& loadout : interceptor_loadouts)
         kinds.insert(kinds.end(), loadout, loadout + 10);
+    kinds.insert(kinds.end(), {196, 197, 198});  // the probes
     for (int32_t kind : kinds) {
         if (kind == ITEM_NONE) continue;
         const int32_t type = weapon_slot_of_class(kind);

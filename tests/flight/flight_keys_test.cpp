@@ -30,11 +30,17 @@
 #include "world/manoeuvre.h"
 #include "world/missions.h"
 #include "world/object_names.h"
+#include "world/placement.h"
 #include "world/weapons.h"
 
 namespace {
 
 class Keys : public BridgeWorld {
+   public:
+    // For the table's set-up steps.
+    using CraftWorld::object;
+    using CraftWorld::space;
+
    protected:
     void SetUp() override {
         BridgeWorld::SetUp();
@@ -752,6 +758,53 @@ TEST_F(Keys, TableRows) {
          331,
          [](Keys&, CraftRecord&) { debug_log(); },
          [](CraftRecord&) { EXPECT_EQ(game_paused, 1); },
+         {}},
+        {"Alt+F9 launches the selected probe",
+         267,
+         nullptr,
+         [](CraftRecord& s) { EXPECT_EQ(s.nid_page, 2); },
+         {"PROBE HAS BEEN LAUNCHED"}},
+        {"Ctrl+S calls a tow ship",
+         431,
+         [](Keys&, CraftRecord&) { gamer->tow_state = 1; },
+         nullptr,
+         {"IT'S ON ITS WAY!"}},
+        {"Ctrl+Q",
+         416,
+         [](Keys&, CraftRecord&) { visibility_distance = 50; },
+         [](CraftRecord&) { EXPECT_EQ(visibility_distance, 60); },
+         {}},
+        {"Ctrl+W",
+         417,
+         [](Keys&, CraftRecord&) { visibility_distance = 50; },
+         [](CraftRecord&) { EXPECT_EQ(visibility_distance, 40); },
+         {}},
+        {"Alt+Caps Lock",
+         258,
+         [](Keys&, CraftRecord&) { span_copy_full = 1; },
+         [](CraftRecord&) { EXPECT_EQ(span_copy_full, 0); },
+         {}},
+        {"Shift+` matches the target's speed",
+         141,
+         [](Keys& k, CraftRecord& s) {
+             DynObject* t = k.object(k.space, 1, {90000, 0, 0});
+             t->velocity = {260 * 30, 260 * 40, 0};
+             s.selected = t;
+         },
+         [](CraftRecord& s) { EXPECT_EQ(s.throttle, 50); },
+         {}},
+        {"Alt+/ captures the target",
+         253,
+         [](Keys& k, CraftRecord& s) {
+             s.selected = k.object(k.space, 1, {90000, 0, 0});
+         },
+         [](CraftRecord& s) {
+             DynObject* t = as_dynamic(s.selected);
+             EXPECT_EQ(t->race, 10);
+             EXPECT_EQ(t->leader, &s);
+             EXPECT_EQ(t->target, &s);
+             EXPECT_EQ(t->route, nullptr);
+         },
          {}},
         {"Ctrl+E asks how to evacuate",
          418,

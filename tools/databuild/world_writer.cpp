@@ -344,7 +344,8 @@ std::vector<TypeSpec> sample_types() {
     // capital ship are its laser (277), missile (275) and torpedo (279).
     for (int i = 0; i < SAMPLE_WEAPON_COUNT; ++i) {
         const int32_t kind = weapon_list_kind(i + 1);
-        std::string family = sample_weapon_name(kind).substr(0, 3);
+        std::string family =
+            kind >= 196 && kind <= 198 ? "PRB" : sample_weapon_name(kind).substr(0, 3);
         if (kind == 277) family = "LSR";
         if (kind == 275) family = "MSL";
         if (kind == 279) family = "TOR";
@@ -357,11 +358,21 @@ std::vector<TypeSpec> sample_types() {
             w.record.energy = torpedo ? 60 : 10;
         } else if (family == "EMP") {
             w = t[SAMPLE_MINE];
+        } else if (family == "PRB") {
+            // A probe: an unguided, slow missile that lasts.
+            w = t[SAMPLE_MISSILE];
+            w.record.flags = 0x20;
+            w.record.weapon_kind = 0;
+            w.record.lifetime = 0;
+            w.record.vmax = 50000;
         } else {
             w = t[SAMPLE_LASER];
         }
-        w.model_name = "W" + std::to_string(kind) + ".3DC";
-        w.display_name = sample_weapon_name(kind).substr(4);
+        const std::string tag = kind ? std::to_string(kind) : "SPARE" + std::to_string(i + 1);
+        w.model_name = "W" + tag + ".3DC";
+        w.display_name = kind >= 196 && kind <= 198 ? "PROBE"
+                         : kind                     ? sample_weapon_name(kind).substr(4)
+                                                    : "SPARE";
     }
     return t;
 }
@@ -412,7 +423,10 @@ std::vector<ClassSpec> sample_classes() {
     named(SAMPLE_POD, "ESCPOD");
     named(SAMPLE_BLAST, "BLAST");
     for (int i = 0; i < SAMPLE_WEAPON_COUNT; ++i)
-        named(SAMPLE_WEAPON_FIRST + i, ("W" + std::to_string(weapon_list_kind(i + 1))).c_str());
+        named(SAMPLE_WEAPON_FIRST + i,
+              ("W" + (weapon_list_kind(i + 1) ? std::to_string(weapon_list_kind(i + 1))
+                                              : "SPARE" + std::to_string(i + 1)))
+                  .c_str());
     return c;
 }
 

@@ -91,12 +91,13 @@ enum SampleType : int {
     SAMPLE_MINE = 15,
     SAMPLE_POD = 16,    // an escape pod
     SAMPLE_BLAST = 17,  // the end explosion of projectiles
-    // Then one type for each weapon kind of the game's weapon list (its
-    // positions 1 to 26), so that every mounted weapon launches a type of its
-    // own: lasers, missiles, torpedoes and mines by the weapon's family.
+    // Then one type for each position 1 to 47 of the game's weapon list, so
+    // that every mounted weapon and every probe launches a type of its own:
+    // lasers, missiles, torpedoes and mines by the weapon's family, the three
+    // probes, and spare lasers where the list holds no kind.
     SAMPLE_WEAPON_FIRST = 18,
     SAMPLE_WEAPON_BASE = SAMPLE_WEAPON_FIRST - 1,  // the objects.dat weapon type base
-    SAMPLE_WEAPON_COUNT = 26,
+    SAMPLE_WEAPON_COUNT = 47,
     SAMPLE_TYPE_COUNT = SAMPLE_WEAPON_FIRST + SAMPLE_WEAPON_COUNT,
 };
 std::vector<ClassSpec> sample_classes();
