@@ -58,10 +58,6 @@ constexpr int32_t thrust_profiles[10] = {1, 5, 10, 20, 35, 50, 67, 75, 100, 0};
 // Set once the empty stores were announced; cleared when a slot is loaded.
 bool stores_empty_announced = false;
 
-void say(int32_t speaker, const char* text, const char* voice, int32_t ms, int32_t kind) {
-    crew_message_post(speaker, text, voice, nullptr, ms, 15, kind);
-}
-
 bool is_commanded_capital_ship() {
     return commanded_craft && commanded_craft->is_capital_ship;
 }
@@ -85,8 +81,9 @@ void count_launch() {
     missiles_launched = sat_s32(int64_t(missiles_launched) + 1);
 }
 
-// The launch of a missile from pod p of the craft (the hardpoint or a tube)
-// at the target (null: unguided); the new object, or null.
+// A missile of the type from the craft's first tube mount (the hardpoint's
+// and every launch tube's) at the target (null: unguided); the new object,
+// or null.
 WorldObject* pod_missile_launch(CraftRecord* c, int32_t type, WorldObject* target) {
     return dynamic_launch(c->region, LAUNCH_MISSILE, 0, target, c, type, nullptr);
 }
