@@ -21,7 +21,7 @@
 namespace {
 
 constexpr uint32_t DECK_VIEW = 0x4229cf15u;
-constexpr uint32_t POWER_PAGE = 0x834230a7u;
+constexpr uint32_t POWER_PAGE = 0xf35ad5ceu;
 constexpr uint32_t JETTISON_PANEL = 0x1c1ec4cau;
 constexpr uint32_t DOCKED_COSTS = 0x5509ce00u;  // ship system 2 listed as NAVITRON
 constexpr uint32_t VARIANTS = 0x0665ec44u;

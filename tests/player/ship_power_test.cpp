@@ -54,8 +54,8 @@ TEST_F(ShipPower, ReactorOutputs) {
         EXPECT_EQ(power_available(p), c.nuclear + c.solar - power_usage_total(p));
     }
     EXPECT_EQ(power_minimum_required(), 18 * 3 + 10);
-    EXPECT_EQ(power_maximum_required(), 18 * 5 + 20);
-    EXPECT_EQ(power_usage_total(p), 17 * 5);  // a new game leaves 13 and 18 off
+    EXPECT_EQ(power_maximum_required(), 16 * 5 + 2 * 9 + 20);
+    EXPECT_EQ(power_usage_total(p), 15 * 5 + 2 * 9);  // a new game leaves 13 and 18 off
 }
 
 TEST_F(ShipPower, AdjustSwitchesOnAtTheMinimumAndOffBelowIt) {
@@ -130,7 +130,7 @@ TEST_F(ShipPower, ADeadMedicalOfficerIsClonedOnItsOwn) {
 TEST_F(ShipPower, WithoutPowerTheCloneIsSuspended) {
     CrewMember* mo = p->roster[PLACE_MEDICAL_OFFICER];
     p->solar_reactor_rating = 0;
-    p->nuclear_reactor_rating = 50;  // output 50, usage 85
+    p->nuclear_reactor_rating = 50;  // output 50, usage 93
     crew_kill(mo);
     cloning_update(p);
     EXPECT_EQ(mo->flags, CREW_DEAD | CREW_SUSPENDED);

@@ -335,9 +335,10 @@ std::vector<uint8_t> idx_power() {
     for (int c = 0; c < POWER_RECORDS; ++c) {
         PowerRecord p{};
         idx_put_text(p.name, power_names[c]);
-        // Defaults add up to less than one reactor gives (85 of 100), so a
-        // new game's ship is not overloaded before its solar input comes.
-        p.default_setting = c == 18 ? 20 : 5;
+        // Defaults add up to less than one reactor gives (93 of 100, 13 and
+        // 18 off), so a new game's ship is not overloaded where it has no
+        // solar input; communications and the view screen (5, 6) get more.
+        p.default_setting = c == 18 ? 20 : (c == 5 || c == 6) ? 9 : 5;
         p.required = c == 18 ? 10 : 3;
         put_record(b, c, power_record_layout, p);
     }
