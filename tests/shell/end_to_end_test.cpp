@@ -47,8 +47,10 @@ bool computer_page(const TestPicture& p) {
 constexpr uint32_t TITLE_CHECKSUM = 0x4c039ad6;
 // The restore page of a new game (screen 11 without a player).
 constexpr uint32_t RESTORE_PAGE_CHECKSUM = 0x0f99defd;
-// The database page with the icon bar's one-icon strip open and lit.
-constexpr uint32_t DATABASE_STRIP_CHECKSUM = 0x84e3304c;
+// The database menu with the icon bar's one-icon strip open and lit.
+constexpr uint32_t DATABASE_STRIP_CHECKSUM = 0xab12781d;
+// The database menu after the screen-change video.
+constexpr uint32_t DATABASE_MENU_CHECKSUM = 0x31f79e0f;
 // The title again after the computers, whose pointer keeps their closing
 // colour 255.
 constexpr uint32_t TITLE_AFTER_COMPUTERS_CHECKSUM = 0x45ac83a1;
@@ -95,9 +97,10 @@ TEST_F(EndToEndTest, TitleNewGamePlaceholderTitleAgainQuit) {
 }
 
 TEST_F(EndToEndTest, DatabasePageIconBarBackToTheTitle) {
-    // D at 0.5 s: the database page; the pointer into the corner at 1.5 s
-    // and down over the strip's one icon (flight) at 1.8 s; a click there at
-    // 2.3 s leads back to the title; Q at 3.5 s.
+    // D at 0.5 s: the screen-change video, then the database menu; the
+    // pointer into the corner at 1.5 s and down over the strip's one icon
+    // (flight) at 1.8 s; a click there at 2.3 s leads back to the title; Q
+    // at 3.5 s.
     const RunResult r = run("/D2",
                             "500 key D\n"
                             "1500 mouse 600 20\n"
@@ -107,7 +110,7 @@ TEST_F(EndToEndTest, DatabasePageIconBarBackToTheTitle) {
                             "+5000 end\n",
                             "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=35");
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_TRUE(computer_page(refresh(dir, 70))) << "the database page";
+    EXPECT_TRUE(computer_page(refresh(dir, 105))) << "the database menu";
     const TestPicture open = refresh(dir, 140);
     EXPECT_EQ(test_picture_checksum(open), DATABASE_STRIP_CHECKSUM)
         << "checksum " << std::hex << test_picture_checksum(open) << " of "
@@ -116,6 +119,55 @@ TEST_F(EndToEndTest, DatabasePageIconBarBackToTheTitle) {
     EXPECT_FALSE(computer_page(again)) << "the title again";
     EXPECT_LT(black_share(again), 0.5);
     EXPECT_FALSE(std::filesystem::exists(dir / "frames" / "refresh-000280.png"));
+    const std::string log = read_text(dir / "debug.txt");
+    EXPECT_NE(log.find("Initiailising frontend with 28"), std::string::npos) << log;
+}
+
+// The database and the configuration from the title, twice with the same
+// script and the same settings: the same pictures, byte for byte.
+TEST_F(EndToEndTest, DatabasePagesThenConfigurationAccepted) {
+    const std::string script =
+        "500 key D\n"
+        "1800 click 431 212\n"  // WEAPONS, category 3
+        "+700 click 170 453\n+700 click 170 453\n+700 click 170 453\n"
+        "+700 click 170 453\n+700 click 170 453\n+700 click 170 453\n"
+        "+700 click 170 453\n+700 click 170 453\n+700 click 170 453\n"  // to page 10
+        "+700 click 45 453\n"  // return to the menu
+        "+1000 mouse 600 20\n+300 mouse 600 66\n+500 click 600 66\n"  // flight: the title
+        "+1500 key G\n"
+        "+1800 click 318 196\n+400 click 318 196\n"  // Asteroid Density, twice
+        "+400 click 60 450\n"                        // ACCEPT
+        "+1500 key Q\n+5000 end\n";
+    const std::string settings = read_text(dir / "SETUP.CFG");
+    std::vector<std::string> runs;
+    for (const char* frames : {"frames", "frames2"}) {
+        SCOPED_TRACE(frames);
+        std::ofstream(dir / "SETUP.CFG", std::ios::binary | std::ios::trunc) << settings;
+        const RunResult r = run("/D2", script,
+                                std::string("ORBITANE_DUMP=") + frames +
+                                    " ORBITANE_DUMP_EVERY=35 ORBITANE_TRACE=" + frames + ".trace");
+        ASSERT_EQ(r.code, 0) << r.err;
+        std::string all;
+        for (int n = 35;; n += 35) {
+            char name[32];
+            std::snprintf(name, sizeof name, "refresh-%06d.png", n);
+            const std::filesystem::path png = dir / frames / name;
+            if (!std::filesystem::exists(png)) break;
+            all += read_text(png);
+        }
+        all += read_text(dir / (std::string(frames) + ".trace"));
+        runs.push_back(all);
+        const std::string cfg = read_text(dir / "SETUP.CFG");
+        ASSERT_EQ(cfg.size(), 66u);
+        EXPECT_EQ(cfg[2 * 21], 2) << "Asteroid Density High";
+        EXPECT_EQ(cfg[2 * 21 + 1], 0);
+    }
+    EXPECT_EQ(runs[0], runs[1]);
+    const TestPicture menu = refresh(dir, 105);
+    EXPECT_TRUE(computer_page(menu));
+    EXPECT_EQ(picture_checksum(menu), DATABASE_MENU_CHECKSUM)
+        << "checksum " << std::hex << picture_checksum(menu) << " of "
+        << (dir / "frames" / "refresh-000105.png");
     const std::string log = read_text(dir / "debug.txt");
     EXPECT_NE(log.find("Initiailising frontend with 28"), std::string::npos) << log;
 }
@@ -159,7 +211,8 @@ TEST_F(ShellFlowTest, SkipTitleOnceThenTheTitle) {
 
 // Each choice of the title without a player: the screen its run opens with
 // (a fresh start is screen 11 unless the restore or database screen was
-// asked for), Escape back to the title, where Q quits before the script ends.
+// asked for), Escape back to the title (the database: the icon bar's flight),
+// where Q quits before the script ends.
 // X makes a new player and flies at once: the interceptor starts beside the
 // station of the XC mission in XC1Z and flies until the script ends.
 TEST_F(ShellFlowTest, EveryTitleChoiceOpensItsScreenAndComesBack) {
@@ -174,9 +227,12 @@ TEST_F(ShellFlowTest, EveryTitleChoiceOpensItsScreenAndComesBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
         std::filesystem::remove_all(dir / "frames");
-        const RunResult r = run(
-            "/D2", std::string("500 key ") + c.key + "\n+1000 key ESC\n+1000 key Q\n+5000 end\n",
-            "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=140");
+        const std::string leave = std::string(c.key) == "D"
+                                      ? "+1500 mouse 600 20\n+300 mouse 600 66\n+500 click 600 66\n"
+                                      : "+1000 key ESC\n";
+        const RunResult r =
+            run("/D2", std::string("500 key ") + c.key + "\n" + leave + "+1000 key Q\n+5000 end\n",
+                "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=140");
         if (c.flies) {
             // Straight into flight, before any screen.
             EXPECT_EQ(r.code, 0) << r.err;
@@ -200,8 +256,8 @@ TEST_F(ShellFlowTest, EveryTitleChoiceOpensItsScreenAndComesBack) {
         });
         EXPECT_EQ(flew, c.flies);
         EXPECT_EQ(entered.size(), 1u) << read_text(dir / "debug.txt");
-        // Q quit at 2.5 s (a picture every 2 s); the script would have ended
-        // at 7.5 s.
+        // Q quit at 2.5 s (the database: 3.8 s; a picture every 2 s); the
+        // script would have ended at 7.5 s.
         EXPECT_TRUE(std::filesystem::exists(dir / "frames" / "refresh-000140.png"));
         EXPECT_FALSE(std::filesystem::exists(dir / "frames" / "refresh-000420.png"));
     }
@@ -236,21 +292,21 @@ TEST_F(ShellFlowTest, QuitFromTheTitleRunsNoFlight) {
 }
 
 TEST_F(ShellFlowTest, ConfigurationTwiceThenAClickOutsideTheBands) {
-    // G opens the configuration computer (a page for screen 7 here) each
-    // time; a click left of the bands then selects nothing, Q still quits.
+    // G opens the configuration screen each time (the screen-change video,
+    // the reveal and the fade), CANCEL leaves it; a click left of the bands
+    // then selects nothing, Q still quits.
     const RunResult r = run("/D2",
-                            "600 key G\n+1000 key ESC\n+600 key G\n+1000 key ESC\n"
+                            "600 key G\n+1500 click 150 450\n+600 key G\n+1500 click 150 450\n"
                             "+600 click 200 300\n+600 key Q\n+5000 end\n",
                             "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=35");
     ASSERT_EQ(r.code, 0) << r.err;
-    // The pages come up with their reveal and fade.
-    EXPECT_TRUE(computer_page(refresh(dir, 70))) << "first configuration page";
-    EXPECT_FALSE(computer_page(refresh(dir, 140))) << "title between";
-    EXPECT_LT(black_share(refresh(dir, 140)), 0.5) << "title between";
-    EXPECT_TRUE(computer_page(refresh(dir, 210))) << "second configuration page";
-    EXPECT_FALSE(computer_page(refresh(dir, 280))) << "the title after the click";
-    EXPECT_LT(black_share(refresh(dir, 280)), 0.5) << "the title after the click";
-    EXPECT_FALSE(std::filesystem::exists(dir / "frames" / "refresh-000350.png"));
+    EXPECT_TRUE(computer_page(refresh(dir, 140))) << "first configuration screen";
+    EXPECT_FALSE(computer_page(refresh(dir, 175))) << "title between";
+    EXPECT_LT(black_share(refresh(dir, 175)), 0.5) << "title between";
+    EXPECT_TRUE(computer_page(refresh(dir, 280))) << "second configuration screen";
+    EXPECT_FALSE(computer_page(refresh(dir, 350))) << "the title after the click";
+    EXPECT_LT(black_share(refresh(dir, 350)), 0.5) << "the title after the click";
+    EXPECT_FALSE(std::filesystem::exists(dir / "frames" / "refresh-000420.png"));
     EXPECT_EQ(read_text(dir / "debug.txt").find("Initiailising frontend"), std::string::npos);
 }
 

@@ -103,13 +103,13 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
     for (int s = 0; s <= 100; ++s) screens.push_back(s);
     screens.push_back(65535);
     for (int s : screens) {
-        // What the pages of the screens not built yet leave after Escape,
-        // with 1234 as the screen to resume: the transits, the trade,
-        // mission pages fly on (20) from their own
-        // number; the commlink flies on from the screen it came from; the
-        // Navitron, with no player to chart for, goes back to it; the restore, save and database
-        // pages go back to the title (2) keeping their number; the configuration page cancels back
-        // to the screen it came from.
+        // What the screens leave, with 1234 as the screen to resume: the
+        // transits, the trade and mission pages fly on (20)
+        // from their own number; the commlink flies on from the screen it
+        // came from; the Navitron, with no player to chart for, goes back to
+        // it; the restore, save and database screens go back to the title (2)
+        // keeping their number; the configuration screen cancels back to the
+        // screen it came from.
         int32_t result = 1;
         uint16_t current = uint16_t(s), previous = 1234;
         bool shows_page = true;
@@ -166,7 +166,19 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
         flight_exit = 0;
         frontend_screen = 65535;
         hq_step_action = 1;
-        if (shows_page) press_escape();
+        // The transits leave by the bay's left half, the configuration by
+        // CANCEL, the database by the icon bar's flight; the pages of the
+        // screens not built yet by Escape.
+        if (s == 1 || s == 2 || s == 4 || s == 5 || s == 6) {
+            ASSERT_TRUE(plat_script_load_text("1500 click 100 240\n"));
+        } else if (s == 7 || s == 99) {
+            ASSERT_TRUE(plat_script_load_text("2500 click 150 450\n"));
+        } else if (s == 28) {
+            ASSERT_TRUE(plat_script_load_text(
+                "2500 mouse 600 20\n+300 mouse 600 66\n+500 click 600 66\n"));
+        } else if (shows_page) {
+            press_escape();
+        }
         EXPECT_EQ(enter_frontend(), result) << "screen " << s;
         EXPECT_EQ(state_current, current) << "screen " << s;
         EXPECT_EQ(state_previous, previous) << "screen " << s;

@@ -19,9 +19,14 @@ struct Canvas {
     void set(int x, int y, uint8_t colour) {
         if (x >= 0 && x < width && y >= 0 && y < height) pixels[size_t(y) * width + x] = colour;
     }
+    // Inclusive bounds, cut to the picture.
     void fill(int x0, int y0, int x1, int y1, uint8_t colour) {
+        if (x0 < 0) x0 = 0;
+        if (y0 < 0) y0 = 0;
+        if (x1 >= width) x1 = width - 1;
+        if (y1 >= height) y1 = height - 1;
         for (int y = y0; y <= y1; ++y)
-            for (int x = x0; x <= x1; ++x) set(x, y, colour);
+            for (int x = x0; x <= x1; ++x) pixels[size_t(y) * width + x] = colour;
     }
     void frame(int x0, int y0, int x1, int y1, uint8_t colour) {
         fill(x0, y0, x1, y0, colour);

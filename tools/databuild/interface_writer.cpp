@@ -14,16 +14,7 @@ namespace databuild {
 
 namespace {
 
-// Palette blocks of the interface.
-constexpr uint8_t WHITE = 15;
-constexpr uint8_t GREY = 16;
-constexpr uint8_t STEEL = 32;  // 32..63 dark to bright
-constexpr uint8_t BLUE = 64;   // 64..95
-constexpr uint8_t GREEN = 96;  // 96..126
-constexpr uint8_t TEXT = 127;
-constexpr uint8_t AMBER = 128;   // 128..159
-constexpr uint8_t VIOLET = 160;  // 160..191
-constexpr uint8_t RUST = 192;    // 192..223
+using namespace interface_colours;
 
 void ramp(std::vector<uint8_t>& p, int first, int count, int r, int g, int b) {
     for (int i = 0; i < count; ++i) {
