@@ -1,7 +1,8 @@
 // The per-frame work of the computer screens: the hit test of every event
 // loop pass (eight lists of 40 masked spots, the point over none of them),
 // one overlay step of the logo video (96x44) and of a full-screen video, a
-// 300 x 200 partial blit, and a line of text. The reference is one copy of a
+// 300 x 200 partial blit, a line of text, and one interactive frame of the
+// full-screen player (decode, highlight cut, copy and put back, full draw). The reference is one copy of a
 // whole 640x480 frame, measured in the same run.
 #include <benchmark/benchmark.h>
 
@@ -14,6 +15,7 @@
 #include "computers/cinter_font.h"
 #include "computers/cinter_hotspot.h"
 #include "computers/cinter_video.h"
+#include "computers/transit.h"
 #include "platform/gkit.h"
 #include "platform/platform.h"
 #include "platform/smk_video.h"
@@ -69,6 +71,36 @@ void overlay_video_step(benchmark::State& state) {
     cinter_video_close(&p);
 }
 BENCHMARK(overlay_video_step)->Args({96, 44})->Args({640, 480});
+
+void interactive_video_frame(benchmark::State& state) {
+    bench_screen_up();
+    std::vector<databuild::SmkFrame> frames(8);
+    for (int f = 0; f < 8; ++f) {
+        frames[f].pixels.assign(size_t(640) * 480, 20);
+        for (int y = 300; y < 308; ++y)
+            for (int x = 40 + 60 * f; x < 48 + 60 * f; ++x) frames[f].pixels[size_t(y) * 640 + x] = 15;
+        if (f == 0) frames[f].palette.assign(768, 30);
+    }
+    const std::vector<uint8_t> file = databuild::smk_build(640, 480, frames, 100);
+    SmkVideo* video = smk_open_memory(file.data(), file.size(), nullptr);
+    BitmapObject frame{};
+    cinter_bitmap_create(&frame, nullptr, 480, 640);
+    TransitModule& m = transit_module;
+    cinter_bitmap_create(&m.highlights[1], nullptr, 120, 200);
+    std::memset(m.highlights[1].pixels, 7, 120 * 200);
+    m.positions[1][0] = 207;
+    m.positions[1][1] = 388;
+    smk_decode_frame(video, frame.pixels);
+    for (auto _ : state) {
+        m.hovered = 2;
+        screen_video_frame(video, &frame, 1, 1);
+        smk_next_frame(video);
+    }
+    cinter_bitmap_free(&m.highlights[1]);
+    cinter_bitmap_free(&frame);
+    smk_close(video);
+}
+BENCHMARK(interactive_video_frame);
 
 void blit_part_300x200(benchmark::State& state) {
     bench_screen_up();

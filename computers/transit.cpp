@@ -172,6 +172,37 @@ int32_t transit_screen() {
     return 2;
 }
 
+int32_t screen_video_frame(SmkVideo* video, BitmapObject* frame, int32_t interactive,
+                           int32_t last_sounded) {
+    TransitModule& m = transit_module;
+    if (smk_palette_changed(video))
+        cinter_palette_fade(0, 256, PALETTE_STEPS, smk_palette(video));
+    smk_decode_frame(video, frame->pixels);
+    const int32_t n = interactive ? m.hovered - 1 : -1;
+    BitmapObject under{};
+    if (n >= 0 && n < 4) {
+        const BitmapObject& h = m.highlights[n];
+        const int32_t row = m.positions[n][0], column = m.positions[n][1];
+        if (cinter_bitmap_crop(frame, &under, row, column, h.height, h.width))
+            cinter_bitmap_copy(frame, &h, 0, 0, h.height, h.width, row, column, 1);
+    }
+    cinter_mouse_hide();
+    cinter_bitmap_blit(frame, 0, 0, 0);
+    cinter_mouse_show();
+    if (n >= 0 && n < 4) {
+        if (n != last_sounded) {
+            cinter_sound_play(&m.selection_sound);
+            last_sounded = n;
+        }
+        // The decoder's own pixels back, where the highlight was.
+        cinter_bitmap_copy(frame, &under, 0, 0, under.height, under.width, m.positions[n][0],
+                           m.positions[n][1], 0);
+        cinter_bitmap_free(&under);
+        m.hovered = 0;
+    }
+    return last_sounded;
+}
+
 int32_t screen_video_play(const char* path, int32_t interactive, int32_t rate, int32_t loop) {
     const int32_t a = rate > 0 ? 1 : rate < 0 ? -2 : 0;
     int32_t last_sounded = -1;
@@ -209,31 +240,7 @@ int32_t screen_video_play(const char* path, int32_t interactive, int32_t rate, i
             if (!interactive) plat_sleep_ms(1);
         }
         if (chosen) break;
-        if (smk_palette_changed(video))
-            cinter_palette_fade(0, 256, PALETTE_STEPS, smk_palette(video));
-        smk_decode_frame(video, frame.pixels);
-        const int32_t n = interactive ? m.hovered - 1 : -1;
-        BitmapObject under{};
-        if (n >= 0 && n < 4) {
-            const BitmapObject& h = m.highlights[n];
-            const int32_t row = m.positions[n][0], column = m.positions[n][1];
-            if (cinter_bitmap_crop(&frame, &under, row, column, h.height, h.width))
-                cinter_bitmap_copy(&frame, &h, 0, 0, h.height, h.width, row, column, 1);
-        }
-        cinter_mouse_hide();
-        cinter_bitmap_blit(&frame, 0, 0, 0);
-        cinter_mouse_show();
-        if (n >= 0 && n < 4) {
-            if (n != last_sounded) {
-                cinter_sound_play(&m.selection_sound);
-                last_sounded = n;
-            }
-            // The decoder's own pixels back, where the highlight was.
-            cinter_bitmap_copy(&frame, &under, 0, 0, under.height, under.width, m.positions[n][0],
-                               m.positions[n][1], 0);
-            cinter_bitmap_free(&under);
-            m.hovered = 0;
-        }
+        last_sounded = screen_video_frame(video, &frame, interactive, last_sounded);
         // Drawn frames reach the screen only at a refresh.
         if (a < 0) plat_video_wait_retrace();
         if (!loop && smk_frame_index(video) >= last_frame) break;

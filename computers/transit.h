@@ -25,6 +25,14 @@ int32_t transit_screen();
 // Otherwise 0; also 0 when the video cannot be opened (nothing touched).
 int32_t screen_video_play(const char* path, int32_t interactive, int32_t rate, int32_t loop);
 
+struct SmkVideo;
+// One frame of the player: a new palette faded in, the current frame
+// decoded into the frame picture, the hovered highlight (interactive)
+// drawn into it for the full-screen draw and cut out again, its sound when
+// the choice changed. The last choice sounded.
+int32_t screen_video_frame(SmkVideo* video, BitmapObject* frame, int32_t interactive,
+                           int32_t last_sounded);
+
 // State the pages share with the player.
 struct TransitModule {
     int32_t hovered;  // 0 none, else the id + 1 of the choice under the pointer
