@@ -12,6 +12,7 @@
 #include "platform/gkit.h"
 #include "platform/smk_video.h"
 #include "tests/support/temp_dir.h"
+#include "tests/tools/databuild/library_art.h"
 #include "tools/databuild/interface_writer.h"
 #include "tools/databuild/menu_screens_writer.h"
 #include "tools/databuild/sample.h"
@@ -54,23 +55,7 @@ TEST(ScreensArt, EveryPictureAndSoundDecodesWithinTheReadLimit) {
         }
     }
     EXPECT_EQ(wanted.size(), 2u + 2 + 1 + 20 + 4 + 10 + 88);
-    for (const auto& [entry_name, size] : wanted) {
-        SCOPED_TRACE(entry_name);
-        MfsEntry* entry = MfsFindEntry(lib, entry_name.c_str());
-        ASSERT_NE(entry, nullptr);
-        EXPECT_LE(entry->size, MFS_MAX_READ);
-        const uint8_t* bytes = static_cast<const uint8_t*>(DerefLink(lib, entry));
-        ASSERT_NE(bytes, nullptr);
-        if (!size.first) {
-            EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), 4), "RIFF");
-            EXPECT_EQ(le_u32(bytes + 40), uint32_t(entry->size)) << "data length + 44";
-            continue;
-        }
-        int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-        ASSERT_EQ(gk_pcx_extents(bytes, size_t(entry->size), &x0, &x1, &y0, &y1), GK_PCX_OK);
-        EXPECT_EQ(x1 - x0 + 1, size.first);
-        EXPECT_EQ(y1 - y0 + 1, size.second);
-    }
+    expect_library_art(lib, wanted);
     mfs_reset();
 
     std::map<std::string, int> videos = {{"menutran.smk", 24}};
