@@ -1,6 +1,7 @@
 // The RUZORI database driven by scripted pointer moves and clicks: the
 // buttons light under the pointer, a press opens the button pressed, the
 // pages turn within their category, and the icon bar's flight ends it all.
+#include <cstdio>
 #include <string>
 
 #include "computers/cinter_iconbar.h"
@@ -14,6 +15,16 @@ using databuild::interface_colours::AMBER;
 
 class Database : public ScreensTest {
    protected:
+    // The pages the tests turn to (the builder's 88 take long to draw).
+    void add_entries() override {
+        const int wanted[5] = {2, 1, 1, 10, 1};
+        char name[16];
+        for (int k = 0; k < 5; ++k)
+            for (int p = 1; p <= wanted[k]; ++p) {
+                std::snprintf(name, sizeof name, database_categories[k].page_format, p);
+                entries.push_back({name, databuild::database_page_picture(k, p)});
+            }
+    }
     void SetUp() override {
         ScreensTest::SetUp();
         write_video("menutran.smk");

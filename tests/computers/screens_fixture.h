@@ -7,7 +7,9 @@
 #include "computers/transit.h"
 #include "platform/smk_video.h"
 #include "tests/computers/interface_fixture.h"
+#include "tools/databuild/logistix_writer.h"
 #include "tools/databuild/menu_screens_writer.h"
+#include "tools/databuild/pcx_writer.h"
 #include "tools/databuild/smk_writer.h"
 #include "tools/databuild/transit_writer.h"
 
@@ -17,12 +19,18 @@ class ScreensTest : public InterfaceTest {
         InterfaceTest::SetUp();
         static const std::vector<databuild::NamedFile> art = [] {
             std::vector<databuild::NamedFile> all = databuild::transit_library_entries();
-            for (auto& e : databuild::menu_screens_library_entries()) all.push_back(e);
+            for (auto& e : databuild::menu_screens_library_entries(false)) all.push_back(e);
             return all;
         }();
         for (const auto& [name, bytes] : art) entries.push_back({name, bytes});
+        // The database's return button is the Logistix's.
+        int w = 0, h = 0;
+        const std::vector<uint8_t> back = databuild::logistix_picture_pixels("locra4.pcx", &w, &h);
+        entries.push_back(
+            {"locra4.pcx", databuild::pcx_build_8bit(w, h, back, databuild::interface_palette())});
         entries.push_back({"crystl14.fgf", databuild::fgf_crystl14()});
         entries.push_back({"cognac10.fgf", databuild::fgf_cognac10()});
+        add_entries();
         reopen_without("");
         start_sound();
     }
@@ -30,15 +38,13 @@ class ScreensTest : public InterfaceTest {
         transit_module = TransitModule{};
         InterfaceTest::TearDown();
     }
+    // Library entries of a fixture's own, before the library is written.
+    virtual void add_entries() {}
     // The builder's video of that name into anim/.
     void write_video(const std::string& name) {
-        static const std::vector<databuild::NamedFile> videos = databuild::transit_video_files();
-        for (const auto& [n, bytes] : videos)
-            if (n == name) {
-                dir.write("anim/" + name, bytes);
-                return;
-            }
-        FAIL() << name << " is not one of the builder's videos";
+        const std::vector<uint8_t> bytes = databuild::transit_video(name);
+        ASSERT_FALSE(bytes.empty()) << name << " is not one of the builder's videos";
+        dir.write("anim/" + name, bytes);
     }
     // A small video whose frame f is filled with colour f + 1; with
     // new_palette_at, that frame brings a palette where entry 1 is white.

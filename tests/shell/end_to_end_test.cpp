@@ -132,8 +132,8 @@ TEST_F(EndToEndTest, DatabasePagesThenConfigurationAccepted) {
         "+700 click 170 453\n+700 click 170 453\n+700 click 170 453\n"
         "+700 click 170 453\n+700 click 170 453\n+700 click 170 453\n"
         "+700 click 170 453\n+700 click 170 453\n+700 click 170 453\n"  // to page 10
-        "+700 click 45 453\n"  // return to the menu
-        "+1000 mouse 600 20\n+300 mouse 600 66\n+500 click 600 66\n"  // flight: the title
+        "+700 click 45 453\n"                                           // return to the menu
+        "+1000 mouse 600 20\n+300 mouse 600 66\n+500 click 600 66\n"    // flight: the title
         "+1500 key G\n"
         "+1800 click 318 196\n+400 click 318 196\n"  // Asteroid Density, twice
         "+400 click 60 450\n"                        // ACCEPT
@@ -165,8 +165,8 @@ TEST_F(EndToEndTest, DatabasePagesThenConfigurationAccepted) {
     EXPECT_EQ(runs[0], runs[1]);
     const TestPicture menu = refresh(dir, 105);
     EXPECT_TRUE(computer_page(menu));
-    EXPECT_EQ(picture_checksum(menu), DATABASE_MENU_CHECKSUM)
-        << "checksum " << std::hex << picture_checksum(menu) << " of "
+    EXPECT_EQ(test_picture_checksum(menu), DATABASE_MENU_CHECKSUM)
+        << "checksum " << std::hex << test_picture_checksum(menu) << " of "
         << (dir / "frames" / "refresh-000105.png");
     const std::string log = read_text(dir / "debug.txt");
     EXPECT_NE(log.find("Initiailising frontend with 28"), std::string::npos) << log;

@@ -174,8 +174,8 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
         } else if (s == 7 || s == 99) {
             ASSERT_TRUE(plat_script_load_text("2500 click 150 450\n"));
         } else if (s == 28) {
-            ASSERT_TRUE(plat_script_load_text(
-                "2500 mouse 600 20\n+300 mouse 600 66\n+500 click 600 66\n"));
+            ASSERT_TRUE(
+                plat_script_load_text("2500 mouse 600 20\n+300 mouse 600 66\n+500 click 600 66\n"));
         } else if (shows_page) {
             press_escape();
         }

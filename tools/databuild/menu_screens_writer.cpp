@@ -11,8 +11,9 @@
 namespace databuild {
 
 const DatabaseBook DATABASE_BOOKS[5] = {
-    {"c_%d.pcx", 17, "CRAFT CLASSES"}, {"p_%d.pcx", 15, "PLACES"},  {"d_%d.pcx", 13, "DEVICES"},
-    {"w_%d.pcx", 10, "WEAPONS"},       {"i_%d.pcx", 33, "INTELLIGENCE"},
+    {"c_%d.pcx", 17, "CRAFT CLASSES"}, {"p_%d.pcx", 15, "PLACES"},
+    {"d_%d.pcx", 13, "DEVICES"},       {"w_%d.pcx", 10, "WEAPONS"},
+    {"i_%d.pcx", 33, "INTELLIGENCE"},
 };
 
 namespace {
@@ -44,7 +45,8 @@ Canvas database_sheet(const char* title) {
 }
 
 std::vector<uint8_t> category_button(int k, bool lit) {
-    Canvas c(DATABASE_BUTTON_WIDTH, DATABASE_BUTTON_HEIGHT, lit ? uint8_t(AMBER + 18) : uint8_t(STEEL + 6));
+    Canvas c(DATABASE_BUTTON_WIDTH, DATABASE_BUTTON_HEIGHT,
+             lit ? uint8_t(AMBER + 18) : uint8_t(STEEL + 6));
     c.frame(0, 0, DATABASE_BUTTON_WIDTH - 1, DATABASE_BUTTON_HEIGHT - 1,
             lit ? WHITE : uint8_t(STEEL + 22));
     centred(c, DATABASE_BOOKS[k].title, DATABASE_BUTTON_WIDTH / 2, 15, 2, lit ? WHITE : TEXT);
@@ -87,7 +89,40 @@ std::vector<uint8_t> config_picture() {
     return pcx(c);
 }
 
-std::vector<NamedFile> menu_screens_library_entries() {
+std::vector<uint8_t> database_page_picture(int k, int p) {
+    if (k < 0 || k > 4) return {};
+    static const std::vector<std::string> craft = [] {
+        std::vector<std::string> v;
+        for (const TypeSpec& t : sample_types())
+            if (!t.display_name.empty()) v.push_back(t.display_name);
+        return v;
+    }();
+    static const std::vector<std::string> places = [] {
+        std::vector<std::string> v;
+        for (const RegionSpec& r : sample_regions())
+            if (!r.display_name.empty()) v.push_back(r.display_name);
+        return v;
+    }();
+    const DatabaseBook& b = DATABASE_BOOKS[k];
+    // Each category's sheet drawn once.
+    static const std::vector<Canvas> sheets = [] {
+        std::vector<Canvas> v;
+        for (const DatabaseBook& book : DATABASE_BOOKS) v.push_back(database_sheet(book.title));
+        return v;
+    }();
+    Canvas c = sheets[size_t(k)];
+    char line[48];
+    std::snprintf(line, sizeof line, "PAGE %d OF %d", p, b.pages);
+    c.text(line, 32, 76, 2, TEXT);
+    int y = 120;
+    for (const std::string& s : page_lines(k, p - 1, craft, places)) {
+        c.text(s.c_str(), 48, y, 2, uint8_t(LIGHT + 8));
+        y += 36;
+    }
+    return pcx(c);
+}
+
+std::vector<NamedFile> menu_screens_library_entries(bool with_pages) {
     std::vector<NamedFile> out;
     out.push_back({"config.pcx", config_picture()});
     {
@@ -108,30 +143,13 @@ std::vector<NamedFile> menu_screens_library_entries() {
     out.push_back({"gcdbb1.pcx", page_button(">>", PAGE_BUTTON_WIDTH, true)});
     out.push_back({"gcdbb2.pcx", page_button("<<", PAGE_BUTTON_WIDTH, false)});
     out.push_back({"gcdbb3.pcx", page_button("<<", PAGE_BUTTON_WIDTH, true)});
-    out.push_back({"locra4.pcx", page_button("RET", RETURN_BUTTON_WIDTH, true)});
 
-    std::vector<std::string> craft, places;
-    for (const TypeSpec& t : sample_types())
-        if (!t.display_name.empty()) craft.push_back(t.display_name);
-    for (const RegionSpec& r : sample_regions())
-        if (!r.display_name.empty()) places.push_back(r.display_name);
-    char line[48];
-    for (int k = 0; k < 5; ++k) {
-        const DatabaseBook& b = DATABASE_BOOKS[k];
-        const Canvas sheet = database_sheet(b.title);
-        for (int p = 0; p < b.pages; ++p) {
-            Canvas c = sheet;
-            std::snprintf(line, sizeof line, "PAGE %d OF %d", p + 1, b.pages);
-            c.text(line, 32, 76, 2, TEXT);
-            int y = 120;
-            for (const std::string& s : page_lines(k, p, craft, places)) {
-                c.text(s.c_str(), 48, y, 2, uint8_t(LIGHT + 8));
-                y += 36;
-            }
-            std::snprintf(name, sizeof name, b.format, p + 1);
-            out.push_back({name, pcx(c)});
+    if (!with_pages) return out;
+    for (int k = 0; k < 5; ++k)
+        for (int p = 1; p <= DATABASE_BOOKS[k].pages; ++p) {
+            std::snprintf(name, sizeof name, DATABASE_BOOKS[k].format, p);
+            out.push_back({name, database_page_picture(k, p)});
         }
-    }
     return out;
 }
 

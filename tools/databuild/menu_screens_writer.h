@@ -1,6 +1,7 @@
 // Pictures of the two computer screens the title reaches directly: the
 // configuration screen's "config.pcx" and the database's menu, category
-// buttons, page buttons and its 88 pages.
+// buttons, page buttons and its 88 pages. Its return button is the
+// Logistix's "locra4.pcx".
 #pragma once
 #include <cstdint>
 #include <string>
@@ -11,7 +12,7 @@
 namespace databuild {
 
 constexpr int DATABASE_BUTTON_WIDTH = 200, DATABASE_BUTTON_HEIGHT = 44;
-constexpr int PAGE_BUTTON_WIDTH = 60, PAGE_BUTTON_HEIGHT = 30, RETURN_BUTTON_WIDTH = 50;
+constexpr int PAGE_BUTTON_WIDTH = 60, PAGE_BUTTON_HEIGHT = 30;
 
 // Category k's page picture format and page count, as the screen names them.
 struct DatabaseBook {
@@ -22,7 +23,10 @@ struct DatabaseBook {
 extern const DatabaseBook DATABASE_BOOKS[5];
 
 std::vector<uint8_t> config_picture();
-// Every picture of the database and "config.pcx", for library 1.
-std::vector<NamedFile> menu_screens_library_entries();
+// Page p (1..) of category k, as "c_%d.pcx" and the others name it.
+std::vector<uint8_t> database_page_picture(int k, int p);
+// "config.pcx" and the database's pictures for library 1; with_pages also
+// its 88 pages.
+std::vector<NamedFile> menu_screens_library_entries(bool with_pages = true);
 
 }  // namespace databuild

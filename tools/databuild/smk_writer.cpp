@@ -157,17 +157,22 @@ std::vector<Symbol> frame_symbols(int width, int height, const uint8_t* pixels,
     std::vector<Block> blocks(size_t(bw) * bh);
     for (int b = 0; b < bw * bh; ++b) {
         bool same = previous != nullptr;
-        std::set<uint8_t> colours;
+        // Up to three distinct colours tell fill, mono and full apart.
+        uint8_t colours[3] = {};
+        int distinct = 0;
         for (int y = 0; y < 4; ++y)
             for (int x = 0; x < 4; ++x) {
-                colours.insert(pixel(pixels, b, x, y));
-                if (same && pixel(pixels, b, x, y) != pixel(previous, b, x, y)) same = false;
+                const uint8_t v = pixel(pixels, b, x, y);
+                bool known = false;
+                for (int i = 0; i < distinct; ++i) known = known || colours[i] == v;
+                if (!known && distinct < 3) colours[distinct++] = v;
+                if (same && v != pixel(previous, b, x, y)) same = false;
             }
         if (same)
             blocks[b] = {BLOCK_SKIP, 0};
-        else if (colours.size() == 1)
-            blocks[b] = {BLOCK_FILL, *colours.begin()};
-        else if (colours.size() == 2)
+        else if (distinct == 1)
+            blocks[b] = {BLOCK_FILL, colours[0]};
+        else if (distinct == 2)
             blocks[b] = {BLOCK_MONO, 0};
         else
             blocks[b] = {BLOCK_FULL, 0};

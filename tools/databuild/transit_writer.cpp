@@ -120,36 +120,55 @@ std::vector<uint8_t> menutran_video() {
     return smk_build(W, H, frames, FRAME_MS);
 }
 
-std::vector<NamedFile> transit_video_files() {
-    std::vector<NamedFile> out;
-    out.push_back({"menutran.smk", menutran_video()});
-    char name[32], title[48];
+std::vector<uint8_t> transit_video(const std::string& name) {
+    if (name == "menutran.smk") return menutran_video();
+    char want[32], title[48];
     for (int k : {0, 2, 3}) {
         const char* place = k == 3 ? "BASE" : k == 2 ? "STATION" : "SPACE DOCK";
         for (int m = 0; m < 4; ++m) {
+            std::snprintf(want, sizeof want, "bay%d%d.smk", k, m);
+            if (name != want) continue;
             std::snprintf(title, sizeof title, "%s BAY - %s", place, CRAFT_NAMES[m]);
             Canvas c = page_base(k, title, "EXIT", k == 3 ? "TRANSIT" : "ROOMS");
             craft(c, m, uint8_t(STEEL + 24));
-            std::snprintf(name, sizeof name, "bay%d%d.smk", k, m);
-            out.push_back({name, lit_video(c, PAGE_VIDEO_FRAMES, 360)});
+            return lit_video(c, PAGE_VIDEO_FRAMES, 360);
         }
     }
     for (int k = 0; k < 4; ++k) {
-        std::snprintf(title, sizeof title, "ROOMS %d", k);
-        const Canvas c = page_base(k, title, "TRANSIT", "BAY");
-        std::snprintf(name, sizeof name, "room%d.smk", k);
-        out.push_back({name, lit_video(c, PAGE_VIDEO_FRAMES, 360)});
+        std::snprintf(want, sizeof want, "room%d.smk", k);
+        if (name == want) {
+            std::snprintf(title, sizeof title, "ROOMS %d", k);
+            return lit_video(page_base(k, title, "TRANSIT", "BAY"), PAGE_VIDEO_FRAMES, 360);
+        }
+        std::snprintf(want, sizeof want, "loctran%d.smk", k);
+        if (name == want) {
+            const uint8_t ramp = place_ramp(k == 1 ? 2 : k);
+            Canvas c(W, H, 0);
+            for (int r = 0; r < 8; ++r)
+                c.frame(40 + r * 34, 30 + r * 26, W - 41 - r * 34, H - 31 - r * 26,
+                        uint8_t(ramp + 4 + r * 3));
+            centred(c, "TRANSIT", W / 2, H / 2 - 7, 2, TEXT);
+            return lit_video(c, RIDE_FRAMES, H / 2 + 20);
+        }
     }
-    for (int k = 0; k < 4; ++k) {
-        const uint8_t ramp = place_ramp(k == 1 ? 2 : k);
-        Canvas c(W, H, 0);
-        for (int r = 0; r < 8; ++r)
-            c.frame(40 + r * 34, 30 + r * 26, W - 41 - r * 34, H - 31 - r * 26,
-                    uint8_t(ramp + 4 + r * 3));
-        centred(c, "TRANSIT", W / 2, H / 2 - 7, 2, TEXT);
-        std::snprintf(name, sizeof name, "loctran%d.smk", k);
-        out.push_back({name, lit_video(c, RIDE_FRAMES, H / 2 + 20)});
-    }
+    return {};
+}
+
+std::vector<NamedFile> transit_video_files() {
+    std::vector<std::string> names = {"menutran.smk"};
+    char name[32];
+    for (int k : {0, 2, 3})
+        for (int m = 0; m < 4; ++m) {
+            std::snprintf(name, sizeof name, "bay%d%d.smk", k, m);
+            names.push_back(name);
+        }
+    for (const char* format : {"room%d.smk", "loctran%d.smk"})
+        for (int k = 0; k < 4; ++k) {
+            std::snprintf(name, sizeof name, format, k);
+            names.push_back(name);
+        }
+    std::vector<NamedFile> out;
+    for (const std::string& n : names) out.push_back({n, transit_video(n)});
     return out;
 }
 

@@ -20,5 +20,7 @@ std::vector<NamedFile> transit_library_entries();
 std::vector<NamedFile> transit_video_files();
 // The screen-change video alone.
 std::vector<uint8_t> menutran_video();
+// One of the videos by its name; empty for another name.
+std::vector<uint8_t> transit_video(const std::string& name);
 
 }  // namespace databuild

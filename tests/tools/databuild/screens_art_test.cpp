@@ -28,8 +28,10 @@ TEST(ScreensArt, EveryPictureAndSoundDecodesWithinTheReadLimit) {
     const int32_t lib = MFS_INIT(0, "ZRNLIB1A.RES");
     ASSERT_EQ(lib, 1);
     std::map<std::string, std::pair<int, int>> wanted = {
-        {"trans.wav", {0, 0}},      {"seldest.wav", {0, 0}},  {"config.pcx", {640, 480}},
-        {"dbasepic.pcx", {640, 480}}, {"locra4.pcx", {50, 30}},
+        {"trans.wav", {0, 0}},
+        {"seldest.wav", {0, 0}},
+        {"config.pcx", {640, 480}},
+        {"dbasepic.pcx", {640, 480}},
     };
     char name[32];
     for (int id = 0; id < 4; ++id) {
@@ -54,7 +56,7 @@ TEST(ScreensArt, EveryPictureAndSoundDecodesWithinTheReadLimit) {
             wanted[name] = {640, 480};
         }
     }
-    EXPECT_EQ(wanted.size(), 2u + 2 + 1 + 20 + 4 + 10 + 88);
+    EXPECT_EQ(wanted.size(), 2u + 2 + 20 + 4 + 10 + 88);
     expect_library_art(lib, wanted);
     mfs_reset();
 
