@@ -104,10 +104,10 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
     screens.push_back(65535);
     for (int s : screens) {
         // What the screens leave, with 1234 as the screen to resume: the
-        // transits, the trade and mission pages fly on (20)
-        // from their own number; the commlink flies on from the screen it
-        // came from; the Navitron, with no player to chart for, goes back to
-        // it; the restore, save and database screens go back to the title (2)
+        // transits, the trade pages and mission control fly on (20) from
+        // their own number; the commlink flies on from the screen it came
+        // from; the Navitron, with no player to chart for, goes back to it;
+        // the restore, save and database screens go back to the title (2)
         // keeping their number; the configuration screen cancels back to the
         // screen it came from.
         int32_t result = 1;
@@ -120,7 +120,6 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
             case 5:
             case 6:
             case 9:
-            case 10:
                 result = 0, current = 20, previous = uint16_t(s);
                 break;
             case 18:  // the Logistix without a PLAYER shows nothing and flies on
@@ -132,6 +131,9 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
             case 8:
                 // Nothing to chart without a player: no page.
                 result = 0, current = 1234, previous = 1234, shows_page = false;
+                break;
+            case 10:  // without a player mission control shows nothing
+                result = 0, current = 20, previous = 10, shows_page = false;
                 break;
             case 17:
                 result = 0, current = 20, previous = 1234;
