@@ -73,4 +73,17 @@ inline int text_extent(const char* s, int scale) {
     return w;
 }
 
+// Text centred on column cx from row y.
+inline void centred(Canvas& c, const char* text, int cx, int y, int scale, uint8_t colour) {
+    c.text(text, cx - text_extent(text, scale) / 2, y, scale, colour);
+}
+
+// A filled, framed button with its label centred across it from row text_y.
+inline void draw_button(Canvas& c, int x0, int y0, int x1, int y1, uint8_t fill, uint8_t edge,
+                        const char* label, int text_y, int scale, uint8_t colour) {
+    c.fill(x0, y0, x1, y1, fill);
+    c.frame(x0, y0, x1, y1, edge);
+    centred(c, label, (x0 + x1) / 2, text_y, scale, colour);
+}
+
 }  // namespace databuild

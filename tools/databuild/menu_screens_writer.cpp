@@ -29,10 +29,6 @@ std::vector<uint8_t> pcx(const Canvas& c) {
     return pcx_build_8bit(c.width, c.height, c.pixels, interface_palette());
 }
 
-void centred(Canvas& c, const char* text, int cx, int y, int scale, uint8_t colour) {
-    c.text(text, cx - text_extent(text, scale) / 2, y, scale, colour);
-}
-
 // The frame of every full-screen database picture; the logo's corner plain.
 Canvas database_sheet(const char* title) {
     Canvas c(W, H, uint8_t(BLUE + 1));
@@ -81,11 +77,9 @@ std::vector<uint8_t> config_picture() {
         int x0, x1;
         const char* label;
     } buttons[2] = {{16, 108, "ACCEPT"}, {110, 202, "CANCEL"}};
-    for (const auto& b : buttons) {
-        c.fill(b.x0, 437, b.x1, 468, uint8_t(VIOLET + 10));
-        c.frame(b.x0, 437, b.x1, 468, uint8_t(VIOLET + 26));
-        centred(c, b.label, (b.x0 + b.x1) / 2, 446, 2, WHITE);
-    }
+    for (const auto& b : buttons)
+        draw_button(c, b.x0, 437, b.x1, 468, uint8_t(VIOLET + 10), uint8_t(VIOLET + 26), b.label,
+                    446, 2, WHITE);
     return pcx(c);
 }
 

@@ -21,11 +21,9 @@ std::vector<uint8_t> miscon_picture(bool choosing) {
             int x0, x1;
             const char* label;
         } buttons[2] = {{49, 118, "ACCEPT"}, {120, 189, "BACK"}};
-        for (const auto& b : buttons) {
-            c.fill(b.x0, 436, b.x1, 468, uint8_t(GREEN + 8));
-            c.frame(b.x0, 436, b.x1, 468, uint8_t(GREEN + 24));
-            c.text(b.label, (b.x0 + b.x1) / 2 - text_extent(b.label, 1) / 2, 449, 1, WHITE);
-        }
+        for (const auto& b : buttons)
+            draw_button(c, b.x0, 436, b.x1, 468, uint8_t(GREEN + 8), uint8_t(GREEN + 24), b.label,
+                        449, 1, WHITE);
     }
     return pcx_build_8bit(c.width, c.height, c.pixels, interface_palette());
 }

@@ -60,10 +60,6 @@ bool star_cell(const StarRecord& s, int* column, int* row) {
     return true;
 }
 
-void centred(Canvas& c, const char* text, int x, int y, int scale, uint8_t colour) {
-    c.text(text, x - text_extent(text, scale) / 2, y, scale, colour);
-}
-
 // A small star: a plus with a bright middle.
 void star_mark(Canvas& c, int x, int y, uint8_t colour) {
     c.fill(x - 3, y, x + 3, y, colour);

@@ -28,10 +28,6 @@ uint8_t place_ramp(int k) {
     return k == 3 ? RUST : k == 2 ? AMBER : BLUE;
 }
 
-void centred(Canvas& c, const char* text, int cx, int y, int scale, uint8_t colour) {
-    c.text(text, cx - text_extent(text, scale) / 2, y, scale, colour);
-}
-
 // A sign of a choice in the place where its highlight is drawn.
 void sign(Canvas& c, const char* label, int x, int y, uint8_t ramp) {
     c.fill(x + 10, y + 10, x + HIGHLIGHT_WIDTH - 11, y + HIGHLIGHT_HEIGHT - 11, uint8_t(ramp + 6));

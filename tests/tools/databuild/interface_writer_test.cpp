@@ -23,10 +23,7 @@ namespace {
 
 TEST(InterfaceArt, EveryNameTheInterfaceLoadsDecodesWithinTheReadLimit) {
     TempDir dir;
-    ASSERT_TRUE(databuild::write_sample_data(dir.path()));
-    mfs_reset();
-    MfsSetLimits(128, 0);
-    const int32_t lib = MFS_INIT(0, "ZRNLIB1A.RES");
+    const int32_t lib = open_sample_library(dir.path());
     ASSERT_EQ(lib, 1);
     // name -> width, height (0 for a sound or font)
     std::map<std::string, std::pair<int, int>> wanted = {{"small11.fgf", {0, 0}}};

@@ -11,6 +11,16 @@
 #include "core/mfs.h"
 #include "platform/byte_order.h"
 #include "platform/gkit.h"
+#include "tools/databuild/sample.h"
+
+// Writes the sample data into the directory and opens its ZRNLIB1A.RES: the
+// library's id (1), or 0 when either fails.
+inline int32_t open_sample_library(const std::string& dir) {
+    if (!databuild::write_sample_data(dir)) return 0;
+    mfs_reset();
+    MfsSetLimits(128, 0);
+    return MFS_INIT(0, "ZRNLIB1A.RES");
+}
 
 inline void expect_library_art(int32_t lib,
                                const std::map<std::string, std::pair<int, int>>& wanted) {

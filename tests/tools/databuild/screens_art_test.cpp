@@ -22,10 +22,7 @@ namespace {
 
 TEST(ScreensArt, EveryPictureAndSoundDecodesWithinTheReadLimit) {
     TempDir dir;
-    ASSERT_TRUE(databuild::write_sample_data(dir.path()));
-    mfs_reset();
-    MfsSetLimits(128, 0);
-    const int32_t lib = MFS_INIT(0, "ZRNLIB1A.RES");
+    const int32_t lib = open_sample_library(dir.path());
     ASSERT_EQ(lib, 1);
     std::map<std::string, std::pair<int, int>> wanted = {
         {"trans.wav", {0, 0}},
