@@ -2,8 +2,8 @@
 // loop pass (eight lists of 40 masked spots, the point over none of them),
 // one overlay step of the logo video (96x44) and of a full-screen video, a
 // 300 x 200 partial blit, a line of text, and one interactive frame of the
-// full-screen player (decode, highlight cut, copy and put back, full draw). The reference is one copy of a
-// whole 640x480 frame, measured in the same run.
+// full-screen player (decode, highlight cut, copy and put back, full draw). The reference is one
+// copy of a whole 640x480 frame, measured in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -78,7 +78,8 @@ void interactive_video_frame(benchmark::State& state) {
     for (int f = 0; f < 8; ++f) {
         frames[f].pixels.assign(size_t(640) * 480, 20);
         for (int y = 300; y < 308; ++y)
-            for (int x = 40 + 60 * f; x < 48 + 60 * f; ++x) frames[f].pixels[size_t(y) * 640 + x] = 15;
+            for (int x = 40 + 60 * f; x < 48 + 60 * f; ++x)
+                frames[f].pixels[size_t(y) * 640 + x] = 15;
         if (f == 0) frames[f].palette.assign(768, 30);
     }
     const std::vector<uint8_t> file = databuild::smk_build(640, 480, frames, 100);

@@ -32,11 +32,15 @@ int32_t option_row(int32_t i) {
 
 }  // namespace
 
-#define OFF_ON {"OFF", "ON"}
-#define LOW_HIGH {"Low", "Medium", "High"}
+#define OFF_ON \
+    { "OFF", "ON" }
+#define LOW_HIGH \
+    { "Low", "Medium", "High" }
 #define SHADING                                                                       \
-    {"Flat Shaded", "Gouraud Shaded", "Texture Mapped", "Gouraud Shaded Textures", \
-     "Perspective Correct Textures"}
+    {                                                                                 \
+        "Flat Shaded", "Gouraud Shaded", "Texture Mapped", "Gouraud Shaded Textures", \
+            "Perspective Correct Textures"                                            \
+    }
 
 const ConfigOption config_options[CONFIG_OPTIONS] = {
     {SETUP_SOUNDS, "Sounds", OFF_ON},

@@ -14,7 +14,7 @@
 #include "platform/gkit.h"
 
 const DatabaseCategory database_categories[DATABASE_CATEGORIES] = {
-    {197, 79, "c_%d.pcx", 17}, {253, 80, "p_%d.pcx", 15}, {307, 77, "d_%d.pcx", 13},
+    {197, 79, "c_%d.pcx", 17},  {253, 80, "p_%d.pcx", 15},  {307, 77, "d_%d.pcx", 13},
     {190, 331, "w_%d.pcx", 10}, {246, 331, "i_%d.pcx", 33},
 };
 
@@ -50,8 +50,7 @@ void show_menu() {
         const DatabaseCategory& c = database_categories[k];
         const BitmapObject& normal = art.buttons[k][0];
         if (HotSpot* s = cinter_hotspot_rect(c.row, c.column, c.row + normal.height,
-                                             c.column + normal.width, 2, k,
-                                             ruzori_db_button_hover))
+                                             c.column + normal.width, 2, k, ruzori_db_button_hover))
             s->flags |= HOTSPOT_HOVER | HOTSPOT_ENDS_LOOP;
         cinter_bitmap_blit(&normal, c.row, c.column, 0);
     }

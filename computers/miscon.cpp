@@ -257,7 +257,8 @@ void miscon_draw_qa() {
             message("Error opening %s", name);
     }
     // The links also after an error: in choosing mode they are the only way on.
-    if (miscon_choosing) cinter_hotspot_text_left(LINKS_ROW, 400, "CHANGE SCENARIO", 2, 0, miscon_page);
+    if (miscon_choosing)
+        cinter_hotspot_text_left(LINKS_ROW, 400, "CHANGE SCENARIO", 2, 0, miscon_page);
     if (debug_open())
         cinter_hotspot_text_left(LINKS_ROW, 100, "[MISSION]", 2, l.selected, miscon_choose);
 }

@@ -14,8 +14,8 @@ constexpr int16_t MISCON_NO_SCENARIO = 999;
 
 struct ScenarioList {
     int16_t count;
-    int16_t first;     // position shown in the first row
-    int16_t selected;  // position of the current scenario
+    int16_t first;                                 // position shown in the first row
+    int16_t selected;                              // position of the current scenario
     std::string file_names[MISCON_MAX_SCENARIOS];  // disk path or library entry name
     std::string titles[MISCON_MAX_SCENARIOS];      // at most 79 characters
     int16_t numbers[MISCON_MAX_SCENARIOS];         // the scenario number of each position

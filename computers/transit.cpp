@@ -175,8 +175,7 @@ int32_t transit_screen() {
 int32_t screen_video_frame(SmkVideo* video, BitmapObject* frame, int32_t interactive,
                            int32_t last_sounded) {
     TransitModule& m = transit_module;
-    if (smk_palette_changed(video))
-        cinter_palette_fade(0, 256, PALETTE_STEPS, smk_palette(video));
+    if (smk_palette_changed(video)) cinter_palette_fade(0, 256, PALETTE_STEPS, smk_palette(video));
     smk_decode_frame(video, frame->pixels);
     const int32_t n = interactive ? m.hovered - 1 : -1;
     BitmapObject under{};
