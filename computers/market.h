@@ -1,4 +1,5 @@
-// The market of the place where the ship is docked.
+// The market of the place where the ship is docked: its stock of every trade
+// item, drawn anew on each arrival, and the prices that follow the place.
 #pragma once
 #include <cstdint>
 
@@ -7,5 +8,7 @@
 // special cargo), and the end of the last.
 inline constexpr int16_t item_category_start[8] = {0, 42, 83, 95, 257, 311, 331, 341};
 
-// Draws the stock and prices of current_planet's market anew.
+// Draws the market stock of kinds 0..356 for current_planet and adjusts every
+// price to the place; prices accumulate over restocks while ITEMS.IDX stays
+// loaded. Nothing happens without a PLAYER or a current place.
 void market_restock();

@@ -302,6 +302,9 @@ int16_t item_default_stock(const uint8_t* rec) {
 int16_t item_market_quantity(const uint8_t* rec) {
     return item_of(rec).market_quantity;
 }
+const char* item_technology(const uint8_t* rec) {
+    return text_at(rec, IMAGE_OFFSET(item_fields, ItemRecord, origin));
+}
 
 const char* weapon_name(const uint8_t* rec) {
     return text_at(rec, IMAGE_OFFSET(weapon_fields, WeaponRecord, name));
@@ -324,6 +327,15 @@ const char* planet_base_name(const uint8_t* rec) {
 }
 const char* star_system_name(const uint8_t* rec) {
     return text_at(rec, IMAGE_OFFSET(star_fields, StarRecord, name));
+}
+ItemRecord item_record_fields(const uint8_t* rec) {
+    return item_of(rec);
+}
+PlanetRecord planet_record_fields(const uint8_t* rec) {
+    return decode<PlanetRecord>(planet_record_layout, rec);
+}
+StarRecord star_record_fields(const uint8_t* rec) {
+    return decode<StarRecord>(star_record_layout, rec);
 }
 
 void navdata_node_clear(NavNameNode* node) {

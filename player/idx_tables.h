@@ -166,6 +166,8 @@ uint8_t item_storage_class(const uint8_t* rec);
 int16_t item_weight(const uint8_t* rec);
 int16_t item_default_stock(const uint8_t* rec);
 int16_t item_market_quantity(const uint8_t* rec);
+// The class level of the places that make the item: at most two characters.
+const char* item_technology(const uint8_t* rec);
 // WEAPONS.IDX
 const char* weapon_name(const uint8_t* rec);
 // PLANET.IDX and STAR.IDX: the name fields the game compares.
@@ -175,6 +177,10 @@ const char* planet_region_stem(const uint8_t* rec);
 const char* planet_station_name(const uint8_t* rec);  // 10 characters, unterminated when full
 const char* planet_base_name(const uint8_t* rec);
 const char* star_system_name(const uint8_t* rec);
+// The whole record through its layout, for the screens that show every field.
+ItemRecord item_record_fields(const uint8_t* rec);
+PlanetRecord planet_record_fields(const uint8_t* rec);
+StarRecord star_record_fields(const uint8_t* rec);
 
 // Little-endian 16-bit value of any record at a byte offset.
 int16_t idx_i16(const uint8_t* rec, int32_t offset);

@@ -30,6 +30,22 @@
 #include "tools/databuild/pcx_writer.h"
 #include "tools/databuild/sound_writer.h"
 
+// The screen rectangle as a picture (top row first).
+inline std::vector<uint8_t> screen_rect(int y, int x, int h, int w) {
+    std::vector<uint8_t> out;
+    for (int r = 0; r < h; ++r)
+        for (int c = 0; c < w; ++c) out.push_back(plat_video_memory()[(y + r) * 640 + x + c]);
+    return out;
+}
+// A picture's pixels top row first.
+inline std::vector<uint8_t> picture_rows(const BitmapObject& p) {
+    std::vector<uint8_t> out;
+    for (int r = 0; r < p.height; ++r)
+        for (int c = 0; c < p.width; ++c)
+            out.push_back(p.pixels[size_t(p.height - 1 - r) * p.width + c]);
+    return out;
+}
+
 class CinterTest : public ::testing::Test {
    protected:
     void SetUp() override {

@@ -12,20 +12,6 @@ namespace {
 
 using Screen = InterfaceTest;
 
-// The screen rectangle as a picture (top row first).
-std::vector<uint8_t> screen_rect(int y, int x, int h, int w) {
-    std::vector<uint8_t> out;
-    for (int r = 0; r < h; ++r)
-        for (int c = 0; c < w; ++c) out.push_back(plat_video_memory()[(y + r) * 640 + x + c]);
-    return out;
-}
-std::vector<uint8_t> picture_rows(const BitmapObject& p) {
-    std::vector<uint8_t> out;
-    for (int r = 0; r < p.height; ++r)
-        for (int c = 0; c < p.width; ++c)
-            out.push_back(p.pixels[size_t(p.height - 1 - r) * p.width + c]);
-    return out;
-}
 BitmapObject patterned(int height, int width, int salt) {
     BitmapObject p{};
     cinter_bitmap_create(&p, nullptr, height, width);

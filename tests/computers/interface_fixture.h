@@ -15,6 +15,7 @@
 #include "tools/databuild/crew_writer.h"
 #include "tools/databuild/interface_writer.h"
 #include "tools/databuild/logistix_writer.h"
+#include "tools/databuild/trade_writer.h"
 
 struct TestPlace {
     const char* name;
@@ -34,6 +35,10 @@ class InterfaceTest : public CinterTest {
             entries.push_back({name, bytes});
         for (auto& [name, bytes] : databuild::crew_library_entries())
             entries.push_back({name, bytes});
+        for (auto& [name, bytes] : databuild::trade_library_entries())
+            entries.push_back({name, bytes});
+        entries.push_back({"cognac10.fgf", databuild::fgf_cognac10()});
+        entries.push_back({"crystl14.fgf", databuild::fgf_crystl14()});
         open_library();
         lib_frontend = lib;
         screen_entries = default_screen_entries;

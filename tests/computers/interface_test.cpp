@@ -341,10 +341,12 @@ TEST_F(InterfacePages, LogistixAtHeadquartersThenTradeThroughTheIconBar) {
     p->identity = 1;
     player_set_text(p->docked_place, "RUZORIHQ");
     // The Logistix page, the pointer into the corner, down to the third
-    // icon (trade), a click; Escape on the trade page.
+    // icon (trade), a click; on the trade page the bar again and its first
+    // icon (flight).
     ASSERT_TRUE(plat_script_load_text(
         "0 mouse 300 300\n1500 mouse 600 20\n2000 mouse 600 105\n2300 down left\n"
-        "2320 up left\n4000 key ESC\n100000 end\n"));
+        "2320 up left\n6000 mouse 600 20\n6500 mouse 600 70\n6800 down left\n"
+        "6820 up left\n100000 end\n"));
     static std::vector<uint8_t> page, strip;
     static int logo_open = 0;
     page.clear();

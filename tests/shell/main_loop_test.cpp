@@ -104,8 +104,7 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
     screens.push_back(65535);
     for (int s : screens) {
         // What the screens leave, with 1234 as the screen to resume: the
-        // transits, the trade pages and mission control fly on (20) from
-        // their own number; the commlink flies on from the screen it came
+        // transits fly on (20) from their own number; the commlink flies on from the screen it came
         // from; the Navitron, with no player to chart for, goes back to it;
         // the restore, save and database screens go back to the title (2)
         // keeping their number; the configuration screen cancels back to the
@@ -119,11 +118,11 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
             case 4:
             case 5:
             case 6:
-            case 9:
                 result = 0, current = 20, previous = uint16_t(s);
                 break;
-            case 18:  // the Logistix without a PLAYER shows nothing and flies on
-                result = 0, current = 20, previous = 18, shows_page = false;
+            case 9:   // the trade computer and the Logistix without a PLAYER
+            case 18:  // show nothing and fly on
+                result = 0, current = 20, previous = uint16_t(s), shows_page = false;
                 break;
             case 19:  // the tactical computer without a PLAYER shows nothing and flies on
                 result = 0, current = 20, previous = 19, shows_page = false;

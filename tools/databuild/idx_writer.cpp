@@ -392,7 +392,11 @@ std::vector<uint8_t> idx_items() {
         idx_put_text(item.trade_text, storage_class == 5 ? "FUEL" : "GOODS");
         item.weight = weight;
         item.default_stock = stock;
-        item.market_quantity = static_cast<int16_t>(10 + k % 50);
+        // Market bases from a rare item's (below 10: a stock of 0 or 1) to a
+        // common one's (17250 and up: more than 32767 at tech level 9); the
+        // crew groups always offer recruits.
+        static const int16_t BASES[8] = {5, 40, 120, 400, 1500, 6000, 17250, 21000};
+        item.market_quantity = k >= 341 ? static_cast<int16_t>(40 + k % 50) : BASES[k % 8];
         put_record(b, k, item_record_layout, item);
     }
     return b;
@@ -440,7 +444,7 @@ std::vector<uint8_t> idx_planets() {
         idx_put_text(r.starbase, p % 7 == 0 ? numbered("BASE %02d", p) : "");
         r.tech_level = static_cast<uint8_t>(1 + p % 9);
         idx_put_text(r.class_level, p % 3 == 0 ? "EA" : (p % 3 == 1 ? "MA" : "LU"));
-        r.influence = static_cast<uint8_t>((p * 11) % 100);
+        r.influence = static_cast<uint8_t>(p % 4);
         r.security = static_cast<uint8_t>(p % 6 == 5 ? 1 : 0);
         idx_put_text(r.region_stem, stem);
         const ChartPoint at = chart_marker(p);
