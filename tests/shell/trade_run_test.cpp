@@ -29,48 +29,29 @@ namespace {
 constexpr int GOODS_KIND = 6;  // row 6 of the first category
 constexpr int ENGINEERS = 351;
 
-uint32_t picture_checksum(const TestPicture& p) {
-    uint32_t h = 2166136261u;
-    for (uint32_t rgb : p.pixels)
-        for (int shift = 0; shift < 24; shift += 8) h = (h ^ ((rgb >> shift) & 0xFF)) * 16777619u;
-    return h;
-}
-
 class TradeRun : public ShellRunTest {
    protected:
     // A new career docked at RUZORIHQ with one system engineer's place
     // vacant and the market of EARTH drawn, to resume on the trade computer.
     void write_career() {
-        const std::filesystem::path old = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
-        char home[] = ".";
-        char* kept = home_dir;
-        home_dir = home;
-        install_sample_idx_tables();
-        game_srand(5);
-        PLAYER* p = player_construct();
-        player_new_game(p, 0);
-        player_set_text(p->docked_place, "RUZORIHQ");
-        CrewMember* m = crew_member(p, 20);
-        if (m->current_location) location_remove_person(m->current_location, m);
-        crew_clear_fields(m);
-        gamer = p;
-        current_planet = planet_record(0);
-        ASSERT_STREQ(planet_name(current_planet), "EARTH");
-        for (uint32_t seed = 1;; ++seed) {
-            game_srand(seed);
-            market_restock();
-            if (p->market_stock[GOODS_KIND] >= 3 && p->market_stock[ENGINEERS] >= 1) break;
-        }
-        ASSERT_EQ(player_item_overflow(p, GOODS_KIND, 3), 0);
-        state_previous = SCREEN_TRADE;
-        player_save(p, 0);
-        gamer = nullptr;
-        current_planet = nullptr;
-        player_delete(p);
-        idx_tables_free();
-        home_dir = kept;
-        std::filesystem::current_path(old);
+        save_new_career(5, [](PLAYER* p) {
+            player_set_text(p->docked_place, "RUZORIHQ");
+            CrewMember* m = crew_member(p, 20);
+            if (m->current_location) location_remove_person(m->current_location, m);
+            crew_clear_fields(m);
+            gamer = p;
+            current_planet = planet_record(0);
+            ASSERT_STREQ(planet_name(current_planet), "EARTH");
+            for (uint32_t seed = 1;; ++seed) {
+                game_srand(seed);
+                market_restock();
+                if (p->market_stock[GOODS_KIND] >= 3 && p->market_stock[ENGINEERS] >= 1) break;
+            }
+            ASSERT_EQ(player_item_overflow(p, GOODS_KIND, 3), 0);
+            state_previous = SCREEN_TRADE;
+            gamer = nullptr;
+            current_planet = nullptr;
+        });
     }
     TestPicture refresh(int number) {
         char name[32];
@@ -118,7 +99,7 @@ TEST_F(TradeRun, BuyHireSystemPageAndFlyOn) {
             char name[32];
             std::snprintf(name, sizeof name, "refresh-%06d.png", n);
             if (!std::filesystem::exists(dir / "frames" / name)) break;
-            runs[run_number].push_back(picture_checksum(refresh(n)));
+            runs[run_number].push_back(test_picture_checksum(refresh(n)));
         }
     }
     EXPECT_NE(logs[0].find("Initiailising frontend with 9"), std::string::npos) << logs[0];
