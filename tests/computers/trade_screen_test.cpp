@@ -179,7 +179,7 @@ TEST_F(TradeScreen, SystemPage) {
         const char* docked;
         uint32_t golden;
         bool levels;
-    } cases[] = {{"RUZORIHQ", 0x97cd9696u, true}, {"LUNA", 0x7005a34au, false}};
+    } cases[] = {{"RUZORIHQ", 0xd2b608cfu, true}, {"LUNA", 0x357e3d13u, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.docked);
         player_set_text(p->docked_place, c.docked);

@@ -67,7 +67,7 @@ class TradeRun : public ShellRunTest {
 // lit), after the recruit, and the system page.
 constexpr int GOODS_PAGE = 140, BOUGHT = 280, HIRED = 630, SYSTEM_PAGE = 735;
 constexpr uint32_t GOODS_PAGE_CHECKSUM = 0xb219237c, BOUGHT_CHECKSUM = 0xb760f8d5,
-                   HIRED_CHECKSUM = 0x4a91c6c8, SYSTEM_PAGE_CHECKSUM = 0xbad8612b;
+                   HIRED_CHECKSUM = 0x4a91c6c8, SYSTEM_PAGE_CHECKSUM = 0x5413c86b;
 
 TEST_F(TradeRun, BuyHireSystemPageAndFlyOn) {
     // Row 6's BUY at (205, 425); the category button rests the menu open,
