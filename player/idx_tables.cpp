@@ -268,6 +268,9 @@ int16_t system_type_part_count(const uint8_t* rec) {
 int16_t system_type_repair_factor(const uint8_t* rec) {
     return system_of(rec).repair_factor;
 }
+SystemRecord system_record_fields(const uint8_t* rec) {
+    return system_of(rec);
+}
 
 const char* power_name(const uint8_t* rec) {
     return text_at(rec, IMAGE_OFFSET(power_fields, PowerRecord, name));

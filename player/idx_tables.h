@@ -154,6 +154,8 @@ const char* system_type_name(const uint8_t* rec);
 int16_t system_type_part(const uint8_t* rec, int32_t i);  // 0 beyond the list's 20 entries
 int16_t system_type_part_count(const uint8_t* rec);
 int16_t system_type_repair_factor(const uint8_t* rec);
+// The whole record, decoded through the table's layout.
+SystemRecord system_record_fields(const uint8_t* rec);
 // POWER.IDX
 const char* power_name(const uint8_t* rec);
 int16_t power_default_setting(const uint8_t* rec);

@@ -149,8 +149,8 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
             case 99:
                 result = 0, current = 1234, previous = 1234;
                 break;
-            case 13:
-                result = 2, current = 20, previous = 13;
+            case 13:  // the engineering screen without a PLAYER moves on at once
+                result = 0, current = 1234, previous = 1234;
                 break;
             case 14:
                 result = 0, current = 11, shows_page = false;
@@ -177,7 +177,9 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
         } else if (s == 28) {
             ASSERT_TRUE(
                 plat_script_load_text("2500 mouse 600 20\n+300 mouse 600 66\n+500 click 600 66\n"));
-        } else if (shows_page) {
+        } else if (shows_page && s != 13) {
+            // The engineering screen reads no key without a PLAYER; one left
+            // unread would reach the next row's screen.
             press_escape();
         }
         EXPECT_EQ(enter_frontend(), result) << "screen " << s;

@@ -302,20 +302,34 @@ std::vector<uint8_t> idx_systems() {
             unit = static_cast<int16_t>(100 + t);
         }
         idx_put_text(s.name, name);
-        if (t < 53) {
-            // Deck-plan icon and its label.
-            const int16_t x = static_cast<int16_t>(20 + (t % 9) * 32);
-            const int16_t y = static_cast<int16_t>(20 + (t / 9) * 28);
+        // The marker on the deck or craft picture: a grid of four columns
+        // over the schematic, the leader to a label box right of the icon
+        // (every other one bent down to a second point and a second box).
+        // The last system of a few units has no icon: it is picked by its
+        // list row only.
+        const int first = t < 12 ? 0 : t < 24 ? 12 : t < 44 ? 24 : t < 53 ? 44 : t < 69 ? 53 : t < 81 ? 69 : 81;
+        const int i = t - first;
+        if (t != 11 && t != 43 && t != 68 && t != 94) {
+            const int16_t x = static_cast<int16_t>(70 + (i % 4) * 64);
+            const int16_t y = static_cast<int16_t>(30 + (i / 4) * 40);
             s.icon_x = x;
             s.icon_y = y;
-            s.leader[0] = x;
-            s.leader[1] = y;
-            s.leader[2] = static_cast<int16_t>(x + 8);
-            s.leader[3] = static_cast<int16_t>(y - 8);
-            s.label_box[0] = static_cast<int16_t>(x + 8);
-            s.label_box[1] = static_cast<int16_t>(y - 16);
-            s.label_box[2] = static_cast<int16_t>(x + 60);
-            s.label_box[3] = static_cast<int16_t>(y - 8);
+            s.leader[0] = static_cast<int16_t>(x + 16);
+            s.leader[1] = static_cast<int16_t>(y + 8);
+            s.leader[2] = static_cast<int16_t>(x + 24);
+            s.leader[3] = static_cast<int16_t>(y + 8);
+            s.label_box[0] = static_cast<int16_t>(x + 24);
+            s.label_box[1] = static_cast<int16_t>(y + 5);
+            s.label_box[2] = static_cast<int16_t>(x + 30);
+            s.label_box[3] = static_cast<int16_t>(y + 11);
+            if (i % 2) {
+                s.leader_end[0] = static_cast<int16_t>(x + 24);
+                s.leader_end[1] = static_cast<int16_t>(y + 20);
+                s.second_box[0] = static_cast<int16_t>(x + 22);
+                s.second_box[1] = static_cast<int16_t>(y + 20);
+                s.second_box[2] = static_cast<int16_t>(x + 26);
+                s.second_box[3] = static_cast<int16_t>(y + 24);
+            }
         }
         // The unit, then one to five spare parts; the mid laser turret
         // needs 9 parts and the fore laser turret 19, which the panels page.
