@@ -1,0 +1,190 @@
+// The headquarters engineering screen stepped the way the session switching
+// steps it, with scripted input: the step protocol, what the close puts back,
+// the button tracking's rules, the lists, picks and the docked cost panel.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "computers/hq_engin.h"
+#include "core/keyboard.h"
+#include "logistics/hq_buttons.h"
+#include "logistics/logistix_docked.h"
+#include "logistics/repair_lists.h"
+#include "platform/gkit.h"
+#include "player/carried_craft.h"
+#include "tests/logistics/logistix_fixture.h"
+#include "tools/databuild/font_writer.h"
+#include "tools/databuild/hq_engin_writer.h"
+
+namespace {
+
+constexpr int EXIT_X = 489, EXIT_Y = 462;
+// Group button k and unit button k: centre of x 31 + 70k .. + 64.
+int button_x(int k) {
+    return 31 + 70 * k + 32;
+}
+constexpr int GROUP_Y = 295, UNIT_Y = 259;
+int row_y(int r) {
+    return 55 + 15 * r + 4;
+}
+
+}  // namespace
+
+class HqEngin : public LogistixScreenTest {
+   protected:
+    void SetUp() override {
+        LogistixScreenTest::SetUp();
+        for (auto& [name, bytes] : databuild::hq_engin_library_entries())
+            entries.push_back({name, bytes});
+        entries.push_back({"COGNAC10.FGF", databuild::fgf_cognac10()});
+        reopen_without("");
+        install_sample_places();
+        gk_mode_set(25);
+        for (int i = 0; i < 768; ++i) kept_palette[i] = uint8_t((i * 7) & 63);
+        gk_dac_write(0, 256, kept_palette);
+        interface_video_mode = 25;
+        state_current = SCREEN_HQ_ENGINEERING;
+        state_previous = SCREEN_FLIGHT;
+        hq_step_action = 1;
+    }
+    void TearDown() override {
+        if (hq_engin_is_open()) hq_engin_close();
+        LogistixScreenTest::TearDown();
+    }
+
+    // Loads the script and opens the screen.
+    uint16_t open(const std::string& script) {
+        EXPECT_TRUE(plat_script_load_text(script + "900000 end\n"));
+        opened_at = plat_ticks_ms();
+        return hq_engin_step(1);
+    }
+    // Input steps until the script's clock reaches t (milliseconds from its
+    // load, which the open follows at once) or the screen finishes.
+    uint16_t steps_until(uint32_t t, uint16_t action = 2) {
+        while (action == 2 && plat_ticks_ms() - opened_at < t) action = hq_engin_step(action);
+        return action;
+    }
+    uint32_t opened_at = 0;
+    static std::string alt_q(int t) {
+        return std::to_string(t) + " press LALT\n" + std::to_string(t + 10) + " key Q\n" +
+               std::to_string(t + 200) + " release LALT\n";
+    }
+    // The pixels of a rectangle of video memory (x1..x2, y1..y2).
+    static std::vector<uint8_t> block(int x1, int x2, int y1, int y2) {
+        std::vector<uint8_t> out;
+        const uint8_t* v = plat_video_memory();
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x) out.push_back(v[y * 640 + x]);
+        return out;
+    }
+    // The screen with the rectangle blanked.
+    static std::vector<uint8_t> outside(int x1, int x2, int y1, int y2) {
+        std::vector<uint8_t> s = screen();
+        for (int y = y1; y <= y2; ++y)
+            for (int x = x1; x <= x2; ++x) s[size_t(y) * 640 + x] = 0;
+        return s;
+    }
+    static bool shows_colour(int x1, int x2, int y1, int y2, uint8_t colour) {
+        for (uint8_t c : block(x1, x2, y1, y2))
+            if ((c & 15) == colour) return true;
+        return false;
+    }
+    uint8_t kept_palette[768];
+};
+
+TEST_F(HqEngin, StepProtocol) {
+    // Actions other than 1, 2 and 3 do nothing, open or not.
+    for (uint16_t action : {uint16_t(0), uint16_t(4), uint16_t(65535)}) {
+        const std::vector<uint8_t> before = screen();
+        EXPECT_EQ(hq_engin_step(action), 4) << action;
+        EXPECT_FALSE(hq_engin_is_open());
+        EXPECT_EQ(screen(), before) << action;
+    }
+    // Opened for another screen number: nothing drawn.
+    state_current = 7;
+    const std::vector<uint8_t> before = screen();
+    EXPECT_EQ(hq_engin_step(1), 4);
+    EXPECT_EQ(screen(), before);
+    EXPECT_EQ(gk_mode_get(), 25);
+    // Opened for 13: drawn, then input steps keep going.
+    state_current = SCREEN_HQ_ENGINEERING;
+    EXPECT_EQ(open(""), 2);
+    EXPECT_EQ(gk_mode_get(), 18);
+    EXPECT_EQ(interface_video_mode, 18);
+    EXPECT_EQ(hq_engin_step(2), 2);
+    EXPECT_EQ(hq_engin_step(4), 4) << "4 does nothing while open";
+    EXPECT_TRUE(hq_engin_is_open());
+    EXPECT_EQ(hq_engin_step(3), 4);
+    EXPECT_FALSE(hq_engin_is_open());
+    EXPECT_EQ(state_current, SCREEN_HQ_ENGINEERING) << "a close alone leaves the number";
+}
+
+TEST_F(HqEngin, ExitResumesThePreviousScreenOrFlight) {
+    struct Case {
+        uint16_t previous, resumed;
+    } cases[] = {{SCREEN_FLIGHT, SCREEN_FLIGHT}, {18, 18}, {SCREEN_HQ_ENGINEERING, SCREEN_FLIGHT}};
+    for (const Case& c : cases) {
+        state_current = SCREEN_HQ_ENGINEERING;
+        state_previous = c.previous;
+        ASSERT_EQ(open(click(100, EXIT_X, EXIT_Y)), 2);
+        EXPECT_EQ(steps_until(1000), 4) << c.previous;
+        EXPECT_EQ(state_current, c.resumed) << c.previous;
+        EXPECT_FALSE(hq_engin_is_open());
+        plat_sleep_ms(100);  // the button's release
+    }
+}
+
+TEST_F(HqEngin, WithoutAPlayerNothingIsDrawn) {
+    gamer = nullptr;
+    state_previous = 1234;
+    keyboard_open();
+    const std::vector<uint8_t> before = screen();
+    EXPECT_EQ(hq_engin_step(1), 4);
+    EXPECT_EQ(screen(), before);
+    EXPECT_EQ(state_current, 1234);
+    EXPECT_EQ(gk_mode_get(), 25);
+    EXPECT_TRUE(keyboard_installed());
+    keyboard_close();
+}
+
+TEST_F(HqEngin, CloseRestoresModePaletteAndKeyboard) {
+    for (int mode : {19, 25}) {
+        gk_mode_set(mode);
+        gk_dac_write(0, 256, kept_palette);
+        interface_video_mode = mode;
+        keyboard_open();
+        state_current = SCREEN_HQ_ENGINEERING;
+        bool removed = false;
+        ASSERT_EQ(open(click(100, button_x(0), GROUP_Y) + alt_q(300)), 2);
+        removed = !keyboard_installed();
+        EXPECT_EQ(steps_until(2000), 4);
+        EXPECT_TRUE(removed) << "the game's handler is off while the screen reads keys";
+        EXPECT_TRUE(keyboard_installed());
+        EXPECT_EQ(gk_mode_get(), mode);
+        EXPECT_EQ(interface_video_mode, mode);
+        uint8_t dac[768];
+        gk_dac_read(0, 256, dac);
+        EXPECT_EQ(std::memcmp(dac, kept_palette, 768), 0) << mode;
+        EXPECT_FALSE(repair_state.picture_loaded);
+        EXPECT_EQ(hq_buttons, nullptr);
+        keyboard_close();
+    }
+}
+
+TEST_F(HqEngin, AltQLeavesFromEveryState) {
+    p->components[3].integrity = 40;
+    const std::string menus[] = {
+        "",
+        click(100, button_x(0), GROUP_Y) + click(400, button_x(0), UNIT_Y),
+        click(100, button_x(0), GROUP_Y) + click(400, button_x(0), UNIT_Y) +
+            click(700, 450, row_y(3)),
+    };
+    for (const std::string& before : menus) {
+        state_current = SCREEN_HQ_ENGINEERING;
+        ASSERT_EQ(open(before + alt_q(1000)), 2);
+        EXPECT_EQ(steps_until(3000), 4);
+        EXPECT_EQ(cinter_state.mouse_column, EXIT_X);
+        EXPECT_EQ(cinter_state.mouse_row, EXIT_Y);
+        EXPECT_EQ(state_current, SCREEN_FLIGHT);
+    }
+}
