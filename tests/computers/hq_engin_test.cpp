@@ -38,7 +38,7 @@ class HqEngin : public LogistixScreenTest {
             entries.push_back({name, bytes});
         entries.push_back({"COGNAC10.FGF", databuild::fgf_cognac10()});
         reopen_without("");
-        install_sample_places();
+        install_sample_idx_tables();
         gk_mode_set(25);
         for (int i = 0; i < 768; ++i) kept_palette[i] = uint8_t((i * 7) & 63);
         gk_dac_write(0, 256, kept_palette);
@@ -186,5 +186,112 @@ TEST_F(HqEngin, AltQLeavesFromEveryState) {
         EXPECT_EQ(cinter_state.mouse_column, EXIT_X);
         EXPECT_EQ(cinter_state.mouse_row, EXIT_Y);
         EXPECT_EQ(state_current, SCREEN_FLIGHT);
+    }
+}
+
+TEST_F(HqEngin, GroupMenuDeckListAndAPickWithTheCostPanel) {
+    player_set_text(p->docked_place, "STN 05");
+    ComponentStatus* c = &p->components[3];
+    c->integrity = 40;
+    component_update_status(c);
+    p->finances = 123456;
+    GoldenFrame menu, deck, pick;
+    std::vector<uint8_t> before_pick, panel_screen;
+    ASSERT_EQ(open(""), 2);
+    menu = golden_from_video();
+    EXPECT_EQ((std::vector<int16_t>(hq_group_counts, hq_group_counts + 4)),
+              (std::vector<int16_t>{1, 4, 0, 0}));
+    ASSERT_TRUE(plat_script_load_text(click(100, button_x(0), GROUP_Y) +
+                                      click(400, button_x(0), UNIT_Y) + "900000 end\n"));
+    opened_at = plat_ticks_ms();
+    EXPECT_EQ(steps_until(1000), 2);
+    deck = golden_from_video();
+    EXPECT_EQ(hq_selection, 0x110);
+    EXPECT_EQ(repair_state.first, 0);
+    EXPECT_EQ(repair_state.last, 11);
+    EXPECT_EQ((std::vector<int16_t>(hq_group_counts, hq_group_counts + 4)),
+              (std::vector<int16_t>{1, 4, 4, 3}));
+    before_pick = screen();
+    ASSERT_TRUE(plat_script_load_text(click(100, 450, row_y(3)) + "900000 end\n"));
+    opened_at = plat_ticks_ms();
+    EXPECT_EQ(steps_until(1000), 2);
+    pick = golden_from_video();
+    EXPECT_EQ(repair_state.previous, 3);
+    EXPECT_EQ(hq_buttons[hq_group_start(HQ_GROUP_WORK) + 1].id, 0x2115);
+    EXPECT_GOLDEN(menu, "hq_group_menu", 0x30050877u);
+    EXPECT_GOLDEN(deck, "hq_deck1", 0x9bb0f57cu);
+    EXPECT_GOLDEN(pick, "hq_deck1_pick", 0x8fa4bc08u);
+}
+
+// The tracking's rules on the screen's own table: a pressed button is not
+// hit again, a miss changes nothing, a work area only stores its id; a new
+// group releases the old one and clears the three areas.
+TEST_F(HqEngin, ButtonTracking) {
+    ASSERT_EQ(open(click(100, button_x(0), GROUP_Y) + click(400, button_x(0), UNIT_Y) +
+                   click(700, button_x(0), GROUP_Y) +  // STARBASTION again: pressed
+                   click(1000, 340, 100) +            // between the areas: a miss
+                   click(1300, 20, 20) +              // the picture area, no icon there
+                   click(1600, button_x(1), GROUP_Y)),
+              2);
+    EXPECT_EQ(steps_until(600), 2);
+    const std::vector<uint8_t> deck = screen();
+    const int32_t last_unit = hq_last_unit;
+    EXPECT_EQ(hq_last_main, -1) << "EXIT is the only main button";
+    EXPECT_EQ(hq_last_sub, 1);
+    EXPECT_EQ(last_unit, 5);
+    EXPECT_EQ(steps_until(900), 2);
+    EXPECT_EQ(screen(), deck) << "a pressed button is not hit";
+    EXPECT_EQ(hq_selection, 0x110);
+    EXPECT_EQ(steps_until(1200), 2);
+    EXPECT_EQ(screen(), deck) << "a miss";
+    EXPECT_EQ(hq_selection, 0x110);
+    EXPECT_EQ(steps_until(1500), 2);
+    EXPECT_EQ(screen(), deck) << "a work area clears nothing";
+    EXPECT_EQ(hq_selection, 0x1110);
+    EXPECT_EQ(hq_last_unit, last_unit);
+    EXPECT_EQ(hq_last_sub, 1);
+    EXPECT_EQ(steps_until(1800), 2);
+    EXPECT_EQ(hq_buttons[1].active, 1) << "STARBASTION released";
+    EXPECT_EQ(hq_buttons[2].active, 0) << "INTERCEPTORS pressed";
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(hq_buttons[5 + k].id, 0x100 * (k + 1) + 0x20) << k;
+    EXPECT_EQ(hq_last_unit, 0);
+    EXPECT_GOLDEN(golden_from_video(), "hq_interceptor_units", 0x1582f93au);
+}
+
+TEST_F(HqEngin, TheCommandedCraftIsShownAtOnce) {
+    struct Case {
+        int16_t craft;
+        int16_t state;  // of the craft flown
+        int first, last, selection;
+        const char* golden;
+    } cases[] = {
+        {2, CRAFT_MANUAL, 69, 84, 0x220, "hq_interceptor_2"},
+        {7, CRAFT_MANUAL, 141, 152, 0x330, "hq_shuttle_3"},
+        {7, CRAFT_OFFLINE, 141, 152, 0x330, "hq_shuttle_3_refused"},
+        {2, CRAFT_DESTROYED, 69, 84, 0x220, "hq_interceptor_2_destroyed"},
+    };
+    const uint32_t sums[] = {0x659cfa21u, 0x5bcc48bbu, 0xfcdaa36au, 0x659cfa21u};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        p->commanded_craft = c.craft;
+        if (c.craft <= 4)
+            p->interceptors[c.craft - 1].state = c.state;
+        else
+            p->shuttles[c.craft - 5].state = c.state;
+        state_current = SCREEN_HQ_ENGINEERING;
+        ASSERT_EQ(open(""), 2);
+        EXPECT_EQ(repair_state.first, c.first) << c.golden;
+        EXPECT_EQ(repair_state.last, c.last) << c.golden;
+        EXPECT_EQ(hq_selection, c.selection) << c.golden;
+        EXPECT_EQ(repair_state.selected, 221);
+        EXPECT_EQ((std::vector<int16_t>(hq_group_counts, hq_group_counts + 4)),
+                  (std::vector<int16_t>{1, 0, 0, 3}))
+            << c.golden;
+        EXPECT_EQ(hq_buttons[1].id, 0x1000 + c.selection);
+        EXPECT_EQ(hq_buttons[3].id, 0x3000 + c.selection);
+        EXPECT_FALSE(shows_colour(31, 300, 246, 308, 12)) << "no group or unit buttons";
+        EXPECT_EQ(shows_colour(365, 600, 55, 64, 12), c.state != CRAFT_OFFLINE) << c.golden;
+        EXPECT_GOLDEN(golden_from_video(), c.golden, sums[i]);
+        hq_engin_close();
     }
 }

@@ -137,7 +137,6 @@ std::vector<uint8_t> screen_picture() {
     area(c, 350, 392, 631, 405);   // finances
     c.fill(464, 6, 634, 22, BLACK);  // room for the title strip
     c.text("SYSTEMS", 360, 12, 2, GREY);
-    c.text("REPAIR COSTS", 14, 246, 1, GREY);
     return pcx_build_16colour(c.width, c.height, c.pixels, palette16());
 }
 
