@@ -295,3 +295,96 @@ TEST_F(HqEngin, TheCommandedCraftIsShownAtOnce) {
         hq_engin_close();
     }
 }
+
+// DECK 1 open: picks by icon and by row, the record without an icon, the
+// same slot again, and the previous row taking its own colour back.
+TEST_F(HqEngin, PicksByIconAndByRow) {
+    auto icon = [](int i) { return std::make_pair(70 + (i % 4) * 64 + 8, 30 + (i / 4) * 40 + 8); };
+    p->components[5].integrity = 50;
+    component_update_status(&p->components[5]);
+    ASSERT_EQ(open(click(100, button_x(0), GROUP_Y) + click(400, button_x(0), UNIT_Y) +
+                   click(700, icon(5).first, icon(5).second) +     // type 5 by its icon
+                   click(1000, icon(5).first, icon(5).second) +    // again
+                   click(1300, icon(11).first, icon(11).second) +  // 11 has no icon
+                   click(1600, 450, row_y(11)) +                   // 11 by its row
+                   click(1900, 600, row_y(2) + 5)),                // the row test's corner
+              2);
+    EXPECT_EQ(steps_until(600), 2);
+    const std::vector<uint8_t> row5 = block(350, 631, 55 + 75, 69 + 75);
+    EXPECT_EQ(steps_until(900), 2);
+    EXPECT_EQ(repair_state.previous, 5);
+    EXPECT_NE(block(350, 631, 55 + 75, 69 + 75), row5) << "highlighted";
+    const std::vector<uint8_t> picked = screen();
+    EXPECT_EQ(steps_until(1200), 2);
+    EXPECT_EQ(screen(), picked) << "the same slot again";
+    EXPECT_EQ(steps_until(1500), 2);
+    EXPECT_EQ(repair_state.previous, 5) << "no icon, no pick";
+    EXPECT_FALSE(shows_colour(icon(11).first - 8, icon(11).first + 30, icon(11).second - 8,
+                              icon(11).second + 16, 12))
+        << "no marker";
+    EXPECT_EQ(steps_until(1800), 2);
+    EXPECT_EQ(repair_state.previous, 11);
+    {
+        const std::vector<uint8_t> now = block(350, 631, 55 + 75, 69 + 75);
+        for (size_t k = 0; k < now.size(); ++k)
+            if (now[k] != row5[k]) {
+                ADD_FAILURE() << "row 5 back in its colour: x " << 350 + k % 282 << " y "
+                              << 130 + k / 282 << " " << int(now[k]) << " " << int(row5[k]);
+                break;
+            }
+    }
+    EXPECT_EQ(steps_until(2100), 2);
+    EXPECT_EQ(repair_state.previous, 2);
+    // (Row 5's integrity band reaches row 6's top line, which its redraw
+    // clears: the band's height as the screen has it.)
+    // The hit tests over their bounds.
+    hq_selection = 0x1110;
+    repair_state.first = 0;
+    EXPECT_EQ(repair_system_at_icon(70, 30), 0);
+    EXPECT_EQ(repair_system_at_icon(86, 46), 0);
+    EXPECT_EQ(repair_system_at_icon(87, 46), 221);
+    EXPECT_EQ(repair_system_at_row(365, 55), 0);
+    EXPECT_EQ(repair_system_at_row(600, 64 + 15 * 11), 11);
+    EXPECT_EQ(repair_system_at_row(601, 55), 221);
+    EXPECT_EQ(repair_system_at_row(400, 65), 221) << "between rows";
+    hq_selection = 0x3420;  // interceptor 4: types 53..68 from its first slot
+    repair_state.first = 101;
+    EXPECT_EQ(repair_system_at_row(400, 55 + 15 * 15), 116);
+    EXPECT_EQ(repair_system_at_row(400, 55 + 15 * 16), 221);
+}
+
+// The cost panel informs only: drawn from row 316, nothing outside the
+// information panel changes, no spot is left; at the headquarters nothing
+// is charged.
+TEST_F(HqEngin, CostPanelInformsOnly) {
+    ComponentStatus* c = &p->components[3];
+    c->integrity = 40;
+    component_update_status(c);
+    std::vector<uint8_t> panels[2];
+    const char* places[2] = {"STN 05", "RUZORIHQ"};
+    for (int i = 0; i < 2; ++i) {
+        player_set_text(p->docked_place, places[i]);
+        state_current = SCREEN_HQ_ENGINEERING;
+        ASSERT_EQ(open(click(100, button_x(0), GROUP_Y) + click(400, button_x(0), UNIT_Y)), 2);
+        EXPECT_EQ(steps_until(700), 2);
+        EXPECT_EQ(logistix_estimate_repair(p, 3).at_headquarters, i == 1) << places[i];
+        const std::vector<uint8_t> before = outside(7, 328, 316, 473);
+        logistix_draw_repair_costs_at(p, 3, 316, 1);
+        EXPECT_EQ(outside(7, 328, 316, 473), before) << places[i];
+        EXPECT_TRUE(shows_colour(7, 328, 316, 330, 12)) << "the first line at 316";
+        for (int list = 0; list < 8; ++list) EXPECT_TRUE(ids(list).empty()) << list;
+        panels[i] = block(7, 328, 316, 473);
+        hq_engin_close();
+        plat_sleep_ms(100);
+    }
+    EXPECT_NE(panels[0], panels[1]);
+}
+
+TEST_F(HqEngin, TheDateLineIsDrawnOnce) {
+    ASSERT_EQ(open(click(100, button_x(0), GROUP_Y)), 2);
+    const std::vector<uint8_t> date = block(350, 631, 406, 420);
+    EXPECT_TRUE(shows_colour(350, 631, 406, 420, 12));
+    p->clock += 60 * 24 * 3;
+    EXPECT_EQ(steps_until(500), 2);
+    EXPECT_EQ(block(350, 631, 406, 420), date);
+}
