@@ -54,6 +54,32 @@ TEST(Mkdata, WritesADataDirectoryTheGameOpens) {
             }
         }
     }
+    // The engineering screen's pictures: four-plane 16-colour, of the sizes
+    // the screen pastes.
+    struct Picture {
+        const char* name;
+        int min_width, min_height;
+        bool exact;
+    } pictures[] = {{"LOGISTIX.PCX", 640, 480, true}, {"LOGBTN.PCX", 573, 401, false},
+                    {"BASTDECK.PCX", 272, 221, true}, {"SHDECK.PCX", 272, 221, true},
+                    {"ATVDECK.PCX", 272, 221, true},  {"INTDECK.PCX", 241, 222, true}};
+    for (const Picture& p : pictures) {
+        MfsEntry* entry = MfsFindEntry(1, p.name);
+        ASSERT_NE(entry, nullptr) << p.name;
+        const uint8_t* h = static_cast<const uint8_t*>(DerefLink(1, entry));
+        ASSERT_NE(h, nullptr);
+        EXPECT_EQ(h[3], 1) << p.name << ": one bit a plane";
+        EXPECT_EQ(h[65], 4) << p.name << ": four planes";
+        const int width = (h[8] | h[9] << 8) - (h[4] | h[5] << 8) + 1;
+        const int height = (h[10] | h[11] << 8) - (h[6] | h[7] << 8) + 1;
+        if (p.exact) {
+            EXPECT_EQ(width, p.min_width) << p.name;
+            EXPECT_EQ(height, p.min_height) << p.name;
+        } else {
+            EXPECT_GE(width, p.min_width) << p.name;
+            EXPECT_GE(height, p.min_height) << p.name;
+        }
+    }
     mfs_reset();
     file_shutdown();
     ini_paths_free();
