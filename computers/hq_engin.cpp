@@ -58,8 +58,8 @@ HqResources hq;
 // The screen number to resume: a career restored on this screen would come
 // straight back to it, so flight takes its place then.
 void leave_screen() {
-    state_current = state_previous == SCREEN_HQ_ENGINEERING ? uint16_t(SCREEN_FLIGHT)
-                                                            : state_previous;
+    state_current =
+        state_previous == SCREEN_HQ_ENGINEERING ? uint16_t(SCREEN_FLIGHT) : state_previous;
 }
 
 const uint8_t* find_picture(const char* name, const char* missing, size_t* length) {
@@ -289,8 +289,7 @@ void hq_pick(bool by_icon) {
     const int32_t slot = by_icon ? repair_system_at_icon(x, y) : repair_system_at_row(x, y);
     if (slot == NO_SLOT || slot == repair_state.previous) return;
     const int32_t info = hq_group_start(HQ_GROUP_WORK) + 1;
-    if (info < HQ_BUTTON_COUNT)
-        button_set_id(button(info), 0x2000 + (hq_selection & 0x0FF0) + 5);
+    if (info < HQ_BUTTON_COUNT) button_set_id(button(info), 0x2000 + (hq_selection & 0x0FF0) + 5);
     hq_select_system(slot);
     repair_state.previous = int16_t(slot);
 }

@@ -212,7 +212,8 @@ int32_t system_at(Hit hit) {
     if (!group_types(selection_group(hq_selection), &first, &last)) return NO_SLOT;
     for (int32_t t = first; t <= last; ++t) {
         const uint8_t* rec = system_record(t);
-        if (rec && hit(system_record_fields(rec), t - first)) return repair_state.first + (t - first);
+        if (rec && hit(system_record_fields(rec), t - first))
+            return repair_state.first + (t - first);
     }
     return NO_SLOT;
 }
@@ -291,40 +292,43 @@ void repair_list_ship_systems() {
     draw_rows(GROUP_SHIP);
 }
 
+namespace {
+
+// A craft's list, or its refusal when it is not available.
+void list_craft(int32_t group, bool available, const char* refusal, int32_t x2, int32_t y2,
+                int32_t x, int32_t y) {
+    if (!available) {
+        refuse(refusal);
+        return;
+    }
+    paste_picture(x2, y2, x, y);
+    draw_rows(group);
+    repair_state.selected = NO_SLOT;
+}
+
+}  // namespace
+
 void repair_list_interceptor() {
     const int32_t k = craft_index();
     if (!gamer || k < 0) return;
-    if (!interceptor_exists(&gamer->interceptors[k]) && gamer->commanded_craft == 0) {
-        refuse("INTERCEPTOR IS NOT AVAILABLE");
-        return;
-    }
-    paste_picture(240, 221, 61, 229);
-    draw_rows(GROUP_INTERCEPTOR);
-    repair_state.selected = NO_SLOT;
+    // Never refused while the commander flies a craft, even a destroyed one.
+    list_craft(GROUP_INTERCEPTOR,
+               interceptor_exists(&gamer->interceptors[k]) || gamer->commanded_craft != 0,
+               "INTERCEPTOR IS NOT AVAILABLE", 240, 221, 61, 229);
 }
 
 void repair_list_shuttle() {
     const int32_t k = craft_index();
     if (!gamer || k < 0) return;
-    if (!shuttle_is_operable(&gamer->shuttles[k])) {
-        refuse("SHUTTLE IS NOT AVAILABLE");
-        return;
-    }
-    paste_picture(271, 220, 21, 233);
-    draw_rows(GROUP_SHUTTLE);
-    repair_state.selected = NO_SLOT;
+    list_craft(GROUP_SHUTTLE, shuttle_is_operable(&gamer->shuttles[k]), "SHUTTLE IS NOT AVAILABLE",
+               271, 220, 21, 233);
 }
 
 void repair_list_atv() {
     const int32_t k = craft_index();
     if (!gamer || k < 0) return;
-    if (gamer->atvs[k].state != CRAFT_READY) {
-        refuse("ATV IS NOT AVAILABLE");
-        return;
-    }
-    paste_picture(271, 220, 29, 233);
-    draw_rows(GROUP_ATV);
-    repair_state.selected = NO_SLOT;
+    list_craft(GROUP_ATV, gamer->atvs[k].state == CRAFT_READY, "ATV IS NOT AVAILABLE", 271, 220, 29,
+               233);
 }
 
 void repair_draw_system_row(PLAYER* player, int32_t type, int32_t row) {

@@ -47,15 +47,23 @@ constexpr int32_t INTERCEPTOR_TYPE_FIRST = 53, SHUTTLE_TYPE_FIRST = 69, ATV_TYPE
 constexpr int32_t selection_id(int32_t area, int32_t unit, int32_t group, int32_t kind) {
     return area * 0x1000 + unit * 0x100 + group * 0x10 + kind;
 }
-constexpr int32_t selection_area(int32_t id) { return (id >> 12) & 0xF; }
-constexpr int32_t selection_unit(int32_t id) { return (id >> 8) & 0xF; }
-constexpr int32_t selection_group(int32_t id) { return (id >> 4) & 0xF; }
-constexpr int32_t selection_kind(int32_t id) { return id & 0xF; }
+constexpr int32_t selection_area(int32_t id) {
+    return (id >> 12) & 0xF;
+}
+constexpr int32_t selection_unit(int32_t id) {
+    return (id >> 8) & 0xF;
+}
+constexpr int32_t selection_group(int32_t id) {
+    return (id >> 4) & 0xF;
+}
+constexpr int32_t selection_kind(int32_t id) {
+    return id & 0xF;
+}
 
 enum : int32_t { GROUP_SHIP = 1, GROUP_INTERCEPTOR, GROUP_SHUTTLE, GROUP_ATV };
 
 struct RepairState {
-    int16_t first = 0, last = 0;                       // the shown list's slots
+    int16_t first = 0, last = 0;  // the shown list's slots
     int16_t selected = NO_SLOT, previous = NO_SLOT;
     uint8_t* picture_pixels = nullptr;  // the deck or craft picture, decoded
     int32_t picture_buffer = 0;         // its virtual buffer

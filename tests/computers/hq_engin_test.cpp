@@ -1,11 +1,12 @@
 // The headquarters engineering screen stepped the way the session switching
 // steps it, with scripted input: the step protocol, what the close puts back,
 // the button tracking's rules, the lists, picks and the docked cost panel.
+#include "computers/hq_engin.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
-#include "computers/hq_engin.h"
 #include "core/keyboard.h"
 #include "logistics/hq_buttons.h"
 #include "logistics/logistix_docked.h"
@@ -229,8 +230,8 @@ TEST_F(HqEngin, GroupMenuDeckListAndAPickWithTheCostPanel) {
 TEST_F(HqEngin, ButtonTracking) {
     ASSERT_EQ(open(click(100, button_x(0), GROUP_Y) + click(400, button_x(0), UNIT_Y) +
                    click(700, button_x(0), GROUP_Y) +  // STARBASTION again: pressed
-                   click(1000, 340, 100) +            // between the areas: a miss
-                   click(1300, 20, 20) +              // the picture area, no icon there
+                   click(1000, 340, 100) +             // between the areas: a miss
+                   click(1300, 20, 20) +               // the picture area, no icon there
                    click(1600, button_x(1), GROUP_Y)),
               2);
     EXPECT_EQ(steps_until(600), 2);

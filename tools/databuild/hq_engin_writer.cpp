@@ -39,8 +39,8 @@ enum : uint8_t {
 
 std::vector<uint8_t> palette16() {
     static const uint8_t rgb[16][3] = {
-        {0, 0, 0},    {0, 0, 24},   {6, 10, 16},  {16, 22, 30}, {28, 6, 6},   {40, 12, 52},
-        {28, 28, 8},  {42, 42, 42}, {21, 21, 21}, {12, 20, 50}, {63, 8, 8},   {63, 44, 0},
+        {0, 0, 0},    {0, 0, 24},   {6, 10, 16},  {16, 22, 30}, {28, 6, 6}, {40, 12, 52},
+        {28, 28, 8},  {42, 42, 42}, {21, 21, 21}, {12, 20, 50}, {63, 8, 8}, {63, 44, 0},
         {10, 60, 16}, {8, 36, 36},  {10, 56, 63}, {63, 63, 63},
     };
     std::vector<uint8_t> p;
@@ -130,11 +130,11 @@ void area(Canvas& c, int x1, int y1, int x2, int y2) {
 std::vector<uint8_t> screen_picture() {
     Canvas c(640, 480, BLACK);
     c.fill(0, 0, 639, 479, NAVY);
-    area(c, 7, 8, 328, 236);       // picture
-    area(c, 350, 30, 631, 375);    // list
-    area(c, 7, 316, 328, 473);     // information panel
-    area(c, 350, 372, 631, 386);   // messages
-    area(c, 350, 392, 631, 405);   // finances
+    area(c, 7, 8, 328, 236);         // picture
+    area(c, 350, 30, 631, 375);      // list
+    area(c, 7, 316, 328, 473);       // information panel
+    area(c, 350, 372, 631, 386);     // messages
+    area(c, 350, 392, 631, 405);     // finances
     c.fill(464, 6, 634, 22, BLACK);  // room for the title strip
     c.text("SYSTEMS", 360, 12, 2, GREY);
     return pcx_build_16colour(c.width, c.height, c.pixels, palette16());

@@ -307,7 +307,13 @@ std::vector<uint8_t> idx_systems() {
         // (every other one bent down to a second point and a second box).
         // The last system of a few units has no icon: it is picked by its
         // list row only.
-        const int first = t < 12 ? 0 : t < 24 ? 12 : t < 44 ? 24 : t < 53 ? 44 : t < 69 ? 53 : t < 81 ? 69 : 81;
+        const int first = t < 12   ? 0
+                          : t < 24 ? 12
+                          : t < 44 ? 24
+                          : t < 53 ? 44
+                          : t < 69 ? 53
+                          : t < 81 ? 69
+                                   : 81;
         const int i = t - first;
         if (t != 11 && t != 43 && t != 68 && t != 94) {
             const int16_t x = static_cast<int16_t>(70 + (i % 4) * 64);

@@ -1,11 +1,12 @@
 // The builder's engineering pictures and markers: the button picture's
 // images lie apart and inside it, and every system's marker, leader and
 // boxes lie inside the picture area.
+#include "tools/databuild/hq_engin_writer.h"
+
 #include <gtest/gtest.h>
 
 #include "core/record_image.h"
 #include "player/idx_tables.h"
-#include "tools/databuild/hq_engin_writer.h"
 #include "tools/databuild/idx_writer.h"
 
 namespace {
@@ -45,7 +46,8 @@ TEST(HqEnginWriter, MarkersLieInsideThePictureArea) {
         EXPECT_TRUE(inside(s.icon_x, s.icon_y) && inside(s.icon_x + 16, s.icon_y + 16)) << t;
         EXPECT_TRUE(inside(s.leader[0], s.leader[1]) && inside(s.leader[2], s.leader[3])) << t;
         if (s.leader_end[0]) EXPECT_TRUE(inside(s.leader_end[0], s.leader_end[1])) << t;
-        EXPECT_TRUE(inside(s.label_box[0], s.label_box[1]) && inside(s.label_box[2], s.label_box[3]))
+        EXPECT_TRUE(inside(s.label_box[0], s.label_box[1]) &&
+                    inside(s.label_box[2], s.label_box[3]))
             << t;
         if (s.second_box[0])
             EXPECT_TRUE(inside(s.second_box[0], s.second_box[1]) &&
