@@ -389,3 +389,41 @@ TEST_F(HqEngin, TheDateLineIsDrawnOnce) {
     EXPECT_EQ(steps_until(500), 2);
     EXPECT_EQ(block(350, 631, 406, 420), date);
 }
+
+// The craft units from the group menu: images by existence and readiness,
+// the refusals with nothing else drawn, and an ATV commanded getting the
+// group menu with its own list refused while it is driven.
+TEST_F(HqEngin, CraftUnitsFromTheGroupMenu) {
+    struct Case {
+        int16_t commanded;
+        int group;  // 2 interceptors, 3 shuttles, 4 ATVs
+        int16_t state;
+        bool refused;
+    } cases[] = {
+        {0, 2, CRAFT_DESTROYED, true}, {0, 2, CRAFT_READY, false},   {0, 3, CRAFT_OFFLINE, true},
+        {0, 4, CRAFT_READY, false},    {0, 4, CRAFT_DEPLOYED, true}, {9, 4, CRAFT_MANUAL, true},
+    };
+    for (const Case& c : cases) {
+        p->commanded_craft = c.commanded;
+        if (c.group == 2) p->interceptors[0].state = c.state;
+        if (c.group == 3) p->shuttles[0].state = c.state;
+        if (c.group == 4) p->atvs[0].state = c.state;
+        state_current = SCREEN_HQ_ENGINEERING;
+        ASSERT_EQ(
+            open(click(100, button_x(c.group - 1), GROUP_Y) + click(400, button_x(0), UNIT_Y)), 2);
+        EXPECT_EQ(hq_group_counts[HQ_GROUP_SUB], 4) << "the group menu";
+        EXPECT_EQ(steps_until(300), 2);
+        const int16_t normal_y = hq_buttons[5].image1_y;
+        if (c.group == 2) EXPECT_EQ(normal_y, c.state == CRAFT_DESTROYED ? 310 : 246);
+        if (c.group == 4) EXPECT_EQ(normal_y, c.state == CRAFT_READY ? 22 : 86);
+        EXPECT_EQ(steps_until(700), 2);
+        EXPECT_EQ(hq_selection, 0x100 + 0x10 * c.group);
+        EXPECT_EQ(shows_colour(40, 60, 100, 112, 12), c.refused) << "the refusal's caption";
+        EXPECT_EQ(shows_colour(365, 600, 55, 64, 12) || shows_colour(365, 600, 55, 64, 11),
+                  !c.refused)
+            << "the first row";
+        EXPECT_EQ(hq_group_counts[HQ_GROUP_WORK], 3) << "the areas stay registered";
+        hq_engin_close();
+        plat_sleep_ms(100);
+    }
+}
