@@ -228,6 +228,8 @@ void hq_show_units(int32_t group) {
         button_show_normal(button(first + k));
     }
     hq_group_counts[HQ_GROUP_UNITS] = 4;
+    // The areas of a unit opened before belong to a list no longer shown.
+    hq_group_counts[HQ_GROUP_WORK] = 0;
 }
 
 void hq_open_unit() {

@@ -256,6 +256,7 @@ TEST_F(HqEngin, ButtonTracking) {
     EXPECT_EQ(hq_buttons[2].active, 0) << "INTERCEPTORS pressed";
     for (int k = 0; k < 4; ++k) EXPECT_EQ(hq_buttons[5 + k].id, 0x100 * (k + 1) + 0x20) << k;
     EXPECT_EQ(hq_last_unit, 0);
+    EXPECT_EQ(hq_group_counts[HQ_GROUP_WORK], 0) << "DECK 1's areas gone with its list";
     EXPECT_GOLDEN(golden_from_video(), "hq_interceptor_units", 0x1582f93au);
 }
 
