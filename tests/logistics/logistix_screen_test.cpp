@@ -23,7 +23,7 @@ namespace {
 constexpr uint32_t DECK_VIEW = 0x4229cf15u;
 constexpr uint32_t POWER_PAGE = 0xf35ad5ceu;
 constexpr uint32_t JETTISON_PANEL = 0x1c1ec4cau;
-constexpr uint32_t DOCKED_COSTS = 0x5509ce00u;  // ship system 2 listed as NAVITRON
+constexpr uint32_t DOCKED_COSTS = 0xb0419964u;  // systems 2 and 4 listed as NAVITRON and COMMLINK
 constexpr uint32_t VARIANTS = 0x0665ec44u;
 constexpr uint32_t ENGINEERS_PAGE_1 = 0x736335cbu;
 constexpr uint32_t ENGINEERS_PAGE_2 = 0xdc2c5eabu;

@@ -104,8 +104,8 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
     screens.push_back(65535);
     for (int s : screens) {
         // What the screens leave, with 1234 as the screen to resume: the
-        // transits fly on (20) from their own number; the commlink flies on from the screen it came
-        // from; the Navitron, with no player to chart for, goes back to it;
+        // transits fly on (20) from their own number; the Navitron and the commlink,
+        // with no player, go back to the screen to resume;
         // the restore, save and database screens go back to the title (2)
         // keeping their number; the configuration screen cancels back to the
         // screen it came from.
@@ -135,7 +135,8 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
                 result = 0, current = 20, previous = 10, shows_page = false;
                 break;
             case 17:
-                result = 0, current = 20, previous = 1234;
+                // The commlink without a PLAYER shows nothing and resumes.
+                result = 0, current = 1234, previous = 1234, shows_page = false;
                 break;
             case 11:
             case 26:

@@ -29,7 +29,7 @@ std::string numbered(const char* format, int n) {
 // The capital ship's systems, slot order.
 const char* const ship_systems[53] = {
     "HELM CONTROL",         "BRIDGE SYSTEMS",    "NAVITRON",           "MEDICAL MONITOR",
-    "TARGETING COMPUTER",   "LIFE SUPPORT",      "TRANSPORTER",        "OPERATIONS CONSOLE",
+    "COMMLINK",             "LIFE SUPPORT",      "TRANSPORTER",        "OPERATIONS CONSOLE",
     "PERSONNEL QTRS 1",     "TROOP QTRS 1",      "PERSONNEL QTRS 2",   "TROOP QTRS 2",
     "TACTICAL COMPUTER",    "COMMS ARRAY",       "CORRIDOR AIR PLANT", "LOGISTIX COMPUTER",
     "OFFICERS QTRS",        "MEDIBAY",           "RESEARCH LAB",       "DETENTION HOLD",
