@@ -12,7 +12,7 @@ namespace {
 constexpr uint8_t PANEL = 1;   // dark blue: text in 250 reads over it
 constexpr uint8_t STEEL = 32;  // 32..63 dark to bright
 constexpr uint8_t WHITE = 15;
-constexpr uint8_t SHEET = 16;  // grey letter sheet
+constexpr uint8_t SHEET = 34;  // a dark steel letter sheet
 constexpr uint8_t AMBER = 128;
 
 const char* const NAMES[4] = {"1com_log.pcx", "1com_sta.pcx", "1com_clr.pcx", "1comdead.pcx"};
@@ -35,7 +35,7 @@ void panel(Canvas& c, uint8_t colour) {
 
 std::vector<uint8_t> draw(int kind) {
     Canvas c(INTERFACE_WIDTH, INTERFACE_HEIGHT, 0);
-    c.text("COMMLINK", 24, 24, 3, 0, AMBER);
+    c.text("COMMLINK", 330, 20, 3, 0, AMBER);
     if (kind == 3) {
         panel(c, SHEET);
         c.text("RUZORI", 480, 90, 2, uint8_t(AMBER + 20));
