@@ -9,7 +9,7 @@ namespace databuild {
 
 namespace {
 
-constexpr uint8_t PANEL = 1;   // dark blue: text in 250 reads over it
+constexpr uint8_t PANEL = 33;  // near black: text in 250 reads over it
 constexpr uint8_t STEEL = 32;  // 32..63 dark to bright
 constexpr uint8_t WHITE = 15;
 constexpr uint8_t SHEET = 34;  // a dark steel letter sheet
@@ -30,7 +30,7 @@ void button(Canvas& c, int x0, int x1, const char* label) {
 void panel(Canvas& c, uint8_t colour) {
     c.fill(45, 80, 595, 440, colour);
     c.fill(20, 80, 44, 120, colour);
-    c.frame(43, 78, 597, 442, uint8_t(STEEL + 24));
+    c.frame(18, 78, 597, 442, uint8_t(STEEL + 24));
 }
 
 std::vector<uint8_t> draw(int kind) {
