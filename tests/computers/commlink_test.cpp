@@ -278,4 +278,47 @@ TEST_F(CommlinkScreen, AHeldArrowPagesAtTheRepeatCadence) {
     EXPECT_GE(first, 48) << "not on every pass";
 }
 
+TEST_F(CommlinkScreen, AnOpenQuestionLeavesTheScreenNumber) {
+    // Leaving by the icon bar while a question is open keeps 17; from the
+    // statistics page the screen it came from is resumed.
+    struct Case {
+        const char* what;
+        int last;  // the last record's length: 67 asks about the size
+        std::string steps;
+        int state;
+    } cases[] = {
+        {"delete question", 10, click(2500, 170, 450), SCREEN_COMMLINK},
+        {"size question", 67, "", SCREEN_COMMLINK},
+        {"statistics", 10, click(2500, 100, 450), SCREEN_FLIGHT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> records(327, std::string(99, 'x'));
+        records.push_back(std::string(size_t(c.last), 'y'));
+        write_log(records);
+        state_current = SCREEN_FLIGHT;
+        run("", c.steps + leave(3500));
+        EXPECT_FALSE(plat_script_finished());
+        // The dispatch leaves the commlink's number as the one to resume.
+        EXPECT_EQ(state_previous, c.state);
+    }
+}
+
+TEST_F(CommlinkScreen, AnUnknownCodeIsFatal) {
+    char code[SCREEN_PARAM_SIZE] = "X";
+    EXPECT_EXIT(commlink_parse(code), ::testing::ExitedWithCode(1),
+                "FATAL ERROR, FRONTEND: COMMLINK: invalid argument!");
+    // A lone R names headquarters; the digits after T are the weeks.
+    char r[SCREEN_PARAM_SIZE] = "R";
+    EXPECT_EQ(commlink_parse(r), COMMLINK_LETTER_REPLACEMENT);
+    EXPECT_STREQ(r, "RRUZORIHQ");
+    for (const auto& [t, weeks] : std::vector<std::pair<const char*, int>>{
+             {"T", 0}, {"T-5", 0}, {"T12X", 12}, {"T99999999999", 2147483647}}) {
+        char text[SCREEN_PARAM_SIZE];
+        std::snprintf(text, sizeof text, "%s", t);
+        EXPECT_EQ(commlink_parse(text), COMMLINK_TRIAL) << t;
+        EXPECT_EQ(commlink_trial_weeks, weeks) << t;
+    }
+}
+
 }  // namespace
