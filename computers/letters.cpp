@@ -132,10 +132,10 @@ void letter_survivor_list(int32_t base) {
         int32_t first, last;
         const char* name;
     };
-    static const Group groups[] = {{9, 16, "Pilot"},   {17, 36, "System Engineer"},
-                                   {37, 56, "Flight Engineer"}, {57, 76, "Medic"},
-                                   {77, 116, "Marine"}, {117, 156, "Guest"},
-                                   {157, 196, "Prisoner"}};
+    static const Group groups[] = {
+        {9, 16, "Pilot"},      {17, 36, "System Engineer"}, {37, 56, "Flight Engineer"},
+        {57, 76, "Medic"},     {77, 116, "Marine"},         {117, 156, "Guest"},
+        {157, 196, "Prisoner"}};
     k = 0;
     for (const Group& g : groups) {
         int32_t count = 0;

@@ -46,12 +46,11 @@ TEST_F(CommlinkScreen, LogPagesAndArrows) {
         size_t lines = 99;
         int first = -1;
         std::vector<int> arrows{-1};
-        run("", leave(2500),
-            {{2400, [&] {
-                  lines = commlink_lines.size();
-                  first = commlink_first_line;
-                  arrows = ids(2);
-              }}});
+        run("", leave(2500), {{2400, [&] {
+                                   lines = commlink_lines.size();
+                                   first = commlink_first_line;
+                                   arrows = ids(2);
+                               }}});
         EXPECT_EQ(lines, c.lines);
         EXPECT_EQ(first, c.first);
         EXPECT_EQ(arrows, c.arrows);
@@ -219,12 +218,11 @@ TEST_F(CommlinkScreen, StatisticsPageUnderTheLogsArrows) {
     int mode_stats = -1, mode_after = -1, first = -1;
     std::vector<int> arrows;
     run("", click(2500, 100, 450) + click(3500, 33, 88) + leave(4500),
-        {{3300, [&] { mode_stats = commlink_mode; }},
-         {4300, [&] {
-              mode_after = commlink_mode;
-              first = commlink_first_line;
-              arrows = ids(2);
-          }}});
+        {{3300, [&] { mode_stats = commlink_mode; }}, {4300, [&] {
+                                                           mode_after = commlink_mode;
+                                                           first = commlink_first_line;
+                                                           arrows = ids(2);
+                                                       }}});
     EXPECT_EQ(mode_stats, COMMLINK_STATISTICS);
     EXPECT_EQ(mode_after, COMMLINK_LOG);
     EXPECT_EQ(first, 24);
@@ -244,8 +242,8 @@ TEST_F(CommlinkScreen, DestroyedUnit) {
         int spots = -1;
         run("", leave(2500), {{2400, [&] {
                                    gk_dac_read(0, 256, dac.data());
-                                   message = shows("The COMMLINK computer is malfunctioning",
-                                                   50, 106, 251) &&
+                                   message = shows("The COMMLINK computer is malfunctioning", 50,
+                                                   106, 251) &&
                                              shows("and cannot be accessed.", 50, 121, 251);
                                    side = ids(1);
                                    spots = 0;

@@ -86,10 +86,10 @@ TEST_F(Letters, CodesThroughTheDispatcher) {
         int slot_while_shown = -1;
         GoldenFrame frame;
         run(c.code, letter ? close_letter(2500) : leave(2500), {{2400, [&] {
-                                                                  slot_while_shown =
-                                                                      setup_options[13];
-                                                                  frame = golden_from_video();
-                                                              }}});
+                                                                     slot_while_shown =
+                                                                         setup_options[13];
+                                                                     frame = golden_from_video();
+                                                                 }}});
         EXPECT_FALSE(plat_script_finished());
         EXPECT_EQ(commlink_mode, c.mode);
         EXPECT_EQ(p->career_status, c.status);
@@ -137,8 +137,10 @@ TEST_F(Letters, Verdict) {
         bool guilty;
         bool draws;
     };
-    std::vector<Case> cases = {{8, 0, 1, true, false}, {9, 0, 2, true, false},
-                               {0, 0, 3, false, true}, {0, 30, 4, true, true}};
+    std::vector<Case> cases = {{8, 0, 1, true, false},
+                               {9, 0, 2, true, false},
+                               {0, 0, 3, false, true},
+                               {0, 30, 4, true, true}};
     for (uint32_t seed = 1; seed <= 40; ++seed) {
         const int r = draw(seed);
         if (r >= 2) {
@@ -148,7 +150,8 @@ TEST_F(Letters, Verdict) {
         cases.push_back({0, 30, seed, true, true});
     }
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.weeks << " weeks " << c.violations << " seed " << c.seed);
+        SCOPED_TRACE(testing::Message()
+                     << c.weeks << " weeks " << c.violations << " seed " << c.seed);
         p->violations = int16_t(c.violations);
         commlink_trial_weeks = c.weeks;
         game_srand(c.seed);
@@ -213,7 +216,8 @@ TEST_F(Letters, SurvivorListColumns) {
 
     for (size_t pilots : {size_t(2), size_t(1)}) {
         SCOPED_TRACE(pilots);
-        for (size_t j = pilots; j < aboard.size(); ++j) crew_member(p, aboard[j])->flags = CREW_VACANT;
+        for (size_t j = pilots; j < aboard.size(); ++j)
+            crew_member(p, aboard[j])->flags = CREW_VACANT;
         gk_colour(0);
         gk_fill_rect(0, 639, 0, 479);
         letter_survivor_list(base);
@@ -227,9 +231,10 @@ TEST_F(Letters, SurvivorListColumns) {
         struct Group {
             int first, last;
             const char* name;
-        } groups[] = {{9, 16, "Pilot"},   {17, 36, "System Engineer"}, {37, 56, "Flight Engineer"},
-                      {57, 76, "Medic"},  {77, 116, "Marine"},         {117, 156, "Guest"},
-                      {157, 196, "Prisoner"}};
+        } groups[] = {
+            {9, 16, "Pilot"},      {17, 36, "System Engineer"}, {37, 56, "Flight Engineer"},
+            {57, 76, "Medic"},     {77, 116, "Marine"},         {117, 156, "Guest"},
+            {157, 196, "Prisoner"}};
         int k = 0;
         char line[64];
         for (const Group& g : groups) {
@@ -243,7 +248,8 @@ TEST_F(Letters, SurvivorListColumns) {
             interface_text(line, 270, rows(k++));
         }
         int interceptors = 0, shuttles = 0;
-        for (const InterceptorRecord& r : p->interceptors) interceptors += interceptor_is_available(&r);
+        for (const InterceptorRecord& r : p->interceptors)
+            interceptors += interceptor_is_available(&r);
         for (const ShuttleRecord& s : p->shuttles) shuttles += shuttle_is_available(&s);
         k = 0;
         for (auto [n, what] : {std::pair{interceptors, "Interceptor"}, {shuttles, "Shuttle"}}) {
@@ -251,8 +257,8 @@ TEST_F(Letters, SurvivorListColumns) {
             std::snprintf(line, sizeof line, "%d %s%s", n, what, n > 1 ? "s" : "");
             interface_text(line, 460, rows(k++));
         }
-        EXPECT_TRUE(drawn == screen()) << "commander alone on the left, " << pilots
-                                       << " pilot(s), no ATV";
+        EXPECT_TRUE(drawn == screen())
+            << "commander alone on the left, " << pilots << " pilot(s), no ATV";
     }
 }
 

@@ -104,9 +104,9 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
     screens.push_back(65535);
     for (int s : screens) {
         // What the screens leave, with 1234 as the screen to resume: the
-        // transits fly on (20) from their own number; the Navitron and the commlink,
-        // with no player, go back to the screen to resume;
-        // the restore, save and database screens go back to the title (2)
+        // transits fly on (20) from their own number; the Navitron and the
+        // commlink, with no player, go back to the screen to resume; the
+        // restore, save and database screens go back to the title (2)
         // keeping their number; the configuration screen cancels back to the
         // screen it came from.
         int32_t result = 1;
