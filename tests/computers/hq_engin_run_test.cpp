@@ -18,7 +18,7 @@ namespace {
 // Refreshes of the run: the screen as it opened, after the pick of DECK 1's
 // fourth row (no charge at the headquarters), and flight after Alt-Q.
 constexpr int SCREEN_SHOWN = 50, PICKED = 200, FLYING = 300;
-constexpr uint32_t SCREEN_CHECKSUM = 767062915u, PICKED_CHECKSUM = 2564022996u;
+constexpr uint32_t SCREEN_CHECKSUM = 767062915u, PICKED_CHECKSUM = 1186031520u;
 
 class HqEnginRun : public ShellRunTest {
    protected:

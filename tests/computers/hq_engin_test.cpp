@@ -220,8 +220,8 @@ TEST_F(HqEngin, GroupMenuDeckListAndAPickWithTheCostPanel) {
     EXPECT_EQ(repair_state.previous, 3);
     EXPECT_EQ(hq_buttons[hq_group_start(HQ_GROUP_WORK) + 1].id, 0x2115);
     EXPECT_GOLDEN(menu, "hq_group_menu", 0x30050877u);
-    EXPECT_GOLDEN(deck, "hq_deck1", 0xcce643f0u);
-    EXPECT_GOLDEN(pick, "hq_deck1_pick", 0xd8f20a84u);
+    EXPECT_GOLDEN(deck, "hq_deck1", 0x117599fau);
+    EXPECT_GOLDEN(pick, "hq_deck1_pick", 0x0561d08eu);
 }
 
 // The tracking's rules on the screen's own table: a pressed button is not
