@@ -30,7 +30,6 @@ namespace {
 constexpr int32_t TACTICAL_SYSTEM_SLOT = 12;
 constexpr int32_t TRANSPORTER_SLOT = 6;
 constexpr int32_t FADE_STEPS = 32;
-constexpr int32_t TITLE_ROW = 26, TITLE_COLUMN = 183;
 
 const char* const location_names[LOCATION_COUNT] = {
     "STARBASTION",

@@ -415,8 +415,12 @@ TEST_F(HqEngin, CraftUnitsFromTheGroupMenu) {
         EXPECT_EQ(hq_group_counts[HQ_GROUP_SUB], 4) << "the group menu";
         EXPECT_EQ(steps_until(300), 2);
         const int16_t normal_y = hq_buttons[5].image1_y;
-        if (c.group == 2) EXPECT_EQ(normal_y, c.state == CRAFT_DESTROYED ? 310 : 246);
-        if (c.group == 4) EXPECT_EQ(normal_y, c.state == CRAFT_READY ? 22 : 86);
+        if (c.group == 2) {
+            EXPECT_EQ(normal_y, c.state == CRAFT_DESTROYED ? 310 : 246);
+        }
+        if (c.group == 4) {
+            EXPECT_EQ(normal_y, c.state == CRAFT_READY ? 22 : 86);
+        }
         EXPECT_EQ(steps_until(700), 2);
         EXPECT_EQ(hq_selection, 0x100 + 0x10 * c.group);
         EXPECT_EQ(shows_colour(40, 60, 100, 112, 12), c.refused) << "the refusal's caption";

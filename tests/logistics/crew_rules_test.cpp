@@ -473,7 +473,9 @@ TEST_F(CrewRulesTest, CloningTakesPowerOrWaitsForIt) {
         crew_kill(m(PILOT));
         p->power_allocation[POWER_CLONING_BAY] = c.allocation;
         if (c.starve) p->solar_reactor_rating = p->nuclear_reactor_rating = 0;
-        if (c.starve) ASSERT_LT(power_available(p), required);
+        if (c.starve) {
+            ASSERT_LT(power_available(p), required);
+        }
         ASSERT_TRUE(medibay_treat(p, PILOT, TREAT_CLONE));
         EXPECT_EQ(m(PILOT)->flags, c.flags);
         EXPECT_EQ(p->power_allocation[POWER_CLONING_BAY], c.allocation_after);

@@ -538,7 +538,7 @@ TEST(LogistixSampleData, PlacementsLieInsideTheirOutline) {
             for (int n = 0; n < logistix_placement_count(kind, index); ++n) {
                 int row = 0, column = 0, w = 0, h = 0;
                 ASSERT_TRUE(logistix_placement_position(kind, index, n, &row, &column));
-                char name[24];
+                char name[40];
                 std::snprintf(name, sizeof name, "p%d%dp%02d.pcx", kind, index, n + 1);
                 databuild::logistix_picture_pixels(name, &w, &h);
                 ASSERT_GT(w, 0) << name;

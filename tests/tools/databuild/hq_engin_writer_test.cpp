@@ -45,14 +45,17 @@ TEST(HqEnginWriter, MarkersLieInsideThePictureArea) {
         }
         EXPECT_TRUE(inside(s.icon_x, s.icon_y) && inside(s.icon_x + 16, s.icon_y + 16)) << t;
         EXPECT_TRUE(inside(s.leader[0], s.leader[1]) && inside(s.leader[2], s.leader[3])) << t;
-        if (s.leader_end[0]) EXPECT_TRUE(inside(s.leader_end[0], s.leader_end[1])) << t;
+        if (s.leader_end[0]) {
+            EXPECT_TRUE(inside(s.leader_end[0], s.leader_end[1])) << t;
+        }
         EXPECT_TRUE(inside(s.label_box[0], s.label_box[1]) &&
                     inside(s.label_box[2], s.label_box[3]))
             << t;
-        if (s.second_box[0])
+        if (s.second_box[0]) {
             EXPECT_TRUE(inside(s.second_box[0], s.second_box[1]) &&
                         inside(s.second_box[2], s.second_box[3]))
                 << t;
+        }
     }
     EXPECT_GT(without_icon, 0) << "some systems are picked by their row only";
 }
