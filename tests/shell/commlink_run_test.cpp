@@ -38,13 +38,6 @@ class CommlinkRun : public ShellRunTest {
         return run("/R /D2", script,
                    "ORBITANE_DUMP=" + frames + " ORBITANE_DUMP_EVERY=35 ORBITANE_TRACE=" + trace);
     }
-    TestPicture picture(const std::string& frames, int number) {
-        char name[32];
-        std::snprintf(name, sizeof name, "refresh-%06d.png", number);
-        TestPicture p;
-        EXPECT_TRUE(test_png_read((dir / frames / name).string(), &p)) << name;
-        return p;
-    }
 };
 
 TEST_F(CommlinkRun, ResumedAtTheLogsSecondPagePagesUpAndFliesOn) {
@@ -60,7 +53,7 @@ TEST_F(CommlinkRun, ResumedAtTheLogsSecondPagePagesUpAndFliesOn) {
         {280, "the first page after page up", 0x9b115e7du},
     };
     for (const Shown& s : shown) {
-        const TestPicture p = picture("frames1", s.refresh);
+        const TestPicture p = dumped_frame("frames1", s.refresh);
         EXPECT_EQ(test_picture_checksum(p), s.checksum)
             << s.what << ": checksum " << std::hex << test_picture_checksum(p) << " of "
             << (dir / "frames1" / ("refresh-000" + std::to_string(s.refresh) + ".png"));

@@ -20,6 +20,7 @@
 #include "player/player_files.h"
 #include "player/player_record.h"
 #include "tests/player/idx_fixture.h"
+#include "tests/support/platform_png.h"
 #include "tools/databuild/library_writer.h"
 #include "tools/databuild/sample.h"
 
@@ -84,6 +85,15 @@ class ShellRunTest : public ::testing::Test {
         for (const char* fault : {"AddressSanitizer", "LeakSanitizer", "runtime error:"})
             EXPECT_EQ(r.err.find(fault), std::string::npos) << args << "\n" << r.err;
         return r;
+    }
+
+    // Refresh `number` of the frames the program dumped into `frames`.
+    TestPicture dumped_frame(const std::string& frames, int number) {
+        char name[32];
+        std::snprintf(name, sizeof name, "refresh-%06d.png", number);
+        TestPicture p;
+        EXPECT_TRUE(test_png_read((dir / frames / name).string(), &p)) << name;
+        return p;
     }
 
     // A new career in slot 0 of the sample data's home directory, written by

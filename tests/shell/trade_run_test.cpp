@@ -53,13 +53,6 @@ class TradeRun : public ShellRunTest {
             current_planet = nullptr;
         });
     }
-    TestPicture refresh(int number) {
-        char name[32];
-        std::snprintf(name, sizeof name, "refresh-%06d.png", number);
-        TestPicture p;
-        EXPECT_TRUE(test_png_read((dir / "frames" / name).string(), &p)) << name;
-        return p;
-    }
 };
 
 // Numbered refreshes (one in 35): the goods page after its reveal and fade,
@@ -99,7 +92,7 @@ TEST_F(TradeRun, BuyHireSystemPageAndFlyOn) {
             char name[32];
             std::snprintf(name, sizeof name, "refresh-%06d.png", n);
             if (!std::filesystem::exists(dir / "frames" / name)) break;
-            runs[run_number].push_back(test_picture_checksum(refresh(n)));
+            runs[run_number].push_back(test_picture_checksum(dumped_frame("frames", n)));
         }
     }
     EXPECT_NE(logs[0].find("Initiailising frontend with 9"), std::string::npos) << logs[0];
