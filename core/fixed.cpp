@@ -221,6 +221,14 @@ int32_t fix_asin(int32_t a) {
     return a < 0 ? -result : result;
 }
 
+int32_t clamp_unit(int32_t v) {
+    return v > 0x3FFFFFFF ? 0x3FFFFFFF : v < -0x3FFFFFFF ? -0x3FFFFFFF : v;
+}
+
+int16_t asin30(int32_t v) {
+    return int16_t(fix_asin(int32_t(uint32_t(v) << 1)));
+}
+
 int32_t fix_acos(int32_t a) {
     const uint32_t m = magnitude(a);
     const int i = sintab_search(m);

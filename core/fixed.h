@@ -71,6 +71,11 @@ void fix_sincos(int32_t& cos_out, int32_t& sin_out, int32_t angle, int32_t bits)
 // Arc sine of a 1.31 value in angle units, the sign of a restored; every
 // magnitude up to T[1] gives 0.
 int32_t fix_asin(int32_t a);
+// A 2.30 sine held to +-(2^30 - 1): a quotient of two rounded values can
+// pass one a little.
+int32_t clamp_unit(int32_t v);
+// Arc sine of a 2.30 value (fix_asin takes 1.31), as a 16-bit angle.
+int16_t asin30(int32_t v);
 // Arc cosine of |a| (1.31) in angle units, 0..0x4000; magnitudes up to T[1]
 // give 0x3FFF.
 int32_t fix_acos(int32_t a);

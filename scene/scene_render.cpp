@@ -70,15 +70,6 @@ const ViewTurn* view_turn(int32_t kind) {
     return nullptr;
 }
 
-int32_t clamp_unit(int32_t v) {
-    return v > 0x3FFFFFFF ? 0x3FFFFFFF : v < -0x3FFFFFFF ? -0x3FFFFFFF : v;
-}
-
-// fix_asin takes 1.31; the attitude values are 2.30.
-int16_t asin30(int32_t v) {
-    return int16_t(fix_asin(int32_t(uint32_t(v) << 1)));
-}
-
 // The commanded craft's elevation, bank and heading from the camera's
 // object-axis matrix.
 void attitude_update(CraftRecord* c, const Matrix34& m) {
