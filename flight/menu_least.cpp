@@ -1,9 +1,12 @@
-// Not yet: there are no pop-up menus to open or close; menu_close_all and
-// command_menu_toggle only record their calls in menu_calls.
+// Not yet: there are no pop-up menus to open or close and no hot spots;
+// menu_close_all and command_menu_toggle only record their calls in
+// menu_calls, cockpit_spot_dispatch and menu_frame theirs in the cockpit call
+// log.
 #include "flight/menu_least.h"
 
 #include <utility>
 
+#include "flight/cockpit_calls_least.h"
 #include "flight/menu.h"
 
 std::vector<std::string> menu_calls;
@@ -21,4 +24,10 @@ void menu_close_all() {
 }
 void command_menu_toggle() {
     record("command_menu");
+}
+void cockpit_spot_dispatch() {
+    cockpit_call("cockpit_spot_dispatch");
+}
+void menu_frame() {
+    cockpit_call("menu_frame");
 }

@@ -79,6 +79,9 @@ struct Region {
     int32_t scratch;  // cleared whenever the dynamic list changes
     SurfaceNode* surface_nodes;
     int16_t search_mark;  // set while a route search has the region on its path
+    // The region's alert word: non-zero shows the bridge's condition as RED.
+    // Nothing sets it yet.
+    int16_t alert;
 };
 
 struct StationRef {

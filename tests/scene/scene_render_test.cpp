@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -8,7 +9,7 @@
 #include "core/profiler.h"
 #include "flight/cockpit_panel.h"
 #include "flight/tacscope_region.h"
-#include "flight/view_overlay_least.h"
+#include "flight/cockpit_calls_least.h"
 #include "gfx2d/clip.h"
 #include "gfx2d/palette.h"
 #include "gfx2d/screen.h"
@@ -350,8 +351,14 @@ class FrameDriver : public SceneView {
    protected:
     void SetUp() override {
         SceneView::SetUp();
-        cockpit_overlay_calls = 0;
+        cockpit_calls.clear();
         palette_region = nullptr;
+    }
+    // Frames the view overlay drew: the pilot's seat and the bridge both ask
+    // for the autopilot tunnel once a frame.
+    static int overlay_frames() {
+        return int(std::count(cockpit_calls.begin(), cockpit_calls.end(),
+                              std::string("autopilot_tunnel_draw(m)")));
     }
 };
 
@@ -369,7 +376,7 @@ TEST_F(FrameDriver, SpaceFlashFillsTheScreenAndCountsDown) {
     EXPECT_EQ(frame_parity, 1 - parity);
     EXPECT_EQ(anim_object_clock, -128);
     EXPECT_EQ(haze_enable, 1);
-    EXPECT_EQ(cockpit_overlay_calls, 1);
+    EXPECT_EQ(overlay_frames(), 1);
     flash_count = 0;
     scene_render();
     EXPECT_EQ(pixel_at(0, 0), 3);
@@ -390,23 +397,25 @@ TEST_F(FrameDriver, CapitalShipWithoutViewScreenPowerShowsTheBackdrop) {
     auto_sequence = 0;
     scene_render();
     EXPECT_EQ(pixel_at(100, 100), 9);
-    EXPECT_EQ(cockpit_overlay_calls, 1);
+    EXPECT_EQ(overlay_frames(), 1);
     EXPECT_EQ(haze_enable, 0);  // the region was not drawn
     // An automatic sequence draws the scene whatever the power.
     auto_sequence = 1;
     scene_render();
     EXPECT_EQ(haze_enable, 1);
-    EXPECT_EQ(cockpit_overlay_calls, 2);
+    EXPECT_EQ(overlay_frames(), 2);
 }
 
 TEST_F(FrameDriver, PaletteLoadsOnARegionChangeAndAfterAModeChange) {
-    // A load fades the palette first, which marks the panel picture for a
-    // reload; the presentation brings the palette back.
+    // A load fades the palette first, which makes the presenter load its
+    // panel picture again; the palette comes back at the next normal frame.
     auto loads_in_frame = [] {
-        panel_view = 7;
+        panel_view = crew_view ? 9 : view_kind;
+        panel_hires_shown = hires;
         scene_render();
-        EXPECT_EQ(palette_faded, 0);
-        return panel_view == -1;
+        const bool faded = palette_faded != 0;
+        EXPECT_EQ(panel_view, crew_view ? 9 : view_kind);
+        return faded;
     };
     EXPECT_TRUE(loads_in_frame());  // the first frame always loads
     EXPECT_EQ(palette_region, &region);
