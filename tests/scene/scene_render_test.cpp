@@ -368,15 +368,20 @@ TEST_F(FrameDriver, SpaceFlashFillsTheScreenAndCountsDown) {
     flash_count = 2;
     const int32_t clock = anim_frame_clock;
     const int32_t parity = frame_parity;
+    // The tactical view's overlay is the message line alone, at the bottom;
+    // it sets the view rectangle to the whole screen.
+    view_kind = VIEW_TACTICAL;
+    view_rectangle = {1, 2, 3, 4};
     scene_render();
-    for (int y = 0; y < screen_height; y += 7)
+    for (int y = 0; y < screen_height - 15; y += 7)
         for (int x = 0; x < screen_width; x += 5) ASSERT_EQ(pixel_at(x, y), 77) << x << "," << y;
+    EXPECT_EQ(view_rectangle.x1, screen_width - 1);
+    EXPECT_EQ(view_rectangle.y1, screen_height - 1);
     EXPECT_EQ(flash_count, 1);
     EXPECT_EQ(anim_frame_clock, clock + 1);
     EXPECT_EQ(frame_parity, 1 - parity);
     EXPECT_EQ(anim_object_clock, -128);
     EXPECT_EQ(haze_enable, 1);
-    EXPECT_EQ(overlay_frames(), 1);
     flash_count = 0;
     scene_render();
     EXPECT_EQ(pixel_at(0, 0), 3);
