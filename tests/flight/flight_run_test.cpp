@@ -169,10 +169,11 @@ TEST_F(FlightRun, TwoRunsAreAlikeToTheByte) {
     }
     EXPECT_GE(pictures, 5);
     // A frame of the flight, pinned: the view from above the ship at 2 s,
-    // the test object's textured top among the stars.
+    // the test object's textured top among the stars, under the external
+    // camera's caption and heading line.
     const Trace t = parse(a);
     ASSERT_GT(t.frames.size(), 20u);
-    EXPECT_EQ(t.frames[19][F_CHECKSUM], 0x5d895741LL) << "frame 20";
+    EXPECT_EQ(t.frames[19][F_CHECKSUM], 0x67f73a88LL) << "frame 20";
 }
 
 }  // namespace

@@ -111,7 +111,7 @@ TEST(NewGameFrame, RestartsLaunchesAndDrawsEarthz) {
         EXPECT_NEAR(double(dx * dx + dy * dy), 2e12, 1e10);
         EXPECT_EQ(view_kind, VIEW_EXTERNAL);
         EXPECT_EQ(camera_yaw, 0xA000);
-        EXPECT_GOLDEN(drawn, "new_game_earthz", 0x037d6508u);
+        EXPECT_GOLDEN(drawn, "new_game_earthz", 0xf29ff088u);
 
         flight_calls = flight_calls_default();
         sample_game_end();

@@ -181,7 +181,7 @@ TEST_P(GoldenFrames, SpaceBattle) {
     const uint32_t sum = render();
     EXPECT_GT(drawn_pixels().size(), 100u);
     EXPECT_GOLDEN(golden_from_back_buffer(), GetParam() ? "space_battle_hires" : "space_battle",
-                  GetParam() ? 0x1f5c4cfeu : 0xc8ba8180u)
+                  GetParam() ? 0xb1e1f78bu : 0xbf84be5bu)
         << sum;
 }
 
@@ -204,7 +204,7 @@ TEST_P(GoldenFrames, PlanetSurface) {
     const uint32_t sum = render();
     draw_distance = saved_ceiling;
     EXPECT_GOLDEN(golden_from_back_buffer(), GetParam() ? "surface_hires" : "surface",
-                  GetParam() ? 0x8aed7cbcu : 0xa858f4fbu)
+                  GetParam() ? 0xcf255717u : 0x1dd868ffu)
         << sum;
 }
 
