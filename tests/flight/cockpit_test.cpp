@@ -451,7 +451,7 @@ TEST_F(Bridge, GoldenFramesOfTheBridge) {
     p->ship_condition = 1;
     p->experience = 42;
     frame(1);
-    EXPECT_GOLDEN(golden_from_back_buffer(), "bridge_hires", 0x25c875b9u);
+    EXPECT_GOLDEN(golden_from_back_buffer(), "bridge_hires", 0x0a86445au);
     frame(1, 1);
     EXPECT_GOLDEN(golden_from_back_buffer(), "bridge_hires_crew", 0xda68046eu);
     frame(0);

@@ -32,6 +32,7 @@ constexpr uint8_t STEEL_LIGHT = 44;
 constexpr uint8_t STEEL_EDGE = 56;
 constexpr uint8_t GLASS = 18;
 constexpr uint8_t LABEL = 60;
+constexpr uint8_t PLATE = 17;
 
 // A steel body: a soft vertical gradient with a ridge every 40 rows.
 void steel_body(Canvas& c, int y0, int y1) {
@@ -232,9 +233,10 @@ std::vector<uint8_t> bridge_picture_pixels() {
     // the HSD plate below the readout block.
     for (const CockpitSpot& s : bridge_spots_hires) {
         if (s.kind != SPOT_BUTTON) continue;
-        c.fill(s.x0, s.y0, s.x1, s.y1, STEEL_LIGHT);
+        // Dark plates, so the overlay's green, amber and grey texts read on them.
+        c.fill(s.x0, s.y0, s.x1, s.y1, PLATE);
         c.frame(s.x0 - 1, s.y0 - 1, s.x1 + 1, s.y1 + 1, STEEL_EDGE);
-        if (s.action == 27) centred(c, "HSD", (s.x0 + s.x1) / 2, s.y0, 1, STEEL_DARK);
+        if (s.action == 27) centred(c, "HSD", (s.x0 + s.x1) / 2, s.y0, 1, LABEL);
     }
     return c.pixels;
 }
