@@ -170,6 +170,17 @@ int32_t damage_quality(const InterceptorRecord* rec) {
     return q < threshold ? 0 : q;
 }
 
+// The seven lamps both interceptor seats have, first in either table: the
+// three threat lamps, damage, E.M.D., docking and IFF.
+void interceptor_lamps(const Lamp* lamps, const CraftRecord* c) {
+    static_assert(PILOT_IFF == 6 && COPILOT_IFF == 6 && COPILOT_DAMAGE == PILOT_DAMAGE);
+    threat_lamps(lamps[PILOT_TRACKED].box, lamps[PILOT_LOCKED].box, lamps[PILOT_LAUNCH].box);
+    lamp(lamps[PILOT_DAMAGE], damage_light_colour());
+    lamp(lamps[PILOT_EMD], on_off(c && c->jammer && !blink_on));
+    lamp(lamps[PILOT_DOCK], on_off(docking_lamp_on()));
+    lamp(lamps[PILOT_IFF], on_off(target_friendly_lamp()));
+}
+
 void display_box(void (*draw)(int32_t, int32_t, int32_t, int32_t, const Matrix34&),
                  const DisplayBox& b, const Matrix34& m) {
     draw(b.x0, b.x1, b.y0, b.y1, m);
@@ -258,12 +269,7 @@ void hud_interceptor_fwd(const Matrix34& m) {
         const DisplayBox& s = pilot_missile_scope;
         missile_scope_draw(s.x0, s.x1, s.y0, s.y1, m);
         clip_reset();
-        threat_lamps(pilot_lamps[PILOT_TRACKED].box, pilot_lamps[PILOT_LOCKED].box,
-                     pilot_lamps[PILOT_LAUNCH].box);
-        lamp(pilot_lamps[PILOT_DAMAGE], damage_light_colour());
-        lamp(pilot_lamps[PILOT_EMD], on_off(c && c->jammer && !blink_on));
-        lamp(pilot_lamps[PILOT_DOCK], on_off(docking_lamp_on()));
-        lamp(pilot_lamps[PILOT_IFF], on_off(target_friendly_lamp()));
+        interceptor_lamps(pilot_lamps, c);
         lamp(pilot_lamps[PILOT_EMPTY], on_off(c && craft_weapons_empty(c), LIT_RED));
         lamp(pilot_lamps[PILOT_COMPONENT],
              on_off(!blink_on && integrity(rec ? rec->components : nullptr, 11) < 10, THREAT));
@@ -321,12 +327,7 @@ void hud_interceptor_rear(const Matrix34& m) {
         const DisplayBox& s = copilot_missile_scope;
         missile_scope_draw(s.x0, s.x1, s.y0, s.y1, m);
         clip_reset();
-        threat_lamps(copilot_lamps[COPILOT_TRACKED].box, copilot_lamps[COPILOT_LOCKED].box,
-                     copilot_lamps[COPILOT_LAUNCH].box);
-        lamp(copilot_lamps[COPILOT_DAMAGE], damage_light_colour());
-        lamp(copilot_lamps[COPILOT_EMD], on_off(c && c->jammer && !blink_on));
-        lamp(copilot_lamps[COPILOT_DOCK], on_off(docking_lamp_on()));
-        lamp(copilot_lamps[COPILOT_IFF], on_off(target_friendly_lamp()));
+        interceptor_lamps(copilot_lamps, c);
         lamp(copilot_lamps[COPILOT_FUEL], fuel_light_colour());
         interceptor_damage_lights(copilot_damage_lights[0], copilot_damage_lights[1], q);
         percent_readouts(copilot_readouts, readings(c));
