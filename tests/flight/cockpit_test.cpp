@@ -568,3 +568,27 @@ TEST_F(Presenter, ProfilerBarsOutsideTheCrewView) {
 }
 
 }  // namespace
+
+namespace {
+
+// The message line is the crew messages' own routine: on the bridge it
+// stands in the top rows, (0, 639, 0, 8) in 640x480 and (0, 319, 0, 6) in
+// 320x200, at the bottom of the external views.
+TEST_F(Bridge, MessageLineAtTheTopOfTheBridge) {
+    for (int32_t mode : {1, 0}) {
+        crew_message_flush();
+        crew_message_post(0, "BRIDGE TEXT", nullptr, nullptr, 0, 15, 0);
+        state_current = SCREEN_FLIGHT;
+        bool shown = false;
+        for (int f = 0; f < 12 && !shown; ++f) {
+            frame(mode, 1);
+            shown = colours_in(0, 0, screen_width - 1, mode ? 8 : 6).count(15) != 0;
+        }
+        state_current = 0;
+        EXPECT_TRUE(shown) << mode;
+        EXPECT_FALSE(has(colours_in(0, screen_height - 15, screen_width - 1, screen_height - 1), 15))
+            << mode;
+    }
+}
+
+}  // namespace
