@@ -19,6 +19,7 @@
 #include "core/profiler.h"
 #include "core/random.h"
 #include "core/switches.h"
+#include "flight/cockpit.h"
 #include "flight/commlink.h"
 #include "flight/contact_list.h"
 #include "flight/flight_loop.h"
@@ -433,6 +434,7 @@ void free_game_data() {
     planet_free();
     clouds_free();
     gl_free();  // the screen block, the overlay runs and the work picture
+    bridge_picture_free();
     delete[] contact_list;
     contact_list = nullptr;
     world_data_free();  // object types with their names, regions, stations
