@@ -68,12 +68,8 @@ bool stream_bytes(FILE* f, std::vector<uint8_t>* out) {
 // Both files of a player, .CML then .CMD; the old pair stays when
 // either cannot be written.
 void player_write_pair(PLAYER* p, const char* stem) {
-    FILE* body = std::tmpfile();
-    if (!body) return;
     std::vector<uint8_t> lists;
-    const bool ok = player_write_lists(p, body) && stream_bytes(body, &lists);
-    std::fclose(body);
-    if (!ok) return;
+    if (!player_lists_bytes(p, &lists)) return;
     std::vector<uint8_t> image(PLAYER_IMAGE_SIZE);
     player_image_write(p, image.data());
     p->checksum = player_image_check(image.data(), 1);
@@ -204,6 +200,39 @@ int32_t player_read_lists(PLAYER* p, FILE* s) {
     return 0;
 }
 
+bool player_lists_bytes(PLAYER* p, std::vector<uint8_t>* out) {
+    FILE* body = std::tmpfile();
+    if (!body) return false;
+    const bool ok = player_write_lists(p, body) && stream_bytes(body, out);
+    std::fclose(body);
+    return ok;
+}
+
+int32_t player_read_lists_bytes(PLAYER* p, const uint8_t* data, size_t length, size_t* used) {
+    FILE* body = std::tmpfile();
+    if (!body) return 1;
+    int32_t result = 1;
+    if ((length == 0 || std::fwrite(data, 1, length, body) == length) && std::fflush(body) == 0 &&
+        std::fseek(body, 0, SEEK_SET) == 0) {
+        result = player_read_lists(p, body);
+        const long at = std::ftell(body);
+        if (at < 0 || static_cast<size_t>(at) > length) result = 1;
+        else *used = static_cast<size_t>(at);
+    }
+    std::fclose(body);
+    return result;
+}
+
+void player_rebuild_from_image(PLAYER* p, const uint8_t* image) {
+    // What the record owned goes before the image replaces its pointers.
+    player_destruct(p);
+    player_image_read(p, image);
+    p->comm_log = new List<CommLogEntry>();
+    p->checklist = new List<ChecklistEntry>();
+    p->locations = new List<Location>();
+    player_create_crew(p);
+}
+
 int32_t player_load(PLAYER* p, int32_t slot) {
     const std::string stem = slot_stem(slot);
     std::vector<uint8_t> image;
@@ -214,14 +243,8 @@ int32_t player_load(PLAYER* p, int32_t slot) {
     FILE* lists = plat_fopen(player_path(stem.c_str(), ".CML").c_str(), "rb");
     if (!lists) return 1;
 
-    // What the record owned goes before the image replaces its pointers.
-    player_destruct(p);
-    player_image_read(p, image.data());
+    player_rebuild_from_image(p, image.data());
     state_previous = static_cast<uint16_t>(p->resume_screen);
-    p->comm_log = new List<CommLogEntry>();
-    p->checklist = new List<ChecklistEntry>();
-    p->locations = new List<Location>();
-    player_create_crew(p);
     lists_file = stem + ".CML";
     const int32_t result = player_read_lists(p, lists);
     lists_file.clear();

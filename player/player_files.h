@@ -6,7 +6,9 @@
 // directory and are always written as a pair.
 #pragma once
 #include <cstdint>
+#include <cstddef>
 #include <cstdio>
+#include <vector>
 
 struct PLAYER;
 
@@ -34,6 +36,16 @@ bool player_write_lists(PLAYER* player, FILE* stream);
 // 0 when every section was read and checked, 1 for a bad or short stream.
 // A bad section marker is an internal error.
 int32_t player_read_lists(PLAYER* player, FILE* stream);
+
+// The .CML body in memory, as player_write_lists writes it.
+bool player_lists_bytes(PLAYER* player, std::vector<uint8_t>* out);
+// player_read_lists over bytes in memory; on 0, *used is where the body
+// ended.
+int32_t player_read_lists_bytes(PLAYER* player, const uint8_t* data, size_t length,
+                                size_t* used);
+// Releases what the record owned, reads the image over it and gives it
+// three new empty lists and a new crew, ready for its lists body.
+void player_rebuild_from_image(PLAYER* player, const uint8_t* image);
 
 // On a PLAYER image (PLAYER_IMAGE_SIZE bytes): mode 1 scrambles the body,
 // stores the sum in the last four bytes and returns it; mode 0 verifies the

@@ -38,11 +38,6 @@ constexpr uint16_t GROUP_HAS_CHILDREN = 0x10;
 constexpr int32_t XC_SLOT = 10;
 constexpr int16_t REGION_LIST_MAX = 1024;
 
-std::string slot_file(int32_t slot) {
-    if (slot > 9) return "save\\playerxc.sav";
-    return "save\\player" + std::to_string(slot) + ".sav";
-}
-
 int32_t current_slot() {
     if (setup_options[SETUP_GAME_MODE] == 21) return XC_SLOT;
     const int16_t w = setup_options[SETUP_PLAYER_SLOT];
@@ -795,7 +790,7 @@ void save_game_write() {
         commanded_craft = nullptr;
         return;
     }
-    const std::string name = slot_file(save_pending_slot);
+    const std::string name = save_game_file(save_pending_slot);
     save_pending_slot = -1;
     log_printf(1, "saving %s\n", name.c_str());
     SaveStream s;
@@ -804,11 +799,16 @@ void save_game_write() {
     commanded_craft = nullptr;
 }
 
+std::string save_game_file(int32_t slot) {
+    if (slot > 9) return "save\\playerxc.sav";
+    return "save\\player" + std::to_string(slot) + ".sav";
+}
+
 int32_t save_game_load() {
     const int32_t slot = current_slot();
     save_pending_slot = slot;
     if (slot < 0) return 0;
-    const std::string name = slot_file(slot);
+    const std::string name = save_game_file(slot);
     log_printf(1, "Attempting to load %s\n", name.c_str());
     if (!plat_file_exists(name.c_str())) return 0;  // the next write creates it
     SaveStream s;

@@ -8,8 +8,13 @@
 // could be read (or did not exist): the pending slot.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "player/save_stream.h"
+
+// "save\player%d.sav" of a profile 0..9, "save\playerxc.sav" above 9:
+// relative to the working directory, where the game reads it.
+std::string save_game_file(int32_t slot);
 
 // The slot a write goes to, -1 for none.
 extern int32_t save_pending_slot;

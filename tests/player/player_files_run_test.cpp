@@ -48,7 +48,7 @@ TEST_F(PlayerFilesRun, LoadedAtTheStartSavedAfterTheRun) {
     ASSERT_EQ(cmd.size(), PLAYER_IMAGE_SIZE);
     ASSERT_EQ(cml.size(), 10161u);
 
-    const RunResult r = run("/D2", "1500 key R\n+1500 key ESC\n+1500 key Q\n+5000 end\n");
+    const RunResult r = run("/D2", "1500 key R\n+2000 click 170 450\n+1500 key Q\n+5000 end\n");
     ASSERT_EQ(r.code, 0) << r.err;
     // Saved after the run: only a loaded career is.
     const std::vector<std::string> log = split_lines(read_text(dir / "debug.txt"));

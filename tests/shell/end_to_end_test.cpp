@@ -1,5 +1,5 @@
 // The program from start to end as a person uses it: the title, a new game
-// (the restore page of the computers), back to the title, quit.
+// (the restore-or-new screen of the computers), back to the title, quit.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,24 +45,25 @@ bool computer_page(const TestPicture& p) {
 // The title picture of the sample data through DEFAULT.PAL, with the pointer
 // where the layer puts it at start.
 constexpr uint32_t TITLE_CHECKSUM = 0x4c039ad6;
-// The restore page of a new game (screen 11 without a player).
-constexpr uint32_t RESTORE_PAGE_CHECKSUM = 0x0f99defd;
+// The restore-or-new screen of a new game (screen 11 without a player):
+// ten empty profiles.
+constexpr uint32_t RESTORE_PAGE_CHECKSUM = 0x3f3b3994;
 // The database menu with the icon bar's one-icon strip open and lit.
 constexpr uint32_t DATABASE_STRIP_CHECKSUM = 0xab12781d;
 // The database menu after the screen-change video.
 constexpr uint32_t DATABASE_MENU_CHECKSUM = 0x31f79e0f;
 // The title again after the computers, whose pointer keeps their closing
-// colour 255.
-constexpr uint32_t TITLE_AFTER_COMPUTERS_CHECKSUM = 0x45ac83a1;
+// colour 255, where the restore screen's Exit left it.
+constexpr uint32_t TITLE_AFTER_COMPUTERS_CHECKSUM = 0x28499b3f;
 
 using EndToEndTest = ShellRunTest;
 
 TEST_F(EndToEndTest, TitleNewGamePlaceholderTitleAgainQuit) {
-    // One picture a second; N at 1.5 s, Escape at 3 s, Q at 4.5 s, and a
-    // script end far later that must not be needed.
+    // One picture a second; N at 1.5 s, the screen's Exit at 3.5 s, Q at
+    // 5 s, and a script end far later that must not be needed.
     const RunResult r = run("/D2",
                             "1500 key N\n"
-                            "+1500 key ESC\n"
+                            "+2000 click 170 450\n"
                             "+1500 key Q\n"
                             "+5000 end\n",
                             "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=70");
@@ -77,13 +78,13 @@ TEST_F(EndToEndTest, TitleNewGamePlaceholderTitleAgainQuit) {
     // Shown, not left behind the fade.
     EXPECT_LT(black_share(title), 0.5);
 
-    // The restore page over the settings room with the logo, after the
-    // reveal and the fade.
-    const TestPicture page = refresh(dir, 140);
+    // The restore-or-new screen over the settings room with the logo,
+    // after the video, the reveal and the fade.
+    const TestPicture page = refresh(dir, 210);
     EXPECT_TRUE(computer_page(page));
     EXPECT_EQ(test_picture_checksum(page), RESTORE_PAGE_CHECKSUM)
         << "checksum " << std::hex << test_picture_checksum(page) << " of "
-        << (dir / "frames" / "refresh-000140.png");
+        << (dir / "frames" / "refresh-000210.png");
 
     EXPECT_EQ(test_picture_checksum(refresh(dir, 280)), TITLE_AFTER_COMPUTERS_CHECKSUM)
         << "the title again";
@@ -174,21 +175,21 @@ TEST_F(EndToEndTest, DatabasePagesThenConfigurationAccepted) {
 
 TEST_F(EndToEndTest, MenuBandsAnswerClicks) {
     // A click on the boundary between C and N selects nothing; one inside N
-    // starts a new game; Escape; a click in the Q band quits.
+    // starts a new game; the screen's Exit; a click in the Q band quits.
     const RunResult r = run("",
                             "1000 click 500 289\n"
                             "+1500 click 500 300\n"
-                            "+1000 key ESC\n"
-                            "+1000 click 600 470\n"
+                            "+1500 click 170 450\n"
+                            "+1500 click 600 470\n"
                             "+5000 end\n",
-                            "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=70");
+                            "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=35");
     ASSERT_EQ(r.code, 0) << r.err;
     const TestPicture title = refresh(dir, 70);
     EXPECT_LT(black_share(title), 0.5);
     EXPECT_LE(differences(refresh(dir, 140), title), 2u * 16 * 16) << "still the title";
-    EXPECT_TRUE(computer_page(refresh(dir, 210))) << "the screen-11 page after N";
-    EXPECT_LE(differences(refresh(dir, 280), title), 2u * 16 * 16) << "the title again";
-    EXPECT_FALSE(std::filesystem::exists(dir / "frames" / "refresh-000350.png"));
+    EXPECT_TRUE(computer_page(refresh(dir, 245))) << "the screen-11 page after N";
+    EXPECT_LE(differences(refresh(dir, 350), title), 2u * 16 * 16) << "the title again";
+    EXPECT_FALSE(std::filesystem::exists(dir / "frames" / "refresh-000455.png"));
 }
 
 }  // namespace
@@ -199,19 +200,20 @@ using ShellFlowTest = ShellRunTest;
 
 TEST_F(ShellFlowTest, SkipTitleOnceThenTheTitle) {
     // R: the first run goes straight to the fresh start (screen 11); after
-    // Escape the second run shows the title, where Q quits.
-    const RunResult r = run("/R /D2", "700 key ESC\n+1300 key Q\n+5000 end\n",
+    // its Exit the second run shows the title, where Q quits.
+    const RunResult r = run("/R /D2", "1000 click 170 450\n+1300 key Q\n+5000 end\n",
                             "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=35");
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_TRUE(computer_page(refresh(dir, 35))) << "the screen-11 page first";
-    EXPECT_EQ(test_picture_checksum(refresh(dir, 105)), TITLE_AFTER_COMPUTERS_CHECKSUM)
+    EXPECT_TRUE(computer_page(refresh(dir, 70))) << "the screen-11 page first";
+    EXPECT_EQ(test_picture_checksum(refresh(dir, 140)), TITLE_AFTER_COMPUTERS_CHECKSUM)
         << "then the title";
-    EXPECT_FALSE(std::filesystem::exists(dir / "frames" / "refresh-000175.png"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "frames" / "refresh-000210.png"));
 }
 
 // Each choice of the title without a player: the screen its run opens with
 // (a fresh start is screen 11 unless the restore or database screen was
-// asked for), Escape back to the title (the database: the icon bar's flight),
+// asked for), back to the title by the screen's Exit (the database: the icon
+// bar's flight),
 // where Q quits before the script ends.
 // X makes a new player and flies at once: the interceptor starts beside the
 // station of the XC mission in XC1Z and flies until the script ends.
@@ -229,7 +231,7 @@ TEST_F(ShellFlowTest, EveryTitleChoiceOpensItsScreenAndComesBack) {
         std::filesystem::remove_all(dir / "frames");
         const std::string leave = std::string(c.key) == "D"
                                       ? "+1500 mouse 600 20\n+300 mouse 600 66\n+500 click 600 66\n"
-                                      : "+1000 key ESC\n";
+                                      : "+1500 click 170 450\n";
         const RunResult r =
             run("/D2", std::string("500 key ") + c.key + "\n" + leave + "+1000 key Q\n+5000 end\n",
                 "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=140");
@@ -256,8 +258,8 @@ TEST_F(ShellFlowTest, EveryTitleChoiceOpensItsScreenAndComesBack) {
         });
         EXPECT_EQ(flew, c.flies);
         EXPECT_EQ(entered.size(), 1u) << read_text(dir / "debug.txt");
-        // Q quit at 2.5 s (the database: 3.8 s; a picture every 2 s); the
-        // script would have ended at 7.5 s.
+        // Q quit at 3 s (the database: 3.8 s; a picture every 2 s); the
+        // script would have ended at 8 s.
         EXPECT_TRUE(std::filesystem::exists(dir / "frames" / "refresh-000140.png"));
         EXPECT_FALSE(std::filesystem::exists(dir / "frames" / "refresh-000420.png"));
     }
@@ -269,13 +271,13 @@ TEST_F(ShellFlowTest, LowResolutionSettingTitleInHighResolution) {
     std::string settings(66, '\0');
     settings[2 * 8] = 1;  // sounds on; word 14 (high resolution) stays 0
     std::ofstream(dir / "SETUP.CFG", std::ios::binary | std::ios::trunc) << settings;
-    const RunResult r = run("", "1000 key N\n+1000 key ESC\n+1000 key Q\n+5000 end\n",
+    const RunResult r = run("", "1000 key N\n+1500 click 170 450\n+1500 key Q\n+5000 end\n",
                             "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=35");
     ASSERT_EQ(r.code, 0) << r.err;
     struct Shown {
         int refresh, width, height;
         bool title;
-    } shown[] = {{70, 640, 480, true}, {105, 640, 480, false}, {175, 640, 480, true}};
+    } shown[] = {{70, 640, 480, true}, {140, 640, 480, false}, {210, 640, 480, true}};
     for (const Shown& s : shown) {
         const TestPicture p = refresh(dir, s.refresh);
         EXPECT_EQ(p.width, s.width) << s.refresh;

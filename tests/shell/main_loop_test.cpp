@@ -143,8 +143,8 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
             case 28:
                 result = 2, current = uint16_t(s), previous = uint16_t(s);
                 break;
-            case 25:
-                result = 2, current = 25, previous = 20;
+            case 25:  // the save screen without a PLAYER ends at once
+                result = 2, current = 25, previous = 20, shows_page = false;
                 break;
             case 7:
             case 99:
@@ -169,12 +169,16 @@ TEST_F(ShellInProcess, SwitchingStepAnswersEveryScreenNumber) {
         frontend_screen = 65535;
         hq_step_action = 1;
         // The transits leave by the bay's left half, the configuration by
-        // CANCEL, the database by the icon bar's flight; the pages of the
-        // screens not built yet by Escape.
+        // CANCEL, the restore screens by Exit, the database by the icon
+        // bar's flight; the pages of the screens not built yet by Escape.
         if (s == 1 || s == 2 || s == 4 || s == 5 || s == 6) {
             ASSERT_TRUE(plat_script_load_text("1500 click 100 240\n"));
         } else if (s == 7 || s == 99) {
             ASSERT_TRUE(plat_script_load_text("2500 click 150 450\n"));
+        } else if (s == 11 || s == 26) {
+            // The restore screens read no keys: their Exit button, after
+            // the video and the fade.
+            ASSERT_TRUE(plat_script_load_text("3500 click 170 450\n"));
         } else if (s == 28) {
             ASSERT_TRUE(
                 plat_script_load_text("2500 mouse 600 20\n+300 mouse 600 66\n+500 click 600 66\n"));
