@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,44 @@ TEST(DesReader, SectionsAreFoundByTheNamesLength) {
     for (const auto& [name, bytes] : databuild::sample_scenario_descriptions()) {
         des_scenario_title(bytes.data(), bytes.size(), title);
         EXPECT_STRNE(title, "Can't find [scenario]") << name;
+    }
+}
+
+TEST(DesReader, HandMadeRecordsAtTheLengthsLimits) {
+    // L = 4: only the check of nothing.
+    const std::vector<uint8_t> empty_text = {4, 0, 0, 0, 0};
+    // L = 255: 251 stored bytes and their sum; the text ends at 251.
+    std::vector<uint8_t> longest = {255};
+    uint32_t sum = 0;
+    for (int i = 0; i < 251; ++i) {
+        longest.push_back(uint8_t('a' + i % 26));
+        sum += longest.back();
+    }
+    for (int k = 0; k < 4; ++k) longest.push_back(uint8_t(sum >> (8 * k)));
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> file;
+        bool read;
+    } cases[] = {
+        {"L = 4", empty_text, true},
+        {"L = 255", longest, true},
+        {"empty stream", {}, false},
+        {"L = 3", {3, 0, 0, 0}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DesRecordStream stream(c.file.data(), c.file.size());
+        DesReader reader{};
+        des_reader_attach(&reader, &stream);
+        const char* text = des_read_record(&reader);
+        ASSERT_EQ(text != nullptr, c.read);
+        if (!text) continue;
+        const size_t end = c.file[0] - 4u;
+        EXPECT_EQ(reader.record[end], 0) << "the NUL at L - 4";
+        EXPECT_LE(std::strlen(text), end);
+        if (end == 0) {
+            EXPECT_STREQ(text, "");
+        }
     }
 }
 

@@ -6,6 +6,10 @@
 #include <vector>
 
 #include "computers/miscon.h"
+#include "core/debuglog.h"
+#include "platform/platform.h"
+#include "platform/timer.h"
+#include "tests/support/golden.h"
 #include "player/setup_file.h"
 #include "tests/computers/interface_fixture.h"
 #include "tools/databuild/des_writer.h"
@@ -149,6 +153,91 @@ TEST_F(MissionControl, NothingToDoEndsAtOnce) {
     state_previous = 1234;
     EXPECT_EQ(miscon_screen(), SCREEN_FLIGHT);
     EXPECT_EQ(state_previous, SCREEN_MISSION_CONTROL);
+}
+
+TEST_F(MissionControl, ScanPrefersTheDiskAndShowsTheDebugForm) {
+    // Scenario 7 on disk as well as in the library: the disk's title and
+    // name win; the debug log's form carries the number.
+    write_scenarios(3);
+    dir.write("scripts/zarn0700.des", databuild::des_file({"[scenario]", "FROM THE DISK"}));
+    gamer->scenario = 7;
+    FILE* kept = log_file;
+    log_file = std::tmpfile();
+    miscon_scan_scenarios();
+    std::fclose(log_file);
+    log_file = kept;
+    ASSERT_EQ(scenario_list.count, 4);
+    EXPECT_EQ(scenario_list.selected, 3);
+    EXPECT_EQ(scenario_list.titles[0], "00 SCENARIO 0");
+    EXPECT_EQ(scenario_list.titles[3], "07 FROM THE DISK");
+    EXPECT_EQ(scenario_list.file_names[0], "SCRIPTS\\ZARN0000.DES");
+    EXPECT_EQ(scenario_list.numbers[3], 7);
+
+    // Without the disk file the library's entry, under its own name.
+    std::remove("scripts/zarn0700.des");
+    miscon_scan_scenarios();
+    ASSERT_EQ(scenario_list.count, 4);
+    EXPECT_EQ(scenario_list.titles[3], "LIBRARY ONLY");
+    EXPECT_EQ(scenario_list.file_names[3], "ZARN0700.DES");
+}
+
+TEST_F(MissionControl, MissionLinkInViewingModeKeepsTheProgress) {
+    write_scenarios(3);
+    gamer->scenario = 2;
+    gamer->mission = 4;
+    gamer->game_mode = 1;
+    miscon_scan_scenarios();
+    miscon_choosing = 0;
+    HotSpot spot{};
+    spot.id = 1;
+    miscon_choose(&spot);
+    EXPECT_EQ(gamer->scenario, 2);
+    EXPECT_EQ(gamer->mission, 4);
+    EXPECT_EQ(gamer->game_mode, 1);
+}
+
+TEST_F(MissionControl, GoldenListAndDescriptionAFailingRecordEndsIt) {
+    write_scenarios(3);
+    // The description's third record damaged: lines one and two only.
+    std::vector<uint8_t> file =
+        databuild::des_file({"[scenario]", "DAMAGED", "[description]", "First line.",
+                             "Second line.", "Third line.", "Fourth line."});
+    const std::vector<uint8_t> head =
+        databuild::des_file({"[scenario]", "DAMAGED", "[description]", "First line.",
+                             "Second line."});
+    file[head.size() + 3] ^= 1;
+    dir.write("scripts/zarn0100.des", file);
+    gamer->scenario = MISCON_NO_SCENARIO;
+    // The list at 1.9 s, scenario 1 chosen at 2 s, its description at 3.9 s.
+    static GoldenFrame frames[2];
+    static uint32_t start;
+    frames[0] = frames[1] = GoldenFrame{};
+    start = plat_ticks_ms();
+    const int hook = plat_poll_hook_add(
+        [](void*) {
+            const uint32_t t = plat_ticks_ms() - start;
+            for (int k = 0; k < 2; ++k)
+                if (t >= 1900u + 2000u * k && frames[k].pixels.empty())
+                    frames[k] = golden_from_video();
+        },
+        nullptr);
+    ASSERT_TRUE(plat_script_load_text("2000 click 80 87\n+2000 click 80 450\n"));
+    EXPECT_EQ(miscon_screen(), SCREEN_ROSTER);
+    plat_poll_hook_remove(hook);
+    EXPECT_EQ(gamer->scenario, 1);
+    EXPECT_GOLDEN(frames[0], "miscon_list", 0xb4d0deafu);
+    EXPECT_GOLDEN(frames[1], "miscon_description", 0xda704dabu);
+    const auto lettered = [](int line) {
+        for (int y = 65 + 14 * line; y < 65 + 14 * line + 10; ++y)
+            for (int x = 40; x < 200; ++x)
+                if (frames[1].pixels[size_t(y) * 640 + x] == 250) return true;
+        return false;
+    };
+    ASSERT_EQ(frames[1].pixels.size(), 640u * 480u);
+    EXPECT_TRUE(lettered(0));
+    EXPECT_TRUE(lettered(1));
+    EXPECT_FALSE(lettered(2)) << "the failing record ends the description";
+    EXPECT_FALSE(lettered(3));
 }
 
 }  // namespace
