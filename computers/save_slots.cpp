@@ -13,7 +13,9 @@
 #include "player/setup_file.h"
 #include "shell/handover.h"
 
-char save_slot_names[SAVE_SLOTS][SLOT_NAME_SIZE] = {};
+char save_slot_names[SAVE_SLOTS][SLOT_NAME_SIZE] = {
+    "<AVAILABLE>", "<AVAILABLE>", "<AVAILABLE>", "<AVAILABLE>", "<AVAILABLE>",
+    "<AVAILABLE>", "<AVAILABLE>", "<AVAILABLE>", "<AVAILABLE>", "<AVAILABLE>"};
 int16_t profile_at_entry = 0;
 int16_t game_replaced = 0;
 

@@ -1,6 +1,7 @@
 // Mission control over scenario description files on disk and in the
 // library: the list's first row and paging, choosing and accepting, the QA
 // page of a library-only scenario, and the visits without anything to do.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -225,8 +226,12 @@ TEST_F(MissionControl, GoldenListAndDescriptionAFailingRecordEndsIt) {
     EXPECT_EQ(miscon_screen(), SCREEN_ROSTER);
     plat_poll_hook_remove(hook);
     EXPECT_EQ(gamer->scenario, 1);
-    EXPECT_GOLDEN(frames[0], "miscon_list", 0xb4d0deafu);
-    EXPECT_GOLDEN(frames[1], "miscon_description", 0xda704dabu);
+    // The cycling colours move with the clock since the program started:
+    // the frames are pinned without them.
+    for (GoldenFrame& f : frames)
+        if (f.dac.size() == 768) std::fill(f.dac.begin() + 3 * 246, f.dac.end(), uint8_t(0));
+    EXPECT_GOLDEN(frames[0], "miscon_list", 0xe0ae5814u);
+    EXPECT_GOLDEN(frames[1], "miscon_description", 0x18ba2060u);
     const auto lettered = [](int line) {
         for (int y = 65 + 14 * line; y < 65 + 14 * line + 10; ++y)
             for (int x = 40; x < 200; ++x)

@@ -194,6 +194,7 @@ TEST_F(RestoreScreens, RestoreOnlyOffersSavedSlotsAndResumesFlight) {
     ASSERT_EQ(player_load_current(gamer), 0);
     player_set_text(gamer->ship_name, "IN SLOT FOUR");
     state_previous = 9;
+    restore_read_slot_names(3);  // as the save screen reads them first
     restore_save_slot(4, "KEPT");
     player_delete(gamer);
     gamer = nullptr;
