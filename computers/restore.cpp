@@ -66,7 +66,8 @@ void row_text(int32_t y, int32_t x, const char* text) {
 
 HotSpot* row_spot(int32_t y, int32_t x, int32_t list, int32_t id, HotSpotCallback callback) {
     const BitmapObject& b = restore_state.blank_buttons[0];
-    HotSpot* spot = cinter_hotspot_rect(y, x, y + b.height - 1, x + b.width - 1, list, id, callback);
+    HotSpot* spot =
+        cinter_hotspot_rect(y, x, y + b.height - 1, x + b.width - 1, list, id, callback);
     if (spot) spot->flags |= HOTSPOT_ENDS_LOOP;
     return spot;
 }
@@ -283,8 +284,8 @@ void restore_slot_button(PLAYER* player) {
     const int32_t n = s.drawing_row;
     if (n < 0 || n > 9) return;
     const int32_t y = row_y(n);
-    const bool named = s.row_loaded && player &&
-                       player_get_text(player->commander_name) != SLOT_AVAILABLE;
+    const bool named =
+        s.row_loaded && player && player_get_text(player->commander_name) != SLOT_AVAILABLE;
     if (named || s.mode == RESTORE_OR_NEW) {
         gk_colour(ACTIVE_COLOUR);
         draw(&s.blank_buttons[1], y, PROFILE_X);
@@ -351,7 +352,7 @@ void restore_show_slots(int32_t save_mode, int32_t profile) {
 void restore_mark_button(int32_t row, int32_t highlight, int32_t column) {
     RestoreScreenState& s = restore_state;
     if (row < 0 || row > 9 || column < 0 || column > 1) return;
-    const BitmapObject* b = highlight                   ? &s.blank_buttons[2]
+    const BitmapObject* b = highlight                  ? &s.blank_buttons[2]
                             : s.row_state[row][column] ? &s.blank_buttons[4]
                                                        : &s.blank_buttons[3];
     draw(b, row_y(row), column ? SLOT_X : PROFILE_X);

@@ -67,8 +67,8 @@ bool read_log_pieces(const std::vector<uint8_t>& file, size_t* at, std::vector<u
         size_t n = 0;
         while (n < size_t(SLOT_LOG_PIECE) && p + n < file.size() && file[p + n] != 0) ++n;
         const bool ended = p + n < file.size() && file[p + n] == 0;
-        const bool marker = ended && n == MARKER_SIZE - 1 &&
-                            std::memcmp(&file[p], SLOT_END_OF_LOG, n) == 0;
+        const bool marker =
+            ended && n == MARKER_SIZE - 1 && std::memcmp(&file[p], SLOT_END_OF_LOG, n) == 0;
         if (marker) {
             *at = p + n + 1;
             return true;

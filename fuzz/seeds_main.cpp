@@ -226,6 +226,13 @@ int main(int argc, char** argv) {
     fs::current_path(scratch);
     seed("savegame", "player0.sav", fuzz_save_world_image());
     seed("player", "new-career", new_career());
+    {
+        // The new career as a slot file with an empty log and no save game.
+        std::vector<uint8_t> slot = new_career();
+        const char marker[] = "<END OF LOG>";
+        slot.insert(slot.end(), marker, marker + sizeof marker);
+        seed("slots", "new-career-slot", slot);
+    }
     fs::current_path(before);
     fs::remove_all(scratch);
     return 0;

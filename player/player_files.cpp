@@ -216,8 +216,10 @@ int32_t player_read_lists_bytes(PLAYER* p, const uint8_t* data, size_t length, s
         std::fseek(body, 0, SEEK_SET) == 0) {
         result = player_read_lists(p, body);
         const long at = std::ftell(body);
-        if (at < 0 || static_cast<size_t>(at) > length) result = 1;
-        else *used = static_cast<size_t>(at);
+        if (at < 0 || static_cast<size_t>(at) > length)
+            result = 1;
+        else
+            *used = static_cast<size_t>(at);
     }
     std::fclose(body);
     return result;

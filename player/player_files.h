@@ -5,8 +5,8 @@
 // mode 21) is kept as PLAYERXC.CMD and PLAYERXC.CML. Both live in the home
 // directory and are always written as a pair.
 #pragma once
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -41,8 +41,7 @@ int32_t player_read_lists(PLAYER* player, FILE* stream);
 bool player_lists_bytes(PLAYER* player, std::vector<uint8_t>* out);
 // player_read_lists over bytes in memory; on 0, *used is where the body
 // ended.
-int32_t player_read_lists_bytes(PLAYER* player, const uint8_t* data, size_t length,
-                                size_t* used);
+int32_t player_read_lists_bytes(PLAYER* player, const uint8_t* data, size_t length, size_t* used);
 // Releases what the record owned, reads the image over it and gives it
 // three new empty lists and a new crew, ready for its lists body.
 void player_rebuild_from_image(PLAYER* player, const uint8_t* image);

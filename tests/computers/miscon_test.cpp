@@ -1,18 +1,19 @@
 // Mission control over scenario description files on disk and in the
 // library: the list's first row and paging, choosing and accepting, the QA
 // page of a library-only scenario, and the visits without anything to do.
+#include "computers/miscon.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "computers/miscon.h"
 #include "core/debuglog.h"
 #include "platform/platform.h"
 #include "platform/timer.h"
-#include "tests/support/golden.h"
 #include "player/setup_file.h"
 #include "tests/computers/interface_fixture.h"
+#include "tests/support/golden.h"
 #include "tools/databuild/des_writer.h"
 #include "tools/databuild/miscon_writer.h"
 
@@ -24,8 +25,9 @@ class MissionControl : public InterfaceTest {
         InterfaceTest::SetUp();
         entries.push_back({"misconnn.pcx", databuild::miscon_picture(false)});
         entries.push_back({"misconon.pcx", databuild::miscon_picture(true)});
-        entries.push_back({"ZARN0700.DES", databuild::des_file({"[scenario]", "LIBRARY ONLY",
-                                                                "[description]", "From the library."})});
+        entries.push_back(
+            {"ZARN0700.DES", databuild::des_file({"[scenario]", "LIBRARY ONLY", "[description]",
+                                                  "From the library."})});
         reopen_without("");
         interface_open();
         install_sample_places();
@@ -46,8 +48,8 @@ class MissionControl : public InterfaceTest {
             if (k == 7) continue;
             std::snprintf(name, sizeof name, "scripts/zarn%02d00.des", k);
             std::snprintf(title, sizeof title, "SCENARIO %d", k);
-            dir.write(name, databuild::des_file({"[scenario]", title, "[description]",
-                                                 "Line one.", "[QA]", "Note."}));
+            dir.write(name, databuild::des_file({"[scenario]", title, "[description]", "Line one.",
+                                                 "[QA]", "Note."}));
         }
     }
     // The rows and links in list 2: positions of the rows' titles, and the
@@ -70,7 +72,7 @@ TEST_F(MissionControl, FirstRowAndPaging) {
         int first_row, rows;
         std::vector<int> links;  // -1 above, 1 below
     } cases[] = {
-        {12, 10, 0, 0, 12, {}},   {15, 3, 0, 0, 15, {}},      {20, 18, 0, 5, 15, {-1}},
+        {12, 10, 0, 0, 12, {}},   {15, 3, 0, 0, 15, {}},       {20, 18, 0, 5, 15, {-1}},
         {40, 0, 0, 0, 15, {1}},   {40, 0, 1, 15, 15, {-1, 1}}, {40, 0, 2, 30, 10, {-1}},
         {40, 0, 3, 30, 10, {-1}},
     };
@@ -203,9 +205,8 @@ TEST_F(MissionControl, GoldenListAndDescriptionAFailingRecordEndsIt) {
     std::vector<uint8_t> file =
         databuild::des_file({"[scenario]", "DAMAGED", "[description]", "First line.",
                              "Second line.", "Third line.", "Fourth line."});
-    const std::vector<uint8_t> head =
-        databuild::des_file({"[scenario]", "DAMAGED", "[description]", "First line.",
-                             "Second line."});
+    const std::vector<uint8_t> head = databuild::des_file(
+        {"[scenario]", "DAMAGED", "[description]", "First line.", "Second line."});
     file[head.size() + 3] ^= 1;
     dir.write("scripts/zarn0100.des", file);
     gamer->scenario = MISCON_NO_SCENARIO;

@@ -97,9 +97,7 @@ class RestoreScreens : public ScreensTest {
         for (int c; (c = std::fgetc(log_file)) != EOF;) s += char(c);
         return s;
     }
-    void script(const std::string& text) {
-        ASSERT_TRUE(plat_script_load_text(text)) << text;
-    }
+    void script(const std::string& text) { ASSERT_TRUE(plat_script_load_text(text)) << text; }
     // Keeps the frame shown at that moment of the script's clock in `shown`
     // until the hook is removed.
     void keep_frame_at(uint32_t ms) {
@@ -161,8 +159,8 @@ TEST_F(RestoreScreens, CancelChangesNothingAndExitKeepsTheCurrentProfile) {
     state_current = SCREEN_RESTORE_OR_NEW;
     const std::string before = dir.read("PLAYER3.CMD");
     // Cancel lies at the box's right; the box's row is 220 - 60 + 82.
-    script("2000 click " + profile_row(6) + "\n+1500 click 440 255\n+2500 click " +
-           EXIT_BUTTON + "\n");
+    script("2000 click " + profile_row(6) + "\n+1500 click 440 255\n+2500 click " + EXIT_BUTTON +
+           "\n");
     EXPECT_EQ(restore_screen(1), SCREEN_RESTORE_OR_NEW);
     EXPECT_EQ(flight_exit, 2);
     EXPECT_EQ(setup_options[SETUP_PLAYER_SLOT], 0);

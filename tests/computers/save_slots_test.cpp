@@ -44,7 +44,8 @@ class SaveSlots : public NewGameTest {
         gamer = p;
         state_previous = 8;
         game_replaced = 0;
-        for (auto& name : save_slot_names) std::snprintf(name, SLOT_NAME_SIZE, "%s", SLOT_AVAILABLE);
+        for (auto& name : save_slot_names)
+            std::snprintf(name, SLOT_NAME_SIZE, "%s", SLOT_AVAILABLE);
     }
     void TearDown() override {
         // The test's record may have been replaced by a restored one.
@@ -70,19 +71,22 @@ class SaveSlots : public NewGameTest {
 };
 
 TEST_F(SaveSlots, EverySaveGameSizeRoundTripsAndSavesTheSameSlotAgain) {
-    for (size_t size : {size_t(0), size_t(1), size_t(1023), size_t(1024), size_t(1025),
-                        size_t(3000)}) {
+    for (size_t size :
+         {size_t(0), size_t(1), size_t(1023), size_t(1024), size_t(1025), size_t(3000)}) {
         SCOPED_TRACE(size);
         write_log({"[01/01/3000]", " ", "    10:00 - ZARAVARU RIDAVUZ", "    COMMISSIONED"});
         std::string save_game;
         for (size_t i = 0; i < size; ++i) save_game += char(0x41 + i % 23);
-        if (size) dir.write("save/player0.sav", save_game);
-        else std::remove("save/player0.sav");
+        if (size)
+            dir.write("save/player0.sav", save_game);
+        else
+            std::remove("save/player0.sav");
         const std::string log = dir.read("PLAYER0.LOG");
         restore_save_slot(2, "FIRST");
         const std::string first = slot(2);
         ASSERT_GT(first.size(), PLAYER_IMAGE_SIZE + 13 + size);
-        EXPECT_EQ(first.substr(first.size() - size - 13), std::string("<END OF LOG>", 13) + save_game);
+        EXPECT_EQ(first.substr(first.size() - size - 13),
+                  std::string("<END OF LOG>", 13) + save_game);
 
         // Other files in their place; the restore brings the slot's back.
         dir.write("PLAYER0.LOG", "other");
@@ -118,7 +122,8 @@ TEST_F(SaveSlots, LogPiecesAreAtMost254WithANulAfterEach) {
         std::string log;
         std::string pieces;
     } cases[] = {
-        {"a long line", long_line + '\0', std::string(254, 'x') + '\0' + std::string(46, 'x') + '\0'},
+        {"a long line", long_line + '\0',
+         std::string(254, 'x') + '\0' + std::string(46, 'x') + '\0'},
         {"no last NUL", std::string("ab\0cd", 5), std::string("ab\0cd\0", 6)},
         {"an empty line", std::string("a\0\0b\0", 5), std::string("a\0\0b\0", 5)},
         {"exactly 254", std::string(254, 'y') + '\0', std::string(254, 'y') + '\0'},
@@ -147,10 +152,9 @@ TEST_F(SaveSlots, SlotNamesReadBackAndForeignFilesStayInStep) {
     restore_save_slot(6, "");
     restore_save_slot(7, "   ");
     ASSERT_TRUE(restore_read_slot_names(0));
-    const char* expected[SAVE_SLOTS] = {"<AVAILABLE>",     "<AVAILABLE>",     "<AVAILABLE>",
-                                        "THIRTEEN CHRS",   "TEN CHARS!",      "ABC",
-                                        "GAME WITH NONAME", "GAME WITH NONAME", "<AVAILABLE>",
-                                        "<AVAILABLE>"};
+    const char* expected[SAVE_SLOTS] = {
+        "<AVAILABLE>", "<AVAILABLE>",      "<AVAILABLE>",      "THIRTEEN CHRS", "TEN CHARS!",
+        "ABC",         "GAME WITH NONAME", "GAME WITH NONAME", "<AVAILABLE>",   "<AVAILABLE>"};
     for (int n = 0; n < SAVE_SLOTS; ++n) EXPECT_STREQ(save_slot_names[n], expected[n]) << n;
 
     // A foreign name of 40 keeps 31, and the next record is read right.
@@ -212,8 +216,8 @@ TEST_F(SaveSlots, AReadOnlySlotFileEndsTheGameAndStaysWhole) {
 }
 
 TEST_F(SaveSlots, DeletingAProfileRemovesOnlyItsFiles) {
-    const char* gone[] = {"player1.cmd", "PLAYER1.CML", "player1.log", "save/player1.sav",
-                          "save/player1.pro", "save/PLAYER1.SG9"};
+    const char* gone[] = {"player1.cmd",      "PLAYER1.CML",      "player1.log",
+                          "save/player1.sav", "save/player1.pro", "save/PLAYER1.SG9"};
     // A read-only file cannot be deleted; the pass goes on past it and ends.
     const char* kept[] = {"player2.cmd",      "PLAYERXC.CMD",      "PLAYERXC.LOG",
                           "save/player2.sg1", "save/playerxc.sav", "player10.cmd",
@@ -233,9 +237,9 @@ TEST_F(SaveSlots, ResumeScreenByProfileReplacementAndScenario) {
         int16_t word15;
         uint16_t screen;
     } cases[] = {
-        {false, false, false, 0, 17},      {false, true, false, 0x2000, 17},
-        {true, false, false, 0x2000, 10},  {true, true, true, 0x2000, 10},
-        {false, false, true, 0, 10},       {false, true, true, 0x2000, 10},
+        {false, false, false, 0, 17},     {false, true, false, 0x2000, 17},
+        {true, false, false, 0x2000, 10}, {true, true, true, 0x2000, 10},
+        {false, false, true, 0, 10},      {false, true, true, 0x2000, 10},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.changed << c.replaced << c.no_scenario);

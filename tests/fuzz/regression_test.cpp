@@ -12,18 +12,23 @@
 #include <string>
 #include <vector>
 
+#include "computers/save_slots.h"
 #include "core/fixed.h"
+#include "core/random.h"
 #include "fuzz/fuzz_support.h"
 #include "fuzz/fuzz_world.h"
 #include "gfx2d/screen.h"
 #include "platform/smk_video.h"
 #include "player/craft_table.h"
+#include "player/idx_tables.h"
+#include "player/player_record.h"
 #include "player/save_game.h"
 #include "player/setup_file.h"
 #include "pte/pte_files.h"
 #include "pte/pte_pof.h"
 #include "scene/texture_cache.h"
 #include "sound/sound_drivers.h"
+#include "tools/databuild/idx_writer.h"
 #include "tools/databuild/sintab.h"
 #include "world/dynobject.h"
 #include "world/region.h"
@@ -36,7 +41,7 @@
     X(launcher_setup) X(mfs) X(midi) X(mission) X(model) X(objclass) X(objects) X(olm)   \
     X(overlay) X(palette) X(pcx) X(player) X(pof) X(profile) X(pte_cfg) X(pte_ini)       \
     X(pte_map) X(pte_pcx) X(reslib) X(rle) X(savegame) X(scramble) X(screens) X(script)  \
-    X(setup) X(sintab) X(stations)                                                       \
+    X(setup) X(sintab) X(slots) X(stations)                                              \
     X(texture) X(v3d) X(video) X(wav)
 // clang-format on
 #define DECLARE_HARNESS(name) int fuzz_##name(const uint8_t* data, size_t size);
@@ -96,6 +101,25 @@ std::vector<uint8_t> overcounted_terrain_file() {
     return b;
 }
 
+// A new career's slot file with a log line and a save game; cut, it ends
+// before its log's end marker.
+std::vector<uint8_t> new_career_slot(bool cut) {
+    idx_tables_free();
+    const auto tables = databuild::idx_sample_tables();
+    for (size_t t = 0; t < tables.size(); ++t)
+        idx_table_install(static_cast<IdxTable>(t), tables[t].second.data(),
+                          tables[t].second.size());
+    game_srand(1);
+    PLAYER* p = player_construct();
+    player_new_game(p, 0);
+    const std::vector<uint8_t> log = {'L', 'O', 'G', 0};
+    std::vector<uint8_t> slot = restore_slot_bytes(p, log, std::vector<uint8_t>(40, 'W'));
+    player_delete(p);
+    idx_tables_free();
+    if (cut) slot.resize(slot.size() - 40 - 13 - 2);
+    return slot;
+}
+
 const std::string settings_lf =
     "[DIGITAL]\nDeviceID=0xE100\nDevicePort=0x220\nDeviceDMA=1\nDeviceIRQ=7\n\n"
     "[MIDI]\nDeviceID=0xE101\nDevicePort=0x330\n";
@@ -138,6 +162,9 @@ TEST(FuzzRegression, EveryReproducerIsReadSafely) {
         {"oversized.pcx", fuzz_pte_pcx, oversized_picture(), -1},
         {"overcounted.pte", fuzz_pte_map, overcounted_terrain_file(), 1},
         {"include-at-end.cfg", fuzz_pte_cfg, bytes("[include]\nfile=pteobj\n[include]\n"), 1},
+        // A log without its end marker would be read past the file's end.
+        {"slot-cut-in-its-log", fuzz_slots, new_career_slot(true), -1},
+        {"slot-whole", fuzz_slots, new_career_slot(false), -1},
     };
     std::filesystem::create_directories("regression");
     for (const Reproducer& r : set) {

@@ -33,8 +33,7 @@ class CareerRun : public ShellRunTest {
         }
         return all + read_text(dir / trace);
     }
-    RunResult play(const std::string& script, const std::string& frames,
-                   const std::string& trace) {
+    RunResult play(const std::string& script, const std::string& frames, const std::string& trace) {
         return run("/D2", script,
                    "ORBITANE_DUMP=" + frames + " ORBITANE_DUMP_EVERY=35 ORBITANE_TRACE=" + trace);
     }
@@ -86,7 +85,6 @@ TEST_F(CareerRun, NewGameChoosesItsScenarioAndFlies) {
     EXPECT_EQ(test_picture_checksum(list), SCENARIO_LIST_CHECKSUM)
         << "checksum " << std::hex << test_picture_checksum(list) << " of "
         << (dir / "frames0" / "refresh-000595.png");
-
 }
 
 TEST_F(CareerRun, SavedFromTheTitleAndRestored) {
@@ -122,7 +120,10 @@ TEST_F(CareerRun, SavedFromTheTitleAndRestored) {
 
         std::string names;
         for (int n = 0; n < 10; ++n)
-            names += n == 2 ? std::string("\x05" "FIRST") : std::string("\x0b<AVAILABLE>");
+            names += n == 2 ? std::string(
+                                  "\x05"
+                                  "FIRST")
+                            : std::string("\x0b<AVAILABLE>");
         EXPECT_EQ(read_text(dir / "save" / "player0.pro"), names);
         const std::string debug = read_text(dir / "debug.txt");
         EXPECT_NE(debug.find("Initiailising frontend with 25\n"), std::string::npos);

@@ -54,9 +54,15 @@ std::vector<uint8_t> row_button(int k) {
             c.fill(0, 0, c.width - 1, c.height - 1, uint8_t(GREEN + 4));
             thick_frame(c, ACTIVE_EDGE);
             break;
-        case 2: thick_frame(c, HIGHLIGHT); break;
-        case 3: thick_frame(c, PLAIN_EDGE); break;
-        default: thick_frame(c, ACTIVE_EDGE); break;
+        case 2:
+            thick_frame(c, HIGHLIGHT);
+            break;
+        case 3:
+            thick_frame(c, PLAIN_EDGE);
+            break;
+        default:
+            thick_frame(c, ACTIVE_EDGE);
+            break;
     }
     return pcx(c);
 }
