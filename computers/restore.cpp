@@ -187,6 +187,17 @@ void box_close(Box* b) {
     cinter_bitmap_free(&b->under);
 }
 
+// The box's own loop, once the press that opened it is over; the box is
+// gone afterwards and the pointer hidden.
+int32_t box_loop(Box* b) {
+    cinter_mouse_show();
+    wait_for_release();
+    const int32_t r = cinter_event_loop();
+    cinter_mouse_hide();
+    box_close(b);
+    return r;
+}
+
 // The new-game box: true with both names (defaults for empty ones) on OK.
 bool new_game_box() {
     RestoreScreenState& s = restore_state;
@@ -207,11 +218,7 @@ bool new_game_box() {
                           nullptr);
     action(BUTTON_OK, 1, box.y + 82, box.x + 102, ID_OK);
     action(BUTTON_EXIT, 1, box.y + 82, box.x + 249, ID_EXIT);
-    cinter_mouse_show();
-    wait_for_release();
-    const int32_t r = cinter_event_loop();
-    cinter_mouse_hide();
-    box_close(&box);
+    const int32_t r = box_loop(&box);
     cinter_mouse_show();
     s.box_open = 0;
     cinter_hotspot_free_lists(4, 1);
@@ -414,11 +421,7 @@ int32_t restore_slot_clicked(HotSpot* spot) {
                           nullptr);
     action(BUTTON_OK, 1, box.y + 47, box.x + 89, ID_OK);
     action(BUTTON_EXIT, 1, box.y + 47, box.x + 165, ID_EXIT);
-    cinter_mouse_show();
-    wait_for_release();
-    const int32_t r = cinter_event_loop();
-    cinter_mouse_hide();
-    box_close(&box);
+    const int32_t r = box_loop(&box);
     cinter_font_select(nullptr);
     int32_t result = 0;
     if (r == ID_OK) {

@@ -20,7 +20,6 @@
 #include "gfx2d/screen.h"
 #include "platform/smk_video.h"
 #include "player/craft_table.h"
-#include "player/idx_tables.h"
 #include "player/player_record.h"
 #include "player/save_game.h"
 #include "player/setup_file.h"
@@ -28,7 +27,7 @@
 #include "pte/pte_pof.h"
 #include "scene/texture_cache.h"
 #include "sound/sound_drivers.h"
-#include "tools/databuild/idx_writer.h"
+#include "tests/player/idx_fixture.h"
 #include "tools/databuild/sintab.h"
 #include "world/dynobject.h"
 #include "world/region.h"
@@ -104,11 +103,7 @@ std::vector<uint8_t> overcounted_terrain_file() {
 // A new career's slot file with a log line and a save game; cut, it ends
 // before its log's end marker.
 std::vector<uint8_t> new_career_slot(bool cut) {
-    idx_tables_free();
-    const auto tables = databuild::idx_sample_tables();
-    for (size_t t = 0; t < tables.size(); ++t)
-        idx_table_install(static_cast<IdxTable>(t), tables[t].second.data(),
-                          tables[t].second.size());
+    install_sample_idx_tables();
     game_srand(1);
     PLAYER* p = player_construct();
     player_new_game(p, 0);

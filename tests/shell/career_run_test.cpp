@@ -21,18 +21,6 @@ constexpr uint32_t SCENARIO_LIST_CHECKSUM = 0x0ab6251d;
 
 class CareerRun : public ShellRunTest {
    protected:
-    // Every picture and the trace of a run, in order.
-    std::string everything(const std::string& frames, const std::string& trace) {
-        std::string all;
-        for (int n = 35;; n += 35) {
-            char name[32];
-            std::snprintf(name, sizeof name, "refresh-%06d.png", n);
-            const std::filesystem::path png = dir / frames / name;
-            if (!std::filesystem::exists(png)) break;
-            all += read_text(png);
-        }
-        return all + read_text(dir / trace);
-    }
     RunResult play(const std::string& script, const std::string& frames, const std::string& trace) {
         return run("/D2", script,
                    "ORBITANE_DUMP=" + frames + " ORBITANE_DUMP_EVERY=35 ORBITANE_TRACE=" + trace);
@@ -64,7 +52,7 @@ TEST_F(CareerRun, NewGameChoosesItsScenarioAndFlies) {
         const std::string frames = "frames" + std::to_string(k);
         const RunResult r = play(script, frames, frames + ".trace");
         ASSERT_EQ(r.code, 0) << r.err;
-        runs[k] = everything(frames, frames + ".trace");
+        runs[k] = frames_and_trace(frames, frames + ".trace");
 
         const std::string log = read_text(dir / "PLAYER0.LOG");
         EXPECT_NE(log.find(std::string("ZARAVARU RIDAVUZ\0    STARBASTION COMMISSIONED\0", 46)),
@@ -105,7 +93,7 @@ TEST_F(CareerRun, SavedFromTheTitleAndRestored) {
         const std::string frames = "frames" + std::to_string(k);
         const RunResult r = play(script, frames, frames + ".trace");
         ASSERT_EQ(r.code, 0) << r.err;
-        runs[k] = everything(frames, frames + ".trace");
+        runs[k] = frames_and_trace(frames, frames + ".trace");
 
         const std::string slot = read_text(dir / "save" / "player0.sg2");
         ASSERT_GT(slot.size(), PLAYER_IMAGE_SIZE + 13 + world.size());

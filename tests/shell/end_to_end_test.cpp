@@ -148,16 +148,7 @@ TEST_F(EndToEndTest, DatabasePagesThenConfigurationAccepted) {
                                 std::string("ORBITANE_DUMP=") + frames +
                                     " ORBITANE_DUMP_EVERY=35 ORBITANE_TRACE=" + frames + ".trace");
         ASSERT_EQ(r.code, 0) << r.err;
-        std::string all;
-        for (int n = 35;; n += 35) {
-            char name[32];
-            std::snprintf(name, sizeof name, "refresh-%06d.png", n);
-            const std::filesystem::path png = dir / frames / name;
-            if (!std::filesystem::exists(png)) break;
-            all += read_text(png);
-        }
-        all += read_text(dir / (std::string(frames) + ".trace"));
-        runs.push_back(all);
+        runs.push_back(frames_and_trace(frames, std::string(frames) + ".trace"));
         const std::string cfg = read_text(dir / "SETUP.CFG");
         ASSERT_EQ(cfg.size(), 66u);
         EXPECT_EQ(cfg[2 * 21], 2) << "Asteroid Density High";

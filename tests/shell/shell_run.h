@@ -96,6 +96,20 @@ class ShellRunTest : public ::testing::Test {
         return p;
     }
 
+    // Every picture dumped into `frames` (one each 35 refreshes, in order)
+    // and then the trace: what two runs of one script must share.
+    std::string frames_and_trace(const std::string& frames, const std::string& trace) {
+        std::string all;
+        for (int n = 35;; n += 35) {
+            char name[32];
+            std::snprintf(name, sizeof name, "refresh-%06d.png", n);
+            const std::filesystem::path png = dir / frames / name;
+            if (!std::filesystem::exists(png)) break;
+            all += read_text(png);
+        }
+        return all + read_text(dir / trace);
+    }
+
     // A new career in slot 0 of the sample data's home directory, written by
     // the game's own writer after `prepare` changed it.
     template <class Prepare>
