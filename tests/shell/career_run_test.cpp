@@ -17,7 +17,7 @@
 namespace {
 
 // Mission control's list of the sample scenarios in the debug form.
-constexpr uint32_t SCENARIO_LIST_CHECKSUM = 0x0ab6251d;
+constexpr uint32_t SCENARIO_LIST_CHECKSUM = 0x0c0b8089;
 
 class CareerRun : public ShellRunTest {
    protected:

@@ -28,9 +28,6 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> sample_scenario_descri
                                    "patrol the home region. Report anything that moves.", "",
                                    "Dock again when the patrol is flown.", "[QA]",
                                    "Starts docked at RUZORIHQ.", "One mission."})},
-        {"ZARN0200.DES", des_file({"[scenario]", "XC SKIRMISH", "[description]",
-                                   "An interceptor against the raiders of XC1.", "[QA]",
-                                   "Arcade start beside the XC station."})},
     };
 }
 

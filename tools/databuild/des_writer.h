@@ -12,7 +12,8 @@ namespace databuild {
 // characters once padded).
 std::vector<uint8_t> des_record(const std::string& text);
 std::vector<uint8_t> des_file(const std::vector<std::string>& lines);
-// "ZARN%02d00.DES" of the sample scenarios 1 and 2.
+// "ZARN0100.DES" of the sample scenario 1; scenario 2 is the arcade game's, which
+// starts without mission control.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> sample_scenario_descriptions();
 
 }  // namespace databuild
