@@ -97,8 +97,11 @@ bool savable() {
            setup_options[SETUP_GAME_MODE] != GAME_MODE_ARCADE;
 }
 
-// An outgoing record is saved with its own game mode.
-void save_outgoing(int32_t profile) {
+// An outgoing record is saved with its own game mode, under the current
+// profile; without one (word 13 outside 0-9) it names no files to save to.
+void save_outgoing() {
+    const int16_t profile = setup_options[SETUP_PLAYER_SLOT];
+    if (!gamer || profile < 0 || profile > 9) return;
     setup_options[SETUP_GAME_MODE] = gamer->game_mode;
     player_save(gamer, profile);
 }
@@ -232,11 +235,8 @@ bool new_game_box() {
 
 void start_new_game() {
     RestoreScreenState& s = restore_state;
-    if (gamer) {
-        if (setup_options[SETUP_PLAYER_SLOT] != NO_PROFILE)
-            save_outgoing(setup_options[SETUP_PLAYER_SLOT]);
-        drop_gamer();
-    }
+    save_outgoing();
+    drop_gamer();
     roster_delete_player_files(static_cast<int16_t>(s.selected_profile));
     setup_options[SETUP_PLAYER_SLOT] = static_cast<int16_t>(s.selected_profile);
     gamer = player_construct();
@@ -266,11 +266,8 @@ void start_new_game() {
 
 void restore_chosen() {
     RestoreScreenState& s = restore_state;
-    if (gamer) {
-        if (setup_options[SETUP_PLAYER_SLOT] != NO_PROFILE)
-            save_outgoing(setup_options[SETUP_PLAYER_SLOT]);
-        drop_gamer();
-    }
+    save_outgoing();
+    drop_gamer();
     setup_options[SETUP_PLAYER_SLOT] = static_cast<int16_t>(s.selected_profile);
     gamer = player_construct();
     if (player_load(gamer, s.selected_profile) != 0) {
@@ -457,11 +454,8 @@ int32_t restore_screen(int32_t mode) {
         cinter_mouse_hide();
         cinter_hotspot_free_lists(1, 1);
         restore_draw_actions();
-        if (gamer) {
-            if (setup_options[SETUP_PLAYER_SLOT] >= 0 && setup_options[SETUP_PLAYER_SLOT] <= 9)
-                save_outgoing(setup_options[SETUP_PLAYER_SLOT]);
-            drop_gamer();
-        }
+        save_outgoing();
+        drop_gamer();
         for (int32_t n = 0; n < 10; ++n) {
             PLAYER* record = player_construct();
             s.drawing_row = n;
