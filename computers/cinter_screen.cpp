@@ -155,6 +155,8 @@ void cinter_bitmap_wipe(const BitmapObject* a, const BitmapObject* b, int32_t y,
         cinter_bitmap_crop(&screen_background, &frame, y, x, a->height, w)) {
         // Without a step nothing would ever move: b comes at once.
         for (int32_t total = 0; step != 0 && total < w; total += std::abs(step), s += step) {
+            // Paced, or a small step would be over before the next refresh.
+            plat_sleep_ms(2);
             cinter_bitmap_copy(&frame, p, 0, s, p->height, p->width - s, 0, 0, 1);
             cinter_bitmap_copy(&frame, q, 0, 0, q->height, s, 0, q->width - s, 1);
             cinter_bitmap_blit(&frame, y, x, 0);

@@ -301,3 +301,11 @@ void rank_draw_header(const RankTableLayout& layout, int32_t x, const FontHandle
         gk_line_to(cx, layout.top + dy);
     }
 }
+
+std::string crew_guest_name(PLAYER* player, int32_t index) {
+    return guest_name_of(player, index);
+}
+
+const char* crew_officer_name(PLAYER* player, int32_t index) {
+    return officer_name(player, index);
+}

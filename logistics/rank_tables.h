@@ -10,6 +10,7 @@
 //     // row.cells[0].text == "4.", row.cells[0].colour == 8
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "computers/cinter_font.h"
 
@@ -111,3 +112,8 @@ int32_t rank_anchor(int8_t kind, int32_t x, int32_t width);
 // Officer titles of roster places 1..8 (the commander is shown by name);
 // empty for others.
 const char* officer_title(int32_t position);
+
+// A guest's own name; an officer's or pilot's own name (the commander's
+// name for place 0), empty when the place has none.
+std::string crew_guest_name(PLAYER* player, int32_t index);
+const char* crew_officer_name(PLAYER* player, int32_t index);

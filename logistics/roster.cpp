@@ -55,9 +55,9 @@ void draw_rows(PersonnelClass c) {
     }
 }
 
-// Both strips of the menu: the offered classes' pictures one below the
-// other, normal in strips[0] and highlighted in strips[1].
-void build_strips(BitmapObject strips[2], int32_t first, int32_t pitch, int32_t width) {
+}  // namespace
+
+void roster_class_strips(BitmapObject strips[2], int32_t first, int32_t pitch, int32_t width) {
     const int32_t items = PERSONNEL_CLASSES - first;
     for (int s = 0; s < 2; ++s) {
         cinter_bitmap_create(&strips[s], nullptr, items * pitch, width);
@@ -68,8 +68,6 @@ void build_strips(BitmapObject strips[2], int32_t first, int32_t pitch, int32_t 
         }
     }
 }
-
-}  // namespace
 
 void crew_screen_open(const char* picture, uint8_t palette[768]) {
     cinter_mouse_hide();
@@ -104,7 +102,7 @@ int32_t roster_choose_class(HotSpot*) {
     for (auto& t : roster_titles)
         if (t[1].width > width) width = t[1].width;
     BitmapObject strips[2] = {};
-    build_strips(strips, first, pitch, width);
+    roster_class_strips(strips, first, pitch, width);
     const int32_t items = PERSONNEL_CLASSES - first;
     const int32_t height = strips[0].height;
     const int32_t chosen =

@@ -21,6 +21,9 @@ extern int32_t roster_first_row;
 void crew_screen_open(const char* picture, uint8_t palette[768]);
 // 1 loads the eighteen title pictures, 0 frees them.
 void roster_class_pictures(int32_t load);
+// Both strips of a class menu from class `first` on: the pictures one below
+// the other every `pitch` rows, normal in strips[0] and lit in strips[1].
+void roster_class_strips(BitmapObject strips[2], int32_t first, int32_t pitch, int32_t width);
 // The class title's hover spot (list 2, id 0) at the chooser's place.
 void roster_title_spot(PersonnelClass c);
 // The chooser: the class menu under the title; the class picked is shown

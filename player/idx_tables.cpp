@@ -47,7 +47,7 @@ constexpr ImageField weapon_fields[] = {
     IMAGE_FIELD(WeaponRecord, name, 0),          IMAGE_FIELD(WeaponRecord, min_range, 18),
     IMAGE_FIELD(WeaponRecord, max_range, 20),    IMAGE_FIELD(WeaponRecord, guidance, 22),
     IMAGE_FIELD(WeaponRecord, energy_blast, 30), IMAGE_FIELD(WeaponRecord, unread, 38),
-    IMAGE_FIELD(WeaponRecord, picture_row, 40),  IMAGE_FIELD(WeaponRecord, picture_column, 42),
+    IMAGE_FIELD(WeaponRecord, sheet_column, 40), IMAGE_FIELD(WeaponRecord, sheet_row, 42),
 };
 constexpr ImageField planet_fields[] = {
     IMAGE_FIELD(PlanetRecord, name, 0),          IMAGE_FIELD(PlanetRecord, system, 10),

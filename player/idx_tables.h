@@ -67,7 +67,7 @@ struct WeaponRecord {
     char guidance[8];
     char energy_blast[8];
     int16_t unread;
-    int16_t picture_row, picture_column;  // in the weapons sheet
+    int16_t sheet_column, sheet_row;  // the cell of its picture in the weapon sheet
 };
 struct PlanetRecord {
     char name[10];

@@ -130,7 +130,7 @@ const ImageField player_fields[] = {
     IMAGE_FIELD(P, docked_place, 20333),
     IMAGE_FIELD(P, market_stock, 20343),
     IMAGE_FIELD(P, tactical_word_21063, 21063),
-    IMAGE_FIELD(P, tactical_word_21065, 21065),
+    IMAGE_FIELD(P, unlimited_stock, 21065),
     IMAGE_FIELD(P, debt, 21067),
     IMAGE_FIELD(P, tow_arrival_minute, 21071),
     IMAGE_FIELD(P, tow_factor, 21075),

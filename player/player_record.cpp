@@ -254,7 +254,7 @@ void player_set_defaults(PLAYER* p) {
     player_set_text(p->docked_place, "RUZORIHQ");
     player_set_text(p->start_region, "EARTHZ");
     p->tactical_word_21063 = 0;
-    p->tactical_word_21065 = 0;
+    p->unlimited_stock = 0;
     p->tow_factor = 0;
     p->tow_state = 0;
     p->debt = 0;

@@ -86,7 +86,7 @@ struct PLAYER {
     char docked_place[10];
     int16_t market_stock[360];
     int16_t tactical_word_21063;
-    int16_t tactical_word_21065;
+    int16_t unlimited_stock;  // not 0: the loading pages neither take from nor give to the stock
     int32_t debt;
     int32_t tow_arrival_minute;  // world minute the tow ship comes
     int16_t tow_factor;

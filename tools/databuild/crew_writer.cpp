@@ -76,7 +76,17 @@ std::vector<std::pair<std::string, Canvas>> pictures() {
     add("tac0.pcx", screen("TACTICAL", 60, 20, 370, 600, true, 0));
     add("tac1.pcx", screen("PERSONNEL", 60, 20, 390, 600, true, 1));
     add("tac2.pcx", screen("FLIGHT STATUS", 60, 20, 370, 600, true, 2));
-    add("tac3.pcx", screen("LOGISTICS", 60, 20, 370, 600, true, 3));
+    {
+        // The bar from (23, 78) with the selection box left of it, over a
+        // content area from (60, 20) to the right edge; the icon bar's
+        // corner stays 0.
+        Canvas c = screen("LOGISTICS", 60, 20, 370, 600, true, 3);
+        c.fill(18, 23, 357, 58, PANEL);
+        c.frame(16, 21, 359, 60, uint8_t(STEEL + 18));
+        c.fill(20, 60, 639, 435, PANEL);
+        c.fill(530, 0, 639, 50, 0);
+        add("tac3.pcx", c);
+    }
     {
         Canvas c = screen("MEDIBAY", 52, 29, 369, 433, true, 4);
         c.fill(500, 140, 619, 300, PANEL);  // the treatment buttons' column

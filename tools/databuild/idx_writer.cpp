@@ -28,20 +28,24 @@ std::string numbered(const char* format, int n) {
 
 // The capital ship's systems, slot order.
 const char* const ship_systems[53] = {
-    "HELM CONTROL",         "BRIDGE SYSTEMS",    "NAVITRON",           "MEDICAL MONITOR",
-    "COMMLINK",             "LIFE SUPPORT",      "TRANSPORTER",        "OPERATIONS CONSOLE",
-    "PERSONNEL QTRS 1",     "TROOP QTRS 1",      "PERSONNEL QTRS 2",   "TROOP QTRS 2",
-    "TACTICAL COMPUTER",    "COMMS ARRAY",       "CORRIDOR AIR PLANT", "LOGISTIX COMPUTER",
-    "OFFICERS QTRS",        "MEDIBAY",           "RESEARCH LAB",       "DETENTION HOLD",
-    "DECK 2 POWER GRID",    "CARGO BAY 1",       "CARGO BAY 2",        "CLONING BAY",
-    "DECK 3 POWER GRID",    "WEAPONS POD 1",     "MINE LAUNCHER",      "FORE LASER TURRET",
-    "WEAPONS POD 2",        "TRACTOR BEAM",      "PROBE LAUNCHER",     "ENGINEERING",
-    "LAUNCH CATAPULT 1",    "LAUNCH CATAPULT 2", "INTERCEPTOR BAY 1",  "INTERCEPTOR BAY 2",
-    "INTERCEPTOR BAY 3",    "INTERCEPTOR BAY 4", "REACTOR COOLANT",    "FUSION REACTOR",
-    "MAIN DRIVE",           "SOLAR COLLECTORS",  "NUCLEAR REACTOR",    "FLIGHT DECK",
-    "DEFLECTOR ARRAY",      "HYPERDRIVE",        "SHUTTLE LAUNCH BAY", "SENSOR ARRAY",
-    "TROOP DEPLOYMENT BAY", "MID LASER TURRET",  "AFT LASER TURRET",   "HULL ARMOUR",
-    "SHIELD GENERATOR",
+    "HELM CONTROL",         "BRIDGE SYSTEMS",     "NAVITRON",
+    "MEDICAL MONITOR",      "COMMLINK",           "LIFE SUPPORT",
+    "TRANSPORTER",          "OPERATIONS CONSOLE", "PERSONNEL QTRS 1",
+    "TROOP QTRS 1",         "PERSONNEL QTRS 2",   "TROOP QTRS 2",
+    "TACTICAL COMPUTER",    "COMMS ARRAY",        "CORRIDOR AIR PLANT",
+    "LOGISTIX COMPUTER",    "OFFICERS QTRS",      "MEDIBAY",
+    "RESEARCH LAB",         "DETENTION HOLD",     "DECK 2 POWER GRID",
+    "CARGO BAY 1",          "CARGO BAY 2",        "CLONING BAY",
+    "DECK 3 POWER GRID",    "WEAPONS POD 1",      "MINE LAUNCHER",
+    "FORE LASER TURRET",    "WEAPONS POD 2",      "TRACTOR BEAM",
+    "PROBE LAUNCHER",       "ENGINEERING",        "LAUNCH CATAPULT 1",
+    "LAUNCH CATAPULT 2",    "INTERCEPTOR BAY 1",  "INTERCEPTOR BAY 2",
+    "INTERCEPTOR BAY 3",    "INTERCEPTOR BAY 4",  "REACTOR COOLANT",
+    "FUSION REACTOR",       "MAIN DRIVE",         "SOLAR COLLECTORS",
+    "NUCLEAR REACTOR",      "FLIGHT DECK",        "DEFLECTOR ARRAY",
+    "HYPERDRIVE",           "SHUTTLE LAUNCH BAY", "SENSOR ARRAY",
+    "TROOP DEPLOYMENT BAY", "MID LASER TURRET",   "AFT LASER TURRET",
+    "HULL ARMOUR",          "SHIELD GENERATOR",
 };
 const char* const interceptor_systems[16] = {
     "IC HULL",         "IC SHIELDS",      "IC ENGINES",      "IC THRUSTERS",
@@ -111,6 +115,8 @@ const NamedItem named_items[] = {
     {92, "UNSTABLE ISOTOPES", 0, 2, 0},
     {94, "REACTIVE CRYSTALS", 0, 2, 0},
     {98, "REPLACEMENT ATV", 0, 400, 0},
+    {168, "REPLACEMENT INTERCEPTOR", 0, 300, 0},
+    {225, "REPLACEMENT SHUTTLE", 0, 500, 0},
     {188, "REPLACEMENT DRONE", 0, 150, 0},
     {196, "SURVEY PROBE", 3, 5, 6},
     {197, "TACTICAL PROBE", 3, 5, 6},
@@ -435,8 +441,9 @@ std::vector<uint8_t> idx_weapons() {
         r.max_range = static_cast<int16_t>(2000 + 500 * (w % 7));
         idx_put_text(r.guidance, w % 2 ? "GUIDED" : "NONE");
         idx_put_text(r.energy_blast, w % 3 ? "LOW" : "HIGH");
-        r.picture_row = static_cast<int16_t>(8 + 115 * (w / 6));
-        r.picture_column = static_cast<int16_t>(6 + 47 * (w % 6));
+        // Columns 0..2 of rows 0..8, then column 3 of rows 0 and 1.
+        r.sheet_column = static_cast<int16_t>(w < 27 ? w % 3 : 3);
+        r.sheet_row = static_cast<int16_t>(w < 27 ? w / 3 : w - 27);
         put_record(b, w, weapon_record_layout, r);
     }
     return b;
