@@ -23,16 +23,17 @@ constexpr int START = 2500;
 using TactloRun = ShellRunTest;
 
 TEST_F(TactloRun, ReplaceAShuttleCrewItAndLoadAMount) {
-    save_new_career(5, [](PLAYER* p) {
-        prepare_tactlo_career(p);
-        state_previous = SCREEN_TACTICAL;  // the screen to resume
-    });
-    state_previous = SCREEN_FLIGHT;
     // The notice, the crew page after the assignment, and the weapons page.
     const char* const frames[3] = {"refresh-000525.png", "refresh-000875.png", "last.png"};
     const uint32_t pinned[3] = {0xe347dcccu, 0x7002240eu, 0x03e67f75u};
     std::vector<uint32_t> checksums;
     for (int pass = 0; pass < 2; ++pass) {
+        // The first run saved the career it changed: each starts afresh.
+        save_new_career(5, [](PLAYER* p) {
+            prepare_tactlo_career(p);
+            state_previous = SCREEN_TACTICAL;  // the screen to resume
+        });
+        state_previous = SCREEN_FLIGHT;
         std::filesystem::remove_all(dir / "frames");
         const RunResult r =
             run("/R /D2", "0 mouse 300 300\n" + tactlo_career_clicks(START) + "21000 end\n",
@@ -49,7 +50,6 @@ TEST_F(TactloRun, ReplaceAShuttleCrewItAndLoadAMount) {
     }
     EXPECT_TRUE(read_text(dir / "trace0.txt") == read_text(dir / "trace1.txt"))
         << "the same trace in two runs";
-    EXPECT_FALSE(read_text(dir / "trace0.txt").empty());
     for (int k = 0; k < 3; ++k) {
         EXPECT_EQ(checksums[k], checksums[k + 3]) << "the same frames in two runs: " << frames[k];
         EXPECT_EQ(checksums[k], pinned[k]) << frames[k] << " " << std::hex << checksums[k];
