@@ -94,6 +94,11 @@ void draw_cell(int32_t row, int32_t column, int32_t y, int32_t x) {
     cinter_bitmap_blit_part(&tactlo_weapon_sheet, row, column, BOX_HEIGHT, BOX_WIDTH, y, x, 0);
 }
 
+void clear_display() {
+    cinter_panel_open(DISPLAY_TOP, DISPLAY_LEFT, 181, 236);
+    tactlo_shown_item = -1;
+}
+
 // The row of the list that shows an item, drawn again lit or plain.
 void redraw_row_of(int32_t item, int32_t highlight) {
     if (item < 0) return;
@@ -280,8 +285,7 @@ void tactlo_stock_page(int32_t page) {
     // The capital ship's pages follow each other without a cleared content
     // area: the display is cleared here so that what it shows and what it
     // remembers agree.
-    tactlo_shown_item = 0;
-    tactlo_show_item(TACTLO_EMPTY);
+    clear_display();
     tactlo_stock_range(page, holder_kind, &tactlo_stock_first, &tactlo_stock_last);
     tactlo_stock_top = tactlo_stock_first;
     tactlo_stock_list(1);
@@ -352,9 +356,7 @@ void tactlo_show_item(int32_t item) {
     if (item == TACTLO_EMPTY || !tactlo_item_cell(item, probes_page(), &row, &column)) {
         // Hovering an empty box runs this on every pass: once cleared, the
         // display stays so.
-        if (tactlo_shown_item == -1) return;
-        cinter_panel_open(DISPLAY_TOP, DISPLAY_LEFT, 181, 236);
-        tactlo_shown_item = -1;
+        if (tactlo_shown_item != -1) clear_display();
         return;
     }
     if (item == tactlo_shown_item) return;

@@ -143,4 +143,33 @@ TEST_F(TactloScreenTest, AShuttlesCrewPage) {
           }}});
 }
 
+// Kinds a slot cannot hold are drawn as the empty box and never shown; a
+// launcher whose probe is out shows its probe.
+TEST_F(TactloScreenTest, SlotsWithKindsTheyCannotHold) {
+    p->weapon_mounts[0] = 300;
+    p->weapon_mounts[1] = -5;
+    p->probe_launchers[0] = 260;  // a weapon in a probe launcher
+    p->probe_launchers[1] = 197;
+    p->probe_launcher_state[1] = TACTLO_PROBE_DEPLOYED;
+    const std::string script =
+        move(0, 300, 300) + click(2500, LOGISTICS_X, MENU_Y) + move(2600, 620, 470) +
+        click(5000, ROOT[1], BAR_ROW) + click(6500, SHIP_WEAPONS, BAR_ROW) +
+        move(8000, 76 + 50, 29 + 34 + 20) + move(8500, 186 + 50, 29 + 34 + 20) +
+        click(9000, 186 + 50, 29 + 34 + 20) + move(9500, 620, 470) +
+        click(10000, SHIP_PROBES, BAR_ROW) + move(11000, 76 + 50, 29 + 100 + 20) +
+        click(11500, 186 + 50, 29 + 100 + 20) + leave(12500);
+    run(SCREEN_TACTICAL, script,
+        {{8400, [&] { EXPECT_EQ(tactlo_shown_item, -1); }},
+         {9400,
+          [&] {
+              EXPECT_EQ(p->weapon_mounts[1], TACTLO_EMPTY) << "it can be unloaded";
+              EXPECT_EQ(tactlo_shown_item, -1);
+          }},
+         {11400, [&] { EXPECT_EQ(tactlo_shown_item, -1); }},
+         {12000, [&] {
+              EXPECT_EQ(p->probe_launchers[1], 197) << "its probe is out";
+              EXPECT_EQ(tactlo_shown_item, 197);
+          }}});
+}
+
 }  // namespace
