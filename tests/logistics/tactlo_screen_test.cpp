@@ -22,10 +22,10 @@ TEST_F(TactloScreenTest, RootBarAndTheShipsLoadingPagesWithTheItemDisplay) {
     const std::string script =
         move(0, 300, 300) + click(2500, LOGISTICS_X, MENU_Y) + move(2600, 620, 470) +
         click(5000, ROOT[1], BAR_ROW) + click(6500, SHIP_WEAPONS, BAR_ROW) +
-        move(8000, LIST_X, stock_row(0)) + move(9500, 620, 470) + move(10500, LIST_X, stock_row(0)) +
-        click(11500, SHIP_MINES, BAR_ROW) + move(12500, LIST_X, stock_row(1)) +
-        click(13500, SHIP_WEAPONS, BAR_ROW) + move(14500, LIST_X, stock_row(0)) +
-        click(15500, SHIP_BACK, BAR_ROW) + leave(17000);
+        move(8000, LIST_X, stock_row(0)) + move(9500, 620, 470) +
+        move(10500, LIST_X, stock_row(0)) + click(11500, SHIP_MINES, BAR_ROW) +
+        move(12500, LIST_X, stock_row(1)) + click(13500, SHIP_WEAPONS, BAR_ROW) +
+        move(14500, LIST_X, stock_row(0)) + click(15500, SHIP_BACK, BAR_ROW) + leave(17000);
     run(SCREEN_TACTICAL, script,
         {{4500,
           [&] {
@@ -70,9 +70,8 @@ TEST_F(TactloScreenTest, WeaponsScrollAndAHeldRowFillsTheEmptySlots) {
                          move(2600, 620, 470) + click(5000, ROOT[1], BAR_ROW) +
                          click(6500, SHIP_WEAPONS, BAR_ROW) + click(8000, 378, down_arrow) +
                          move(8500, 620, 470) + click(9000, 378, down_arrow) +
-                         move(9500, 620, 470) + click(10000, 378, 90 + 8) +
-                         move(10500, 620, 470) + click(11000, 378, 90 + 8) +
-                         move(11500, 620, 470);
+                         move(9500, 620, 470) + click(10000, 378, 90 + 8) + move(10500, 620, 470) +
+                         click(11000, 378, 90 + 8) + move(11500, 620, 470);
     script += "12000 mouse " + std::to_string(LIST_X) + " " + std::to_string(stock_row(2)) +
               "\n12100 down left\n15000 up left\n" + move(15500, 620, 470);
     // An empty slot clicked: no stock change, no highlight, nothing shown.
@@ -140,6 +139,38 @@ TEST_F(TactloScreenTest, AShuttlesCrewPage) {
          {14400, [&] {
               EXPECT_EQ(crew_duty(p, 37), DUTY_ON_STATION);
               EXPECT_EQ(tactlo_places[0], 255);
+          }}});
+}
+
+// With the unlimited flag every row reads UNLIMITED in colour 252, even for a
+// kind out of stock, and loading changes no stock.
+TEST_F(TactloScreenTest, UnlimitedStockRows) {
+    p->unlimited_stock = 1;
+    p->stock[258] = 0;
+    p->stock[257] = 3;
+    p->weapon_mounts[2] = TACTLO_EMPTY;
+    const std::string script =
+        move(0, 300, 300) + click(2500, LOGISTICS_X, MENU_Y) + move(2600, 620, 470) +
+        click(5000, ROOT[1], BAR_ROW) + click(6500, SHIP_WEAPONS, BAR_ROW) + move(7500, 620, 470) +
+        click(8500, LIST_X, stock_row(0)) + move(9000, 620, 470) + leave(9500);
+    run(SCREEN_TACTICAL, script,
+        {{8000,
+          [&] {
+              const std::vector<uint8_t> v = screen();
+              for (int r = 0; r < 10; ++r) {
+                  int lit = 0, dim = 0;
+                  for (int y = 90 + 15 * r; y < 90 + 15 * r + 12; ++y)
+                      for (int x = 520; x <= 612; ++x) {
+                          lit += v[size_t(y) * 640 + x] == 252;
+                          dim += v[size_t(y) * 640 + x] == 251;
+                      }
+                  EXPECT_GT(lit, 20) << "row " << r;
+                  EXPECT_EQ(dim, 0) << "row " << r;
+              }
+          }},
+         {8900, [&] {
+              EXPECT_EQ(p->weapon_mounts[2], 257);
+              EXPECT_EQ(p->stock[257], 3);
           }}});
 }
 
