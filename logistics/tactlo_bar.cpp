@@ -32,7 +32,7 @@ const int32_t tactlo_bar_rows[TACTLO_BAR_ROWS][TACTLO_ROW_LENGTH + 1] = {
 BitmapObject tactlo_menu_pictures[TACTLO_MENU_PICTURES] = {};
 BitmapObject tactlo_atv_pictures[5][2] = {};
 BitmapObject tactlo_drone_pictures[5][2] = {};
-BitmapObject tactlo_unload_all[2] = {}, tactlo_jettison_all[2] = {};
+BitmapObject tactlo_unload_all_pictures[2] = {}, tactlo_jettison_all_pictures[2] = {};
 BitmapObject tactlo_weapon_sheet{};
 BitmapObject tactlo_bar{}, tactlo_previous_bar{};
 int32_t tactlo_bar_columns[TACTLO_ROW_LENGTH] = {};
@@ -152,10 +152,10 @@ void load_pictures() {
         load(&tactlo_menu_pictures[TACTLO_ROOT_PICTURE + k], name);
     }
     load(&tactlo_menu_pictures[TACTLO_BACK_PICTURE], "locra4.pcx");
-    load(&tactlo_unload_all[0], "uldall0.pcx");
-    load(&tactlo_unload_all[1], "uldall1.pcx");
-    load(&tactlo_jettison_all[0], "jetall0.pcx");
-    load(&tactlo_jettison_all[1], "jetall1.pcx");
+    load(&tactlo_unload_all_pictures[0], "uldall0.pcx");
+    load(&tactlo_unload_all_pictures[1], "uldall1.pcx");
+    load(&tactlo_jettison_all_pictures[0], "jetall0.pcx");
+    load(&tactlo_jettison_all_pictures[1], "jetall1.pcx");
     roster_class_pictures(1);
     logistix_load_buttons();
     load(&gauge_frame, "slider05.pcx");
@@ -170,8 +170,8 @@ void free_pictures() {
         for (BitmapObject& b : pair) cinter_bitmap_free(&b);
     for (BitmapObject& b : tactlo_menu_pictures) cinter_bitmap_free(&b);
     for (int s = 0; s < 2; ++s) {
-        cinter_bitmap_free(&tactlo_unload_all[s]);
-        cinter_bitmap_free(&tactlo_jettison_all[s]);
+        cinter_bitmap_free(&tactlo_unload_all_pictures[s]);
+        cinter_bitmap_free(&tactlo_jettison_all_pictures[s]);
     }
     cinter_bitmap_free(&gauge_frame);
     cinter_bitmap_free(&gauge_fill);

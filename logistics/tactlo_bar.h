@@ -50,7 +50,7 @@ extern const int32_t tactlo_bar_rows[TACTLO_BAR_ROWS][TACTLO_ROW_LENGTH + 1];
 extern BitmapObject tactlo_menu_pictures[TACTLO_MENU_PICTURES];
 extern BitmapObject tactlo_atv_pictures[5][2];                     // 0 no ATV, 1..4; normal and lit
 extern BitmapObject tactlo_drone_pictures[5][2];                   // 0 no drone, 1..4
-extern BitmapObject tactlo_unload_all[2], tactlo_jettison_all[2];  // dim and lit
+extern BitmapObject tactlo_unload_all_pictures[2], tactlo_jettison_all_pictures[2];  // dim and lit
 extern BitmapObject tactlo_weapon_sheet;
 // The bar and its previous contents for the wipe; they outlive the screen
 // and the next entry makes them again.

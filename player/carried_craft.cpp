@@ -73,7 +73,7 @@ void atv_init(AtvRecord* rec, int16_t n) {
     rec->condition = 100;
     rec->reactor_power = 100;
     for (int16_t& c : rec->cargo) c = 0;
-    rec->reserved_719 = 0;
+    rec->order_code = 0;
     rec->place = 1;
 }
 

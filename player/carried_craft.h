@@ -61,7 +61,7 @@ struct AtvRecord {
     ComponentStatus components[ATV_COMPONENTS];  // 13 is the cargo hold
     int16_t state;
     uint8_t condition;
-    int16_t reserved_719;
+    int16_t order_code;
     int16_t cargo[CRAFT_CARGO_KINDS];
     int16_t reactor_power;
     int16_t weapons[10];

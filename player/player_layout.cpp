@@ -61,7 +61,7 @@ const ImageField atv_fields[] = {
     IMAGE_RECORD(A, components, 2, component_layout, COMPONENT_IMAGE_SIZE),
     IMAGE_FIELD(A, state, 716),
     IMAGE_FIELD(A, condition, 718),
-    IMAGE_FIELD(A, reserved_719, 719),
+    IMAGE_FIELD(A, order_code, 719),
     IMAGE_FIELD(A, cargo, 721),
     IMAGE_FIELD(A, reactor_power, 1403),
     IMAGE_FIELD(A, weapons, 1405),

@@ -58,7 +58,7 @@ TEST(CarriedCraft, ShuttleAtvAndDroneSetUp) {
     EXPECT_EQ(a.components[0].slot, 165 + 14);
     EXPECT_EQ(a.components[13].type, 94);
     EXPECT_EQ(a.place, 1);
-    EXPECT_EQ(a.reserved_719, 0);
+    EXPECT_EQ(a.order_code, 0);
     EXPECT_EQ(a.cargo[340], 0);
 
     MiningDroneRecord d;

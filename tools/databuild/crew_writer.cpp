@@ -75,7 +75,15 @@ std::vector<std::pair<std::string, Canvas>> pictures() {
     add("1ros_on.pcx", screen("CREW ROSTER", 60, 20, 400, 600, false, 0));
     add("tac0.pcx", screen("TACTICAL", 60, 20, 370, 600, true, 0));
     add("tac1.pcx", screen("PERSONNEL", 60, 20, 390, 600, true, 1));
-    add("tac2.pcx", screen("FLIGHT STATUS", 60, 20, 370, 600, true, 2));
+    {
+        // The craft's panel on the left from (15, 25) and the pilots' area on
+        // the right; the icon bar's corner stays 0.
+        Canvas c = screen("FLIGHT STATUS", 60, 20, 370, 600, true, 2);
+        c.fill(25, 15, 345, 429, PANEL);
+        c.fill(350, 70, 624, 424, PANEL);
+        c.fill(530, 0, 639, 50, 0);
+        add("tac2.pcx", c);
+    }
     {
         // The bar from (23, 78) with the selection box left of it, over a
         // content area from (60, 20) to the right edge; the icon bar's

@@ -103,6 +103,39 @@ Canvas weapon_sheet() {
     return c;
 }
 
+// The flight-status selector: IC-1 to ATV-4 every 23 rows.
+Canvas craft_selector(bool lit) {
+    Canvas c(160, 276, 0);
+    static const char* const kinds[3] = {"IC", "SC", "ATV"};
+    char text[16];
+    for (int a = 0; a < 12; ++a) {
+        std::snprintf(text, sizeof text, "%s-%d", kinds[a / 4], a % 4 + 1);
+        const int y = 23 * a;
+        c.fill(0, y, 159, y + 22, lit ? uint8_t(BLUE + 12) : uint8_t(STEEL + 6));
+        c.frame(0, y, 159, y + 22, lit ? WHITE : uint8_t(STEEL + 16));
+        centred(c, text, 80, y + 8, 1, lit ? WHITE : TEXT);
+    }
+    return c;
+}
+
+// Eight pilots' portraits in 72 x 84 cells, each face in the cell's 70 x 74
+// pixels from (1, 1).
+Canvas pilot_portraits() {
+    Canvas c(288, 168, uint8_t(STEEL + 1));
+    for (int k = 0; k < 8; ++k) {
+        const int x = 72 * (k % 4) + 1, y = 84 * (k / 4) + 1;
+        c.fill(x, y, x + 69, y + 73, uint8_t(STEEL + 4 + k));
+        const uint8_t skin = uint8_t(AMBER + 6 + k % 3), hair = uint8_t(STEEL + 20 + 2 * k);
+        c.fill(x + 20, y + 14, x + 49, y + 52, skin);  // face
+        c.fill(x + 18, y + 8, x + 51, y + 16 + k % 3 * 2, hair);
+        c.fill(x + 27, y + 28, x + 30, y + 31, WHITE);  // eyes
+        c.fill(x + 39, y + 28, x + 42, y + 31, WHITE);
+        c.line(x + 29, y + 43, x + 40, y + 43 + (k % 2), uint8_t(AMBER + 2));
+        c.fill(x + 10, y + 58, x + 59, y + 73, uint8_t(GREEN + 6 + k));  // flight suit
+    }
+    return c;
+}
+
 std::vector<std::pair<std::string, Canvas>> pictures() {
     std::vector<std::pair<std::string, Canvas>> out;
     auto add = [&](const std::string& name, const Canvas& c) { out.push_back({name, c}); };
@@ -135,6 +168,9 @@ std::vector<std::pair<std::string, Canvas>> pictures() {
         add(name, labelled(120, 24, "JETTISON ALL", s == 1, uint8_t(AMBER + 10)));
     }
     add("weapon1h.pcx", weapon_sheet());
+    add("lamenu0.pcx", craft_selector(false));
+    add("lamenu1.pcx", craft_selector(true));
+    add("bwpilots.pcx", pilot_portraits());
     return out;
 }
 
