@@ -62,3 +62,77 @@ inline std::string tactlo_career_clicks(int start) {
     move(17500, 620, 470);
     return s;
 }
+
+// The career of the cargo, drone and flight-status runs: shuttle 1 aboard
+// with some cargo and no drone, drone 2 aboard but carried by nobody with ore
+// in two slots, IC-1 unassigned with both seats empty, a free flight engineer.
+constexpr int CARGO_CAREER_KIT = 9;    // row 9 of category 0
+constexpr int CARGO_CAREER_FOOD = 26;  // on the second page
+constexpr int CARGO_CAREER_DRONE = 1;
+constexpr int CARGO_CAREER_ORE[2] = {50, 60};
+constexpr int CARGO_CAREER_ENGINEER = 37;
+constexpr int CARGO_CAREER_PILOT = 0;  // slot 0: roster place 9, the first row
+
+inline void prepare_cargo_career(PLAYER* p) {
+    player_set_text(p->docked_place, "");
+    ShuttleRecord& s = p->shuttles[0];
+    s.carried_drone = NO_CARRIED_CRAFT;
+    s.cargo[CARGO_CAREER_KIT] = 3;
+    s.cargo[CARGO_CAREER_FOOD] = 4;
+    p->shuttles[CARGO_CAREER_DRONE].carried_drone = NO_CARRIED_CRAFT;
+    MiningDroneRecord& d = p->drones[CARGO_CAREER_DRONE];
+    d.state = 6;
+    d.ore_kinds[0] = int16_t(CARGO_CAREER_ORE[0]);
+    d.ore_amounts[0] = 6;
+    d.ore_kinds[3] = int16_t(CARGO_CAREER_ORE[1]);
+    d.ore_amounts[3] = 2;
+    p->interceptors[0].mission = 0x7fff;
+    for (int place : {9, 10}) crew_member(p, place)->duty = DUTY_ON_STATION;
+    CrewMember* e = crew_member(p, CARGO_CAREER_ENGINEER);
+    e->flags = CREW_ACTIVE;
+    e->duty = DUTY_ON_STATION;
+}
+
+// From `start` on the tactical computer's first page: LOGISTICS, SHUTTLES,
+// shuttle 1, CARGO; one kit loaded and unloaded, UNLOAD ALL; the drone
+// picture's menu to DRONE 2, the DRONE page, STORE ALL; FLIGHT STATUS, the
+// assignment stepper, one engineer added and the free pilot's row.
+inline std::string cargo_career_clicks(int start) {
+    using namespace tactlo_spots;
+    std::string s;
+    auto move = [&](int t, int x, int y) {
+        s += std::to_string(t + start) + " mouse " + std::to_string(x) + " " + std::to_string(y) +
+             "\n";
+    };
+    auto click = [&](int t, int x, int y) {
+        move(t, x, y);
+        s += std::to_string(t + start + 20) + " down left\n" + std::to_string(t + start + 40) +
+             " up left\n";
+    };
+    const int kit_row = 125 + 15 * CARGO_CAREER_KIT + 8;
+    click(0, LOGISTICS_X, MENU_Y);
+    move(200, 620, 470);
+    click(1500, ROOT[3], BAR_ROW);
+    click(3000, CRAFT[0], BAR_ROW);
+    click(4500, SHUTTLE_CARGO, BAR_ROW);
+    move(4700, 620, 470);
+    click(5500, 351, kit_row);  // load
+    click(6000, 368, kit_row);  // unload
+    move(6200, 620, 470);
+    click(6500, 227, 399);  // UNLOAD ALL
+    move(6700, 620, 470);
+    move(7500, 590, 158);  // the drone picture
+    click(8300, 590, 140 + 37 * (CARGO_CAREER_DRONE + 1) + 18);
+    move(8800, 620, 470);
+    click(9500, SHUTTLE_DRONE, BAR_ROW);
+    move(9700, 620, 470);
+    click(10500, 390, 262);  // STORE ALL
+    move(10700, 620, 470);
+    click(11500, 85, MENU_Y);  // FLIGHT STATUS
+    move(11700, 620, 470);
+    click(13000, 253, 86);  // the next assignment
+    click(13500, 253, 72);  // one more flight engineer
+    move(13700, 620, 470);
+    click(14500, 480, 100 + 17 * CARGO_CAREER_PILOT + 7);
+    return s;
+}
