@@ -12,6 +12,7 @@
 #include "logistics/logistix.h"
 #include "logistics/logistix_power.h"
 #include "logistics/logistix_queries.h"
+#include "logistics/menu_strips.h"
 #include "platform/gkit.h"
 #include "player/idx_tables.h"
 #include "player/player_record.h"
@@ -162,17 +163,9 @@ int32_t logistix_cargo_scroll(HotSpot* spot) {
 
 int32_t logistix_cargo_category_menu(HotSpot*) {
     const int32_t pitch = cargo_pictures[1].height + 1;
-    int32_t width = 0;
-    for (int32_t i = 0; i < CARGO_CATEGORIES; ++i)
-        if (cargo_pictures[2 * i + 1].width > width) width = cargo_pictures[2 * i + 1].width;
+    const int32_t width = menu_strips_width(cargo_pictures, CARGO_CATEGORIES);
     BitmapObject strips[2] = {};
-    for (int32_t s = 0; s < 2; ++s) {
-        cinter_bitmap_create(&strips[s], nullptr, CARGO_CATEGORIES * pitch, width);
-        for (int32_t i = 0; i < CARGO_CATEGORIES; ++i) {
-            const BitmapObject& p = cargo_pictures[2 * i + s];
-            cinter_bitmap_copy(&strips[s], &p, 0, 0, p.height, p.width, i * pitch, 0, 0);
-        }
-    }
+    menu_strips_from_pairs(strips, cargo_pictures, CARGO_CATEGORIES, pitch, width);
     const int32_t x0 = MENU_CENTRE - cargo_pictures[2 * cargo_category + 1].width / 2;
     const int32_t height = CARGO_CATEGORIES * pitch;
     const int32_t chosen = cinter_slide_menu(strips, MENU_ROW, x0, CARGO_CATEGORIES, 0, pitch, 35,

@@ -10,6 +10,7 @@
 #include "computers/cinter_screen.h"
 #include "core/mfs.h"
 #include "logistics/logistics_screens.h"
+#include "logistics/menu_strips.h"
 #include "logistics/service_record.h"
 #include "logistics/tactical.h"
 #include "platform/gkit.h"
@@ -58,15 +59,8 @@ void draw_rows(PersonnelClass c) {
 }  // namespace
 
 void roster_class_strips(BitmapObject strips[2], int32_t first, int32_t pitch, int32_t width) {
-    const int32_t items = PERSONNEL_CLASSES - first;
-    for (int s = 0; s < 2; ++s) {
-        cinter_bitmap_create(&strips[s], nullptr, items * pitch, width);
-        for (int32_t i = 0; i < items; ++i) {
-            const BitmapObject& pic = roster_titles[first + i][s];
-            if (!pic.pixels) continue;
-            cinter_bitmap_copy(&strips[s], &pic, 0, 0, pic.height, pic.width, i * pitch, 0, 0);
-        }
-    }
+    menu_strips_from_pairs(strips, &roster_titles[first][0], PERSONNEL_CLASSES - first, pitch,
+                           width);
 }
 
 void crew_screen_open(const char* picture, uint8_t palette[768]) {

@@ -14,6 +14,7 @@
 #include "logistics/logistix_cargo.h"
 #include "logistics/logistix_power.h"
 #include "logistics/logistix_queries.h"
+#include "logistics/menu_strips.h"
 #include "logistics/tactlo_bar.h"
 #include "logistics/tactlo_drone.h"
 #include "platform/gkit.h"
@@ -273,17 +274,9 @@ int32_t tactlo_cargo_scroll(HotSpot* spot) {
 
 int32_t tactlo_category_menu(HotSpot*) {
     const int32_t pitch = cargo_pictures[1].height + 1;
-    int32_t width = 0;
-    for (int32_t i = 0; i < CARGO_CATEGORIES; ++i)
-        if (cargo_pictures[2 * i + 1].width > width) width = cargo_pictures[2 * i + 1].width;
+    const int32_t width = menu_strips_width(cargo_pictures, CARGO_CATEGORIES);
     BitmapObject strips[2] = {};
-    for (int32_t s = 0; s < 2; ++s) {
-        cinter_bitmap_create(&strips[s], nullptr, CARGO_CATEGORIES * pitch, width);
-        for (int32_t i = 0; i < CARGO_CATEGORIES; ++i) {
-            const BitmapObject& p = cargo_pictures[2 * i + s];
-            cinter_bitmap_copy(&strips[s], &p, 0, 0, p.height, p.width, i * pitch, 0, 0);
-        }
-    }
+    menu_strips_from_pairs(strips, cargo_pictures, CARGO_CATEGORIES, pitch, width);
     const int32_t chosen =
         cinter_slide_menu(strips, MENU_ROW, MENU_COLUMN, CARGO_CATEGORIES, 0, pitch, 58, 162,
                           strips[0].height + 73, strips[0].width + 177);

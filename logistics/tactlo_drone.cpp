@@ -10,6 +10,7 @@
 #include "computers/interface.h"
 #include "computers/trade.h"
 #include "logistics/logistix_queries.h"
+#include "logistics/menu_strips.h"
 #include "logistics/tactlo_bar.h"
 #include "logistics/tactlo_cargo.h"
 #include "platform/gkit.h"
@@ -51,16 +52,9 @@ int32_t carried_menu(int32_t which) {
     BitmapObject(&pics)[5][2] = pictures_of(which);
     const int32_t y = which == TACTLO_CARRIED_DRONE ? DRONE_ROW : ATV_ROW;
     const int32_t pitch = pics[0][1].height + 1;
-    int32_t width = 0;
-    for (auto& p : pics)
-        if (p[1].width > width) width = p[1].width;
+    const int32_t width = menu_strips_width(&pics[0][0], 5);
     BitmapObject strips[2] = {};
-    for (int32_t s = 0; s < 2; ++s) {
-        cinter_bitmap_create(&strips[s], nullptr, 5 * pitch, width);
-        for (int32_t i = 0; i < 5; ++i)
-            cinter_bitmap_copy(&strips[s], &pics[i][s], 0, 0, pics[i][s].height, pics[i][s].width,
-                               i * pitch, 0, 0);
-    }
+    menu_strips_from_pairs(strips, &pics[0][0], 5, pitch, width);
     const int32_t chosen =
         cinter_slide_menu(strips, y, PICTURE_COLUMN, 5, 0, pitch, y - 5, PICTURE_COLUMN - 5,
                           y + strips[0].height + 10, PICTURE_COLUMN + strips[0].width + 10);
@@ -289,17 +283,9 @@ int32_t tactlo_drone_store_jettison(HotSpot* spot) {
 
 int32_t tactlo_drone_select(HotSpot*) {
     const int32_t pitch = tactlo_drone_pictures[1][1].height + 1;
-    int32_t width = 0;
-    for (int32_t i = 1; i <= 4; ++i)
-        if (tactlo_drone_pictures[i][1].width > width) width = tactlo_drone_pictures[i][1].width;
+    const int32_t width = menu_strips_width(&tactlo_drone_pictures[1][0], 4);
     BitmapObject strips[2] = {};
-    for (int32_t s = 0; s < 2; ++s) {
-        cinter_bitmap_create(&strips[s], nullptr, 4 * pitch, width);
-        for (int32_t i = 0; i < 4; ++i) {
-            const BitmapObject& p = tactlo_drone_pictures[i + 1][s];
-            cinter_bitmap_copy(&strips[s], &p, 0, 0, p.height, p.width, i * pitch, 0, 0);
-        }
-    }
+    menu_strips_from_pairs(strips, &tactlo_drone_pictures[1][0], 4, pitch, width);
     const int32_t chosen = cinter_slide_menu(strips, 80, 25, 4, 0, pitch, 75, 20,
                                              strips[0].height + 90, strips[0].width + 35);
     cinter_bitmap_free(&strips[0]);

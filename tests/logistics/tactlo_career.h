@@ -4,10 +4,44 @@
 // the shuttle, put the marine aboard it and load a mount.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "player/crew_member.h"
 #include "player/player_record.h"
 #include "tests/logistics/tactlo_screen_fixture.h"
+
+// Script lines from a start time: a pointer move, or a left click there.
+struct TactloScript {
+    explicit TactloScript(int from) : start(from) {}
+    void move(int t, int x, int y) {
+        text += std::to_string(t + start) + " mouse " + std::to_string(x) + " " +
+                std::to_string(y) + "\n";
+    }
+    void click(int t, int x, int y) {
+        move(t, x, y);
+        text += std::to_string(t + start + 20) + " down left\n" + std::to_string(t + start + 40) +
+                " up left\n";
+    }
+    int start;
+    std::string text;
+};
+
+// The PLAYER image and every person's duty, flags and destination alike.
+inline void expect_same_career(PLAYER* got, PLAYER* want) {
+    std::vector<uint8_t> a(PLAYER_IMAGE_SIZE), b(PLAYER_IMAGE_SIZE);
+    player_image_write(got, a.data());
+    player_image_write(want, b.data());
+    size_t first_difference = 0;
+    while (first_difference < a.size() && a[first_difference] == b[first_difference])
+        ++first_difference;
+    EXPECT_EQ(first_difference, a.size()) << "the images differ from byte " << first_difference;
+    for (int i = 0; i < ROSTER_PLACES; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(crew_duty(got, i), crew_duty(want, i));
+        EXPECT_EQ(crew_flags(got, i), crew_flags(want, i));
+        EXPECT_EQ(crew_member(got, i)->destination_id, crew_member(want, i)->destination_id);
+    }
+}
 
 constexpr int TACTLO_CAREER_SHUTTLE = 1;
 constexpr int TACTLO_CAREER_MARINE = 79;  // the third marine: row 2 of the class
@@ -31,16 +65,9 @@ inline void prepare_tactlo_career(PLAYER* p) {
 // WEAPONS and the first stock row. Every bar change has 1.5 s for its wipe.
 inline std::string tactlo_career_clicks(int start) {
     using namespace tactlo_spots;
-    std::string s;
-    auto move = [&](int t, int x, int y) {
-        s += std::to_string(t + start) + " mouse " + std::to_string(x) + " " + std::to_string(y) +
-             "\n";
-    };
-    auto click = [&](int t, int x, int y) {
-        move(t, x, y);
-        s += std::to_string(t + start + 20) + " down left\n" + std::to_string(t + start + 40) +
-             " up left\n";
-    };
+    TactloScript script(start);
+    auto move = [&](int t, int x, int y) { script.move(t, x, y); };
+    auto click = [&](int t, int x, int y) { script.click(t, x, y); };
     click(0, LOGISTICS_X, MENU_Y);
     move(200, 620, 470);
     click(1500, ROOT[3], BAR_ROW);
@@ -60,7 +87,7 @@ inline std::string tactlo_career_clicks(int start) {
     click(15500, SHIP_WEAPONS, BAR_ROW);
     click(17000, LIST_X, stock_row(0));
     move(17500, 620, 470);
-    return s;
+    return script.text;
 }
 
 // The career of the cargo, drone and flight-status runs: shuttle 1 aboard
@@ -99,16 +126,9 @@ inline void prepare_cargo_career(PLAYER* p) {
 // assignment stepper, one engineer added and the free pilot's row.
 inline std::string cargo_career_clicks(int start) {
     using namespace tactlo_spots;
-    std::string s;
-    auto move = [&](int t, int x, int y) {
-        s += std::to_string(t + start) + " mouse " + std::to_string(x) + " " + std::to_string(y) +
-             "\n";
-    };
-    auto click = [&](int t, int x, int y) {
-        move(t, x, y);
-        s += std::to_string(t + start + 20) + " down left\n" + std::to_string(t + start + 40) +
-             " up left\n";
-    };
+    TactloScript script(start);
+    auto move = [&](int t, int x, int y) { script.move(t, x, y); };
+    auto click = [&](int t, int x, int y) { script.click(t, x, y); };
     const int kit_row = 125 + 15 * CARGO_CAREER_KIT + 8;
     click(0, LOGISTICS_X, MENU_Y);
     move(200, 620, 470);
@@ -134,5 +154,5 @@ inline std::string cargo_career_clicks(int start) {
     click(13500, 253, 72);  // one more flight engineer
     move(13700, 620, 470);
     click(14500, 480, 100 + 17 * CARGO_CAREER_PILOT + 7);
-    return s;
+    return script.text;
 }

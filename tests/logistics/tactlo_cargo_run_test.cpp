@@ -18,44 +18,21 @@
 #include "player/player_stock.h"
 #include "shell/handover.h"
 #include "tests/logistics/tactlo_career.h"
-#include "tests/shell/shell_run.h"
+#include "tests/logistics/tactlo_run.h"
 #include "tests/support/platform_png.h"
 
 namespace {
 
 constexpr int START = 2500;
 
-using TactloCargoRun = ShellRunTest;
+using TactloCargoRun = TactloRunTest;
 
 TEST_F(TactloCargoRun, CargoDroneAndFlightStatusWithTheMouse) {
     // After unload-all, after store-all, and the flight status.
     const char* const frames[3] = {"refresh-000665.png", "refresh-000945.png", "last.png"};
     const uint32_t pinned[3] = {0x89289e82u, 0x7011376cu, 0xc78c4e78u};
-    std::vector<uint32_t> checksums;
-    for (int pass = 0; pass < 2; ++pass) {
-        save_new_career(5, [](PLAYER* p) {
-            prepare_cargo_career(p);
-            state_previous = SCREEN_TACTICAL;
-        });
-        state_previous = SCREEN_FLIGHT;
-        std::filesystem::remove_all(dir / "frames");
-        const RunResult r =
-            run("/R /D2", "0 mouse 300 300\n" + cargo_career_clicks(START) + "18500 end\n",
-                "ORBITANE_DUMP=frames ORBITANE_DUMP_EVERY=35 ORBITANE_TRACE=trace" +
-                    std::to_string(pass) + ".txt");
-        ASSERT_EQ(r.code, 0) << r.err;
-        for (const char* name : frames) {
-            TestPicture picture;
-            ASSERT_TRUE(test_png_read((dir / "frames" / name).string(), &picture)) << name;
-            checksums.push_back(test_picture_checksum(picture));
-        }
-    }
-    EXPECT_TRUE(read_text(dir / "trace0.txt") == read_text(dir / "trace1.txt"))
-        << "the same trace in two runs";
-    for (int k = 0; k < 3; ++k) {
-        EXPECT_EQ(checksums[k], checksums[k + 3]) << "the same frames in two runs: " << frames[k];
-        EXPECT_EQ(checksums[k], pinned[k]) << frames[k] << " " << std::hex << checksums[k];
-    }
+    run_twice(prepare_cargo_career,
+              "0 mouse 300 300\n" + cargo_career_clicks(START) + "18500 end\n", frames, pinned);
 }
 
 class TactloCargoInProcess : public TactloScreenTest {};
@@ -103,18 +80,7 @@ TEST_F(TactloCargoInProcess, TheClicksDoWhatTheOperationsDo) {
               EXPECT_EQ(portrait_shown, CARGO_CAREER_PILOT);
               EXPECT_GOLDEN(golden_from_video(), "flight_status_ic1", 0x3125bb1fu);
           }}});
-    std::vector<uint8_t> got(PLAYER_IMAGE_SIZE), want(PLAYER_IMAGE_SIZE);
-    player_image_write(p, got.data());
-    player_image_write(q, want.data());
-    size_t first_difference = 0;
-    while (first_difference < got.size() && got[first_difference] == want[first_difference])
-        ++first_difference;
-    EXPECT_EQ(first_difference, got.size()) << "the images differ from byte " << first_difference;
-    for (int i = 0; i < ROSTER_PLACES; ++i) {
-        SCOPED_TRACE(i);
-        EXPECT_EQ(crew_duty(p, i), crew_duty(q, i));
-        EXPECT_EQ(crew_member(p, i)->destination_id, crew_member(q, i)->destination_id);
-    }
+    expect_same_career(p, q);
     player_delete(q);
 }
 
