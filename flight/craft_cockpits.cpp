@@ -173,7 +173,7 @@ int32_t damage_quality(const InterceptorRecord* rec) {
 // The seven lamps both interceptor seats have, first in either table: the
 // three threat lamps, damage, E.M.D., docking and IFF.
 void interceptor_lamps(const Lamp* lamps, const CraftRecord* c) {
-    static_assert(PILOT_IFF == 6 && COPILOT_IFF == 6 && COPILOT_DAMAGE == PILOT_DAMAGE);
+    static_assert(PILOT_IFF == 6 && COPILOT_IFF == 6 && int(COPILOT_DAMAGE) == int(PILOT_DAMAGE));
     threat_lamps(lamps[PILOT_TRACKED].box, lamps[PILOT_LOCKED].box, lamps[PILOT_LAUNCH].box);
     lamp(lamps[PILOT_DAMAGE], damage_light_colour());
     lamp(lamps[PILOT_EMD], on_off(c && c->jammer && !blink_on));
