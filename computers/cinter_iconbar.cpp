@@ -41,14 +41,7 @@ bool outside(int32_t y, int32_t x, int32_t top, int32_t left, int32_t bottom, in
     return !cinter_point_in_rect(y, x, top, left, bottom, right);
 }
 
-void wait_for_buttons_released() {
-    for (;;) {
-        int x = 0, y = 0, buttons = 0;
-        gk_mouse_state(&x, &y, &buttons);
-        if (!buttons) return;
-        plat_sleep_ms(1);
-    }
-}
+void wait_for_buttons_released() { cinter_wait_buttons_up(); }
 
 }  // namespace
 

@@ -215,3 +215,12 @@ void cinter_loop_reset() {
     cinter_bitmap_free(&tooltip.saved);
     tooltip = Tooltip{};
 }
+
+void cinter_wait_buttons_up() {
+    for (;;) {
+        int x = 0, y = 0, buttons = 0;
+        gk_mouse_state(&x, &y, &buttons);
+        if (!buttons) return;
+        plat_sleep_ms(1);
+    }
+}

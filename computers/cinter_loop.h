@@ -26,5 +26,9 @@ void cinter_tooltip_show(int32_t y, int32_t x, const char* text);
 // background is drawn back.
 void cinter_tooltip_clear(int32_t force, int32_t restore);
 
+// Polls until no mouse button is down: the press that opened a box or
+// changed a page must not act again on what now lies under the pointer.
+void cinter_wait_buttons_up();
+
 // Forgets the pointer colour and the tooltip (tests).
 void cinter_loop_reset();

@@ -81,14 +81,7 @@ void action(int32_t which, int32_t active, int32_t y, int32_t x, int32_t id) {
 
 // The press that opened a box is still held: its loop starts once the
 // button is up, or the press would act on whatever lies under it.
-void wait_for_release() {
-    for (;;) {
-        int x = 0, y = 0, buttons = 0;
-        gk_mouse_state(&x, &y, &buttons);
-        if (!buttons) return;
-        plat_sleep_ms(1);
-    }
-}
+void wait_for_release() { cinter_wait_buttons_up(); }
 
 // The arcade game keeps files of its own and belongs to no profile.
 bool savable() {

@@ -175,14 +175,7 @@ void draw_page(PersonnelClass c);
 
 // The marker's spot is drawn again with the other id, so a button still down
 // would toggle back at once: the page changes once the button is up.
-void wait_for_release() {
-    for (;;) {
-        int x = 0, y = 0, buttons = 0;
-        gk_mouse_state(&x, &y, &buttons);
-        if (!buttons) return;
-        plat_sleep_ms(1);
-    }
-}
+void wait_for_release() { cinter_wait_buttons_up(); }
 
 int32_t toggle_locations(HotSpot* spot) {
     show_locations = spot->id;
