@@ -272,6 +272,101 @@ TEST_F(PteEnter, CachedSectionsPlaceObjectsAsTheDiskDoes) {
     }
 }
 
+TEST_F(PteEnter, ObjectFileObjectsStandOnTheirGroundFlattenedAndRaised) {
+    // The planet's centre: tile (0, 0) gives local columns and rows 0 to 126
+    // from its cells 128 to 254, the ocean tile (1, 1) 127 to 254 from 0 to
+    // 127; tile (1, 0) is the mzone.
+    struct Placed {
+        int32_t map;  // the object file's map chain
+        const char* type;
+        int32_t column, row;  // in its tile
+        int32_t id;
+    };
+    const Placed file[] = {
+        {0, "TOWER", 200, 200, 11000}, {0, "BOAT", 150, 150, 11001}, {0, "BASE", 180, 140, 11002},
+        {3, "BOAT", 30, 30, 11003},    {3, "TOWER", 40, 40, 11004},  {1, "TOWER", 60, 200, 11005},
+    };
+    struct Case {
+        uint32_t flags;
+        bool tower_disabled;
+        std::vector<std::string> placed;  // name@local column,row#id
+    } cases[] = {
+        {0, false, {"BASE@52,12#11002", "TOWER@72,72#11000", "BOAT@157,157#60155"}},
+        {PTE_FLOATING_OBJECTS,
+         false,
+         {"BASE@52,12#11002", "TOWER@72,72#11000", "BOAT@157,157#60155"}},
+        {PTE_NO_COMPOUND_OBJECTS, false, {}},
+        {0, true, {"BASE@52,12#11002", "BOAT@157,157#60155"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.flags << (c.tower_disabled ? " disabled" : ""));
+        sample_planet();
+        open_log();
+        PhysicalPlanetRecord* pp = pteFindPhysicalPlanet("earths");
+        pp->flags = c.flags;
+        pp->deflev = 0;  // no dynamic AutoGen
+        if (c.tower_disabled) pteFindObjectByType("TOWER")->flags |= PTE_NO_AUTOGEN;
+        PofHeader header{};
+        FILE* f = ptePofCreateFile("earths", &header);
+        for (const Placed& p : file) {
+            pteObject o{};
+            std::snprintf(o.name, sizeof o.name, "%s", p.type);
+            o.descriptor = pteFindObjectByType(p.type);
+            o.frame.position[0] = (p.column << 19) + 0x40000;
+            o.frame.position[1] = (p.row << 19) + 0x40000;
+            o.id = p.id;
+            ptePofAppend(&o, p.map, f, &header);
+        }
+        ptePofClose(f, &header);
+        // What the maps hold before any site is flattened.
+        const uint8_t* read = pteReadGlobalSection("hills_a")->layer1;
+        const std::vector<uint8_t> hills(read, read + PTE_CELLS);
+
+        pte_view = at(2040000, 2040000);
+        ASSERT_EQ(pteEnterPhysicalPlanet("earths", &pte_view), 1);
+        std::vector<std::string> placed;
+        for (int cell = 0; cell < PTE_CELLS; ++cell)
+            for (const pteObject* o = pte_cells[cell]; o; o = o->next) {
+                placed.push_back(std::string(o->name) + "@" + std::to_string(cell & 255) + "," +
+                                 std::to_string(cell >> 8) + "#" + std::to_string(o->id));
+                const int32_t x = o->frame.position[0], y = o->frame.position[1];
+                EXPECT_EQ(x >> 19, cell & 255);
+                EXPECT_EQ(y >> 19, cell >> 8);
+                const int32_t low = o->descriptor->extents[4];
+                const int32_t z = o->frame.position[2] - pteHeightAt(x, y) + low;
+                const int32_t own =
+                    y >> 19 < 127 ? hills[((y >> 19) + 128) * 256 + (x >> 19) + 128] : 8;
+                if (c.flags & PTE_FLOATING_OBJECTS) {
+                    EXPECT_GE(z, 3 << 16) << o->name;  // floats 3 to 7 above the ground
+                    EXPECT_LE(z, 7 << 16) << o->name;
+                    EXPECT_EQ(pte_layer1[cell], own) << o->name;  // no site flattened
+                } else {
+                    EXPECT_EQ(z, 0) << o->name;  // altitude 0
+                }
+            }
+        EXPECT_EQ(placed, c.placed);
+        if (!c.placed.empty() && !(c.flags & PTE_FLOATING_OBJECTS)) {
+            // The sites: the tower's footprint one height, the base's its
+            // texture too.
+            const int32_t tower = 72 * 256 + 72;
+            if (!c.tower_disabled) {
+                EXPECT_EQ(pte_layer1[tower + 256], pte_layer1[tower]);
+                EXPECT_EQ(pte_layer1[tower + 2 * 256], pte_layer1[tower]);
+            }
+            EXPECT_EQ(pte_layer2[12 * 256 + 52], 682);
+        }
+        if (c.tower_disabled) {
+            EXPECT_NE(log_text().find("$DMR$  skipping disabled POF object TOWER at 200000,"
+                                      "200000 ID:11000\n"),
+                      std::string::npos);
+        }
+        ptePofClose(nullptr, nullptr);
+        reset_all();
+        if (pte_log) std::fclose(pte_log);
+        pte_log = nullptr;
+    }
+}
+
 TEST_F(PteEnter, DynamicAutogenFollowsDeflevAndTechlev) {
     databuild::PteMapSpec m = grid_map();
     m.heights.assign(PTE_CELLS, 40);  // land everywhere

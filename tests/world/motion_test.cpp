@@ -12,8 +12,8 @@
 #include "core/fixed.h"
 #include "player/craft_table.h"
 #include "player/player_record.h"
+#include "tests/support/golden_text.h"
 #include "tests/support/temp_dir.h"
-#include "tests/world/golden_text.h"
 #include "tools/databuild/sintab.h"
 #include "world/approach.h"
 #include "world/dynobject.h"
@@ -537,7 +537,7 @@ TEST(FlightRun, TurnsTowardAPointBehindAndCloses) {
     EXPECT_LT(d1, d0);
     int32_t f0, f1, g0, g1;
     EXPECT_EQ(flight_trace(80, &f0, &f1, &g0, &g1), trace);
-    expect_golden_text("flight_run.txt", trace);
+    expect_golden_text("world", "flight_run.txt", trace);
 }
 
 }  // namespace

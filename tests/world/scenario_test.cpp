@@ -11,7 +11,7 @@
 #include "player/craft_table.h"
 #include "player/player_record.h"
 #include "player/setup_file.h"
-#include "tests/world/golden_text.h"
+#include "tests/support/golden_text.h"
 #include "tests/world/mission_fixture.h"
 #include "world/object_names.h"
 
@@ -271,7 +271,7 @@ TEST_F(Scenario, HeadlessReplayMatchesTheGoldenText) {
     const std::string first = replay(*this);
     const std::string second = replay(*this);
     EXPECT_EQ(first, second);
-    expect_golden_text("scenario_run.txt", first);
+    expect_golden_text("world", "scenario_run.txt", first);
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/fixed.h"
-#include "tests/world/golden_text.h"
+#include "tests/support/golden_text.h"
 #include "tools/databuild/sintab.h"
 #include "world/dynobject.h"
 #include "world/objtypes.h"
@@ -220,7 +220,7 @@ TEST(SteeringRun, TurnsThroughTheStatesBackToFollow) {
     EXPECT_GE(settled, 0);
     EXPECT_LT(settled, 150);
     EXPECT_EQ(steering_trace(&again), trace);
-    expect_golden_text("steering_run.txt", trace);
+    expect_golden_text("world", "steering_run.txt", trace);
 }
 
 TEST_F(Steering, FixedOrbitKeepsItsRadius) {

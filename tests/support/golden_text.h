@@ -1,5 +1,5 @@
-// Golden text for the world's traces: compared with a file under
-// tests/world/golden/. On a mismatch the trace is written next to the build
+// Golden text for traces and logs: compared with a file under
+// tests/<folder>/golden/. On a mismatch the text is written next to the build
 // (<name>.actual) for a person to compare; ORBITANE_UPDATE_GOLDEN=1 rewrites
 // the golden file instead.
 #pragma once
@@ -10,8 +10,10 @@
 #include <sstream>
 #include <string>
 
-inline void expect_golden_text(const std::string& name, const std::string& actual) {
-    const std::string path = std::string(ORBITANE_SOURCE_DIR) + "/tests/world/golden/" + name;
+inline void expect_golden_text(const std::string& folder, const std::string& name,
+                               const std::string& actual) {
+    const std::string path =
+        std::string(ORBITANE_SOURCE_DIR) + "/tests/" + folder + "/golden/" + name;
     const char* update = std::getenv("ORBITANE_UPDATE_GOLDEN");
     if (update && std::string(update) == "1") {
         std::ofstream(path, std::ios::binary) << actual;
@@ -22,6 +24,6 @@ inline void expect_golden_text(const std::string& name, const std::string& actua
     expected << in.rdbuf();
     if (expected.str() != actual) {
         std::ofstream(name + ".actual", std::ios::binary) << actual;
-        ADD_FAILURE() << "trace differs from " << path << "; written to " << name << ".actual";
+        ADD_FAILURE() << "text differs from " << path << "; written to " << name << ".actual";
     }
 }
