@@ -586,7 +586,8 @@ void put_contents(SaveStream& s) {
         save_put_int16(s, nodes);
         for (const SurfaceNode* n = region.surface_nodes; n; n = n->next) {
             save_put_vector(s, n->position);
-            for (int32_t v : n->values) save_put_int32(s, v);
+            for (int32_t v : {n->object_id, n->sub_object, n->last_seen, int32_t(n->flags)})
+                save_put_int32(s, v);
             save_put_object(s, n->payload);
         }
         for (WorldObject* o = region.objects; o; o = o->next) {
@@ -639,7 +640,10 @@ void get_contents(SaveStream& s) {
             if (!n) alloc_failed("load_sav", __LINE__);
             region_push_node(&region.surface_nodes, n);
             n->position = save_get_vector(s);
-            for (int32_t& v : n->values) v = save_get_int32(s);
+            n->object_id = save_get_int32(s);
+            n->sub_object = save_get_int32(s);
+            n->last_seen = save_get_int32(s);
+            n->flags = uint32_t(save_get_int32(s));
             save_get_object_ref(s, &n->payload);
         }
         WorldObject* previous = nullptr;

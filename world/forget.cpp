@@ -24,8 +24,6 @@
 
 namespace {
 
-constexpr uint8_t SURFACE_NODE_HAS_PAYLOAD = 0x01;
-
 template <class T>
 void clear_if(T*& slot, const WorldObject* object) {
     if (slot == object) slot = nullptr;
@@ -78,14 +76,20 @@ void forget_in_dynamic(DynObject* d, const WorldObject* object) {
 }  // namespace
 
 void object_drop_surface_refs(WorldObject* object) {
+    // Out of the mesh's list first: it is found by the payload cleared below.
+    for (SurfaceNode** link = &surface_objects; *link;) {
+        if ((*link)->payload == object)
+            *link = (*link)->mesh_next;
+        else
+            link = &(*link)->mesh_next;
+    }
     for (Region* r = active_regions; r; r = r->next_active) {
         for (SurfaceNode* n = r->surface_nodes; n; n = n->next) {
             if (n->payload != object) continue;
             n->payload = nullptr;
-            n->flags &= static_cast<uint8_t>(~SURFACE_NODE_HAS_PAYLOAD);
+            n->flags &= ~SURFACE_NODE_HAS_PAYLOAD;
         }
     }
-    surface_objects.remove(object);
 }
 
 void object_forget(WorldObject* object, int32_t full) {

@@ -12,7 +12,6 @@ OrderSlot order_slots[ORDER_SLOT_COUNT];
 namespace {
 
 constexpr int32_t POINT_HEIGHT = 45000;
-constexpr uint8_t SURFACE_NODE_KEEP = 4;
 
 const uint8_t interceptor_codes[] = {201, 202, 203, 204, 210, 207, 209, 205, 208, 211};
 const uint8_t shuttle_codes[] = {201, 202, 213, 215, 214, 212, 217, 219, 218, 216};

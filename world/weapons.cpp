@@ -495,7 +495,7 @@ void craft_set_interference(CraftRecord* craft, int32_t n) {
 
 void dynamic_destroy(WorldObject* o, WorldObject* k, int32_t eject) {
     if (!o) return;
-    if (o->static_link) static_cast<SurfaceNode*>(o->static_link)->flags |= 2;
+    if (o->static_link) static_cast<SurfaceNode*>(o->static_link)->flags |= SURFACE_NODE_DESTROYED;
     if (o == player_missile) player_missile = nullptr;
     DynObject* kd = as_dynamic(k);
     CraftRecord* kc = craft_record_of(k);

@@ -31,8 +31,6 @@
 #include "world/placement.h"
 #include "world/region.h"
 
-extern int32_t pte_surface_least;
-
 using namespace scene_test;
 
 namespace {
@@ -69,13 +67,11 @@ class DrawRegion : public ::testing::Test {
         std::memcpy(saved_options, setup_options, sizeof saved_options);
         region.group = &scenery.group;
         region.surface = 0;
-        pte_surface_least = 0;
         saved_mesh = terrain_mesh;
     }
     void TearDown() override {
         std::memcpy(setup_options, saved_options, sizeof saved_options);
         terrain_mesh = saved_mesh;
-        pte_surface_least = 0;
         visible_nodes_clear();
     }
     void draw(int32_t terrain = 1, const Matrix34& view = view_along_x()) {
@@ -485,10 +481,17 @@ TEST_F(DrawSurface, DrawnSurfaceInstancesAreListedWithTheirGamePositions) {
     inst[0].next = &inst[1];
     mesh.group.nodes = &inst[0];
     terrain_mesh = &mesh.group;
-    pte_surface_least = 1;
-    setup_options[SETUP_CLOUD_COVER] = 0;  // one pass, terrain drawn
+    // The mesh as the region drawer draws it: a quarter turn, its centre at
+    // the game origin.
+    auto mesh_frame = [&] {
+        ++anim_frame_clock;
+        Matrix34 v = view_along_x();
+        mat_rotate_z(v, 0xC000);
+        draw_mesh_group(&region, &mesh.group, 0, v, v, 3, 0);
+    };
 
-    draw();
+    visible_nodes_clear();
+    mesh_frame();
     ASSERT_EQ(visible_nodes.size(), 2u);
     // In drawing order, far to near, with the surface nodes' positions.
     EXPECT_NE(visible_nodes[0].object, visible_nodes[1].object);
@@ -506,16 +509,15 @@ TEST_F(DrawSurface, DrawnSurfaceInstancesAreListedWithTheirGamePositions) {
     EXPECT_EQ(segment_hit_object(mover, {100123 - 5000, 456, 789}, b, 10), &inst[1]);
     projectile_delete(mover);
 
-    // The next frame replaces the list; a forgotten instance leaves it.
-    draw();
+    // A region frame without the terrain (the tactical scope's) starts the
+    // list again and leaves it empty; a forgotten instance leaves it.
+    draw(0);
+    EXPECT_TRUE(visible_nodes.empty());
+    mesh_frame();
     EXPECT_EQ(visible_nodes.size(), 2u);
     visible_nodes_forget(&inst[1]);
     ASSERT_EQ(visible_nodes.size(), 1u);
     EXPECT_EQ(visible_nodes[0].object, &inst[0]);
-
-    // Without the terrain (the tactical scope's frames) the list is empty.
-    draw(0);
-    EXPECT_TRUE(visible_nodes.empty());
 }
 
 }  // namespace

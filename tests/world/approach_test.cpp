@@ -131,7 +131,7 @@ TEST_F(Approach, InterceptorFallsToTheSurface) {
     EXPECT_EQ(view_kind, VIEW_EXTERNAL);
     EXPECT_EQ(pilot_chatter_recorded.back().clip, 68);
     EXPECT_NEAR(vec_distance(ic.departure_point, test_nodes[0].position), 5500000, 8);
-    pte_least_ground_height = 5000;
+    flat_ground(31);
     for (int i = 0; i < 69; ++i) step();
     EXPECT_EQ(auto_sequence, SEQUENCE_PLANETFALL);
     step();
@@ -140,7 +140,7 @@ TEST_F(Approach, InterceptorFallsToTheSurface) {
     EXPECT_TRUE(in_list(surface, &ic));
     EXPECT_EQ(ic.position.x, 0);
     EXPECT_EQ(ic.position.y, 0);
-    EXPECT_EQ(ic.position.z, 5000 + 135000);
+    EXPECT_EQ(ic.position.z, ground_height_of(31) + 135000);
     EXPECT_EQ(ic.planetfall, 0);
     EXPECT_EQ(ic.control_bits & 3, 0);
     EXPECT_EQ(view_kind, VIEW_INTERCEPTOR);

@@ -15,15 +15,14 @@
 #include "flight/contacts_least.h"
 #include "flight/crew_message_record.h"
 #include "flight/crew_messages.h"
-#include "flight/target_select_least.h"
 #include "flight/self_destruct.h"
 #include "flight/tacscope_region.h"
+#include "flight/target_select_least.h"
 #include "gfx2d/palette.h"
 #include "gfx2d/texture.h"
 #include "player/craft_table.h"
 #include "player/player_record.h"
 #include "player/setup_file.h"
-#include "pte/pte_game_least.h"
 #include "scene/clouds.h"
 #include "scene/view.h"
 #include "shell/handover.h"
@@ -31,6 +30,7 @@
 #include "sound/voice_queue.h"
 #include "tests/player/idx_fixture.h"
 #include "tests/player/new_game_fixture.h"
+#include "tests/support/flat_ground.h"
 #include "tests/world/script_hook_record.h"
 #include "tests/world/world_files.h"
 #include "tools/databuild/model_writer.h"
@@ -134,7 +134,7 @@ class CraftWorld : public NewGameTest {
         scope_region = nullptr;
         view_object = nullptr;
         view_kind = camera_external = view_side = 0;
-        pte_least_ground_height = 0;
+        no_ground();
         state_current = state_previous = 0;
         orders_clear_all();
         evacuation_automatic = 0;

@@ -61,7 +61,7 @@ class Forget : public ::testing::Test {
         dynamic_delete(other);
         projectile_delete(shot);
         event_free_all(&event_queue);
-        surface_objects.clear();
+        surface_objects = nullptr;
         visible_nodes.clear();
         for (CraftRecord& c : craft_table) {
             c.selected = nullptr;
@@ -148,7 +148,11 @@ TEST_F(Forget, EveryPlaceThatNamesTheObject) {
             ship.probes[2].kind = 197;
             node.payload = gone;
             node.flags = 0x11;
-            surface_objects.append(gone);
+            // In the mesh's list behind another node, which stays.
+            SurfaceNode kept{};
+            node.mesh_next = &kept;
+            surface_objects = &node;
+            kept.mesh_next = nullptr;
             visible_nodes = {{gone, {}}, {other, {}}};
             event_add(EVENT_ONE_OFF, gone, 10, &event_queue, 0, 0);
             contact_count = 12;
@@ -175,10 +179,11 @@ TEST_F(Forget, EveryPlaceThatNamesTheObject) {
             EXPECT_EQ(ship.probes[2].kind, !intact && forgot ? PROBE_KIND_NONE : 197);
             EXPECT_EQ(node.payload, forgot ? nullptr : gone);
             EXPECT_EQ(node.flags, forgot ? 0x10 : 0x11);
-            EXPECT_EQ(surface_objects.count(), forgot ? 0 : 1);
+            EXPECT_EQ(surface_objects, forgot ? &kept : &node);
+            EXPECT_EQ(kept.mesh_next, nullptr);
             EXPECT_EQ(visible_nodes.size(), forgot ? 1u : 2u);
             EXPECT_EQ(event_queue == nullptr, forgot);
-            surface_objects.clear();
+            surface_objects = nullptr;
             event_free_all(&event_queue);
             probe_slot_clear(&ship.probes[2]);
         }

@@ -14,7 +14,6 @@
 #include "core/debuglog.h"
 #include "core/fixed.h"
 #include "flight/crew_message_record.h"
-#include "pte/pte_game_least.h"
 #include "pte/pte_log.h"
 #include "tests/world/world_files.h"
 #include "tools/databuild/mission_writer.h"

@@ -194,11 +194,16 @@ TEST_F(RegionStep, HeldObjectsAreSteppedOnceWhateverHoldsThem) {
 
 TEST_F(RegionStep, GroundContactLiftsAndDamagesBelowTheFloor) {
     w.region.surface = 1;
-    pte_least_ground_height = 1000;
+    flat_ground(23);
+    const int32_t floor = ground_height_of(23) + 10;  // the ground, then the radius
+    ASSERT_EQ(floor, 3135);
     struct Case {
         int32_t z;
         int16_t shields_after;
-    } cases[] = {{-2000, 1000 - 63}, {1010 - 980, 1000}, {1010 - 1012, 1000 - 1}, {2000, 1000}};
+    } cases[] = {{floor - 3010, 1000 - 63},
+                 {floor - 980, 1000},
+                 {floor - 1012, 1000 - 1},
+                 {floor + 990, 1000}};
     for (const Case& c : cases) {
         DynObject* o = add_still();
         o->radius = 10;
@@ -206,15 +211,15 @@ TEST_F(RegionStep, GroundContactLiftsAndDamagesBelowTheFloor) {
         o->position = {0, 0, c.z};
         region_update_objects(DT, &w.region);
         EXPECT_EQ(o->shields, c.shields_after) << c.z;
-        EXPECT_EQ(o->position.z, c.z < 1010 ? 1010 : c.z) << c.z;
-        EXPECT_EQ(o->on_ground, c.z < 1010 ? 1 : 0) << c.z;
+        EXPECT_EQ(o->position.z, c.z < floor ? floor : c.z) << c.z;
+        EXPECT_EQ(o->on_ground, c.z < floor ? 1 : 0) << c.z;
     }
     // The clearance word, in 1/32 units, wins over the radius.
     still.clearance = 64 * 32;
     DynObject* o = add_still();
     o->radius = 10;
     region_update_objects(DT, &w.region);
-    EXPECT_EQ(o->position.z, 1064);
+    EXPECT_EQ(o->position.z, ground_height_of(23) + 64);
 }
 
 TEST_F(RegionStep, TransitEasesFromTheStartToTheEndNode) {

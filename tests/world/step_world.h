@@ -18,7 +18,7 @@
 #include "player/player_record.h"
 #include "player/probe_slot.h"
 #include "pte/pte_game.h"
-#include "pte/pte_game_least.h"
+#include "tests/support/flat_ground.h"
 #include "tests/world/script_hook_record.h"
 #include "tools/databuild/sintab.h"
 #include "world/approach.h"
@@ -42,7 +42,7 @@ inline void step_recorders_clear() {
     ai_retarget_observer = nullptr;
     turrets_fire_observer = nullptr;
     script_next_move_observer = nullptr;
-    pte_least_ground_height = 0;
+    no_ground();
     ground_normal = {0, 0, 0x40000000};
     report_text[0] = 0;
 }
