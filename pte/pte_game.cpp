@@ -78,23 +78,6 @@ int32_t corner_height(uint8_t v) {
     return v >= 16 ? (v - 15) << 13 : 0;
 }
 
-// The band of the local view: rising from 0 at both edges to n - 1 at the
-// middle, held to the planet type's climates.
-int32_t local_band(int32_t gy) {
-    if (!current_pplanet || !current_planet_type) return 0;
-    const int32_t n = current_planet_type->climate_count;
-    if (n <= 0) return 0;
-    const int32_t size = current_pplanet->size;
-    const int32_t half = size * PTE_TILE / 2;
-    const int32_t step = half / n;
-    if (step <= 0) return 0;
-    const int32_t y = pte_wrap(gy, size);
-    int32_t band = y < half ? y / step : n - (y - half) / step - 1;
-    if (band < 0) band = 0;
-    if (band > n - 1) band = n - 1;
-    return band;
-}
-
 // A planet surface is on show: the commanded craft's region or the one the
 // tactical scope shows.
 bool surface_on_show() {
@@ -124,6 +107,21 @@ uint8_t mark_colour(const pteObject* o) {
 }
 
 }  // namespace
+
+int32_t pte_view_band(int32_t gy) {
+    if (!current_pplanet || !current_planet_type) return 0;
+    const int32_t n = current_planet_type->climate_count;
+    if (n <= 0) return 0;
+    const int32_t size = current_pplanet->size;
+    const int32_t half = size * PTE_TILE / 2;
+    const int32_t step = half / n;
+    if (step <= 0) return 0;
+    const int32_t y = pte_wrap(gy, size);
+    int32_t band = y < half ? y / step : n - (y - half) / step - 1;
+    if (band < 0) band = 0;
+    if (band > n - 1) band = n - 1;
+    return band;
+}
 
 // ---- Start, end, forgetting ---------------------------------------------------------------
 
@@ -233,7 +231,7 @@ int32_t pteUpdateLocalView(int32_t check, int32_t refresh) {
     pte_view.position[2] = to_local(pte_view.fine[2]);
     int32_t result = 0;
     if (check) {
-        const int32_t band = local_band(pte_view.fine[1]);
+        const int32_t band = pte_view_band(pte_view.fine[1]);
         if (band != pte_climate) {
             pteSetClimate(band);
             pte_climate = band;

@@ -69,6 +69,10 @@ Vec3 pteGameToLocal(const Vec3& position);
 // the climate band and reloads the map near its edge; then builds or refills
 // the mesh (refresh forces a refill). Nonzero after a reload.
 int32_t pteUpdateLocalView(int32_t check, int32_t refresh);
+// The climate band of the viewer's planet y: rising from 0 at both edges to
+// climate_count - 1 at the middle, y wrapped into the planet and the band held
+// to the planet type's climates.
+int32_t pte_view_band(int32_t gy);
 // The map image: contour colours of the heights and the marks of the
 // cells' first objects.
 void pteBuildMapImage();

@@ -374,6 +374,17 @@ std::vector<TypeSpec> sample_types() {
                          : kind                     ? sample_weapon_name(kind).substr(4)
                                                     : "SPARE";
     }
+    const char* const surface[][2] = {{"TOWER.3DC", "TOWER"},   {"BASE.3DC", "BASE"},
+                                      {"BOAT.3DC", "BOAT"},     {"SKIFF.3DC", "SKIFF"},
+                                      {"GLIDER.3DC", "GLIDER"}, {"ROVER.3DC", "ROVER"}};
+    for (int i = 0; i < 6; ++i) {
+        TypeSpec& s = t[SAMPLE_SURFACE_FIRST + i];
+        const int index = SAMPLE_SURFACE_FIRST + i;
+        // Ground kinds, GLIDER an air kind.
+        s = type(surface[i][0], surface[i][1], index == SAMPLE_GLIDER ? 0x0800 : 0x0400,
+                 index == SAMPLE_ROVER ? 15 : 27, index == SAMPLE_ROVER ? 8000 : 0);
+    }
+    t[SAMPLE_ROVER].record.flags = 0x20;  // a dynamic object, moved by the integrator
     return t;
 }
 
@@ -427,6 +438,8 @@ std::vector<ClassSpec> sample_classes() {
               ("W" + (weapon_list_kind(i + 1) ? std::to_string(weapon_list_kind(i + 1))
                                               : "SPARE" + std::to_string(i + 1)))
                   .c_str());
+    const char* const surface[] = {"TOWER", "BASE", "BOAT", "SKIFF", "GLIDER", "ROVER"};
+    for (int i = 0; i < 6; ++i) named(SAMPLE_SURFACE_FIRST + i, surface[i]);
     return c;
 }
 
@@ -536,10 +549,19 @@ void add_world_tables(SampleData& data) {
     data.add(4, "PLANET.3DC", small_model(96000));
     data.add(4, "STATION.3DC", small_model(96000, true));
     // A model for every type the game may make.
-    for (const TypeSpec& t : types) {
-        const int32_t size = t.record.type_class == 26 ? 96000 : 32000;
+    for (size_t i = 0; i < types.size(); ++i) {
+        const TypeSpec& t = types[i];
+        if (int(i) == SAMPLE_BASE) continue;
+        const bool on_surface = int(i) >= SAMPLE_SURFACE_FIRST;
+        const int32_t size = t.record.type_class == 26 || on_surface ? 96000 : 32000;
         data.add(4, t.model_name, small_model(size, t.record.type_class <= 13));
     }
+    // BASE places its RADAR on top; the placement's number names a static
+    // type (TOWER's), so the part is a static instance of RADAR's model.
+    GroupSpec base = group_spec_from(sample_box_spec(96000, 100));
+    base.nodes.push_back(node_instance(0, {0, 0, 3000}, 32000, 0, SAMPLE_TOWER));
+    base.children.push_back({"RADAR", {group_spec_from(sample_box_spec(32000, 140))}});
+    data.add(4, "BASE.3DC", model_build(base));
     data.add(4, "MARINEA.3DC", small_model(640));
     data.add(4, "PERSONA.3DC", small_model(640));
 }

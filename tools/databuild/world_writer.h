@@ -98,7 +98,17 @@ enum SampleType : int {
     SAMPLE_WEAPON_FIRST = 18,
     SAMPLE_WEAPON_BASE = SAMPLE_WEAPON_FIRST - 1,  // the objects.dat weapon type base
     SAMPLE_WEAPON_COUNT = 47,
-    SAMPLE_TYPE_COUNT = SAMPLE_WEAPON_FIRST + SAMPLE_WEAPON_COUNT,
+    // The planet surface's objects (the terrain engine's descriptors name
+    // their models): all static but ROVER; BASE's model places RADAR, a
+    // static part.
+    SAMPLE_SURFACE_FIRST = SAMPLE_WEAPON_FIRST + SAMPLE_WEAPON_COUNT,
+    SAMPLE_TOWER = SAMPLE_SURFACE_FIRST,
+    SAMPLE_BASE,
+    SAMPLE_BOAT,
+    SAMPLE_SKIFF,
+    SAMPLE_GLIDER,
+    SAMPLE_ROVER,
+    SAMPLE_TYPE_COUNT,
 };
 std::vector<ClassSpec> sample_classes();
 std::vector<TypeSpec> sample_types();
