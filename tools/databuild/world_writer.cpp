@@ -556,10 +556,12 @@ void add_world_tables(SampleData& data) {
         const int32_t size = t.record.type_class == 26 || on_surface ? 96000 : 32000;
         data.add(4, t.model_name, small_model(size, t.record.type_class <= 13));
     }
-    // BASE places its RADAR on top; the placement's number names a static
-    // type (TOWER's), so the part is a static instance of RADAR's model.
+    // BASE places its RADAR on three corners; the placements' number names
+    // a static type (TOWER's), so each part is a static instance of RADAR's
+    // model.
     GroupSpec base = group_spec_from(sample_box_spec(96000, 100));
-    base.nodes.push_back(node_instance(0, {0, 0, 3000}, 32000, 0, SAMPLE_TOWER));
+    for (int32_t x : {-2000, 0, 2000})
+        base.nodes.push_back(node_instance(0, {x, x, 3000}, 32000, 0, SAMPLE_TOWER));
     base.children.push_back({"RADAR", {group_spec_from(sample_box_spec(32000, 140))}});
     data.add(4, "BASE.3DC", model_build(base));
     data.add(4, "MARINEA.3DC", small_model(640));

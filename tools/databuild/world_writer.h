@@ -100,7 +100,7 @@ enum SampleType : int {
     SAMPLE_WEAPON_COUNT = 47,
     // The planet surface's objects (the terrain engine's descriptors name
     // their models): all static but ROVER; BASE's model places RADAR, a
-    // static part.
+    // static part, three times.
     SAMPLE_SURFACE_FIRST = SAMPLE_WEAPON_FIRST + SAMPLE_WEAPON_COUNT,
     SAMPLE_TOWER = SAMPLE_SURFACE_FIRST,
     SAMPLE_BASE,
