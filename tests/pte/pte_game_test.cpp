@@ -103,11 +103,18 @@ TEST(PteBands, FourClimatesOnASizeTwoPlanetRiseToTheMiddleAndFallBack) {
     const int32_t step = 510000;
     const struct {
         int32_t gy, band;
-    } cases[] = {{0, 0},        {step - 1, 0}, {step, 1},         {2 * step, 2}, {3 * step, 3},
-                 {4 * step, 3},                                                   // the middle
-                 {5 * step, 2}, {7 * step, 0}, {8 * step - 1, 0}, {8 * step, 0},  // wrapped: the
-                                                                                  // planet's start
-                 {-1, 0},  // wrapped: the far edge
+    } cases[] = {{0, 0},
+                 {step - 1, 0},
+                 {step, 1},
+                 {2 * step, 2},
+                 {3 * step, 3},
+                 {4 * step, 3},  // the middle
+                 {5 * step, 2},
+                 {7 * step, 0},
+                 {8 * step - 1, 0},
+                 {8 * step, 0},  // wrapped: the
+                                 // planet's start
+                 {-1, 0},        // wrapped: the far edge
                  {-step - 1, 1}};
     for (const auto& c : cases) EXPECT_EQ(pte_view_band(c.gy), c.band) << c.gy;
     // Seven climates: the divisions give 7 just below the middle and -1 at

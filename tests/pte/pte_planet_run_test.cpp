@@ -10,6 +10,7 @@
 #include "pte/pte_enter.h"
 #include "pte/pte_textures.h"
 #include "tests/pte/pte_fixture.h"
+#include "tests/pte/pte_log_text.h"
 #include "tests/support/golden.h"
 #include "tests/support/golden_text.h"
 #include "tools/databuild/sample.h"
@@ -27,47 +28,6 @@ struct PlanetRun {
     bool generated_again = true;
 };
 
-std::string without_addresses(const std::string& log) {
-    std::string out;
-    size_t from = 0;
-    while (from < log.size()) {
-        size_t end = log.find('\n', from);
-        if (end == std::string::npos) end = log.size();
-        const std::string line = log.substr(from, end - from);
-        if (line.rfind("$MFS$ _ptr:", 0) != 0) out += line + "\n";
-        from = end + 1;
-    }
-    return out;
-}
-
-// The log with the object file's generation folded after its first lines:
-// the thousands of insertions are pinned by their count and checksum (and
-// by the file they write), the rest of the log stands as it is.
-std::string folded(const std::string& log) {
-    constexpr int SHOWN = 8;
-    std::string out, rest;
-    int inserts = 0;
-    size_t from = 0;
-    while (from < log.size()) {
-        const size_t end = log.find('\n', from);
-        const std::string line = log.substr(from, end - from + 1);
-        from = end == std::string::npos ? log.size() : end + 1;
-        if (line.rfind("$AG$   Inserting", 0) == 0 && ++inserts > SHOWN) {
-            rest += line;
-            continue;
-        }
-        if (inserts > SHOWN && !rest.empty()) {
-            char fold[80];
-            std::snprintf(fold, sizeof fold, "... %d more insertions, CRC %08x\n", inserts - SHOWN,
-                          crc32_update(0, rest.data(), rest.size()));
-            out += fold;
-            rest.clear();
-        }
-        out += line;
-    }
-    return out;
-}
-
 PlanetRun enter_earths(TempDir& dir) {
     PlanetRun r;
     EXPECT_TRUE(databuild::write_sample_data(dir.path()));
@@ -80,7 +40,7 @@ PlanetRun enter_earths(TempDir& dir) {
     pte_view.fine[2] = 100000;
     EXPECT_EQ(pteEnterPhysicalPlanet("earths", &pte_view), 1);
     std::fflush(pte_log);
-    r.log = without_addresses(dir.read("pte.log"));
+    r.log = pte_log_without_addresses(dir.read("pte.log"));
     r.pof = dir.read("pof/earths.pof");
     std::vector<uint8_t> layers(pte_layer1, pte_layer1 + PTE_CELLS);
     for (int i = 0; i < PTE_CELLS; ++i)
@@ -128,7 +88,7 @@ TEST_F(PtePlanetRun, EnteringEarthsGivesTheSameFilesMapAndTexturesEveryTime) {
         "Dynamic Map Reload Finished\n",
     };
     expect_in_order(first.log, lines);
-    expect_golden_text("pte", "earths_entry.log", folded(first.log));
+    expect_golden_text("pte", "earths_entry.log", pte_log_folded(first.log));
     EXPECT_EQ(first.pof.substr(0, 4), std::string("\x56\x34\x12\xFF", 4));
     EXPECT_GT(first.pof.size(), POF_HEADER_SIZE + 100 * POF_RECORD_SIZE);
     EXPECT_FALSE(first.objects.empty());
