@@ -46,9 +46,9 @@ class SurfaceTest : public PteTest {
         setenv("AUTOGEN", "0", 1);  // the terrain files' objects only
         setup_options[SETUP_VISIBILITY] = 0;
         pteGameInit();
-        surface = &region_table[databuild::SAMPLE_REGION_EARTH_SURFACE];
-        surface->next_active = nullptr;
-        active_regions = surface;
+        // Loaded as a craft landing there loads it.
+        surface = region_load(&region_table[databuild::SAMPLE_REGION_EARTH_SURFACE], 1);
+        ASSERT_NE(surface, nullptr);
         scope_region = surface;  // a surface on show: its palette is merged
         matrix_identity(camera);
     }

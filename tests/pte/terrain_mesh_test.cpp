@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "flight/contacts.h"
+#include "player/craft_table.h"
+#include "player/save_game.h"
 #include "pte/pte_files.h"
 #include "pte/v3d/object_db.h"
 #include "scene/model_face.h"
@@ -216,6 +218,47 @@ TEST_F(TerrainMesh, AWorldResetOnTheSurfaceLeavesNothingTheNextFrameReads) {
     active_regions = surface;
     EXPECT_EQ(frame({0, 0, 0}), 1);  // enters again
     EXPECT_EQ(pte_entered_region, surface->index);
+}
+
+TEST_F(TerrainMesh, ASavedSurfaceMakesItsStaticInstancesAgainAndKeepsItsDynamicOnes) {
+    craft_table_setup();
+    frame({0, 0, 0});
+    pteClearLocalObjects();
+    put("TOWER", 126, 127, 501);
+    put("ROVER", 128, 127, 502);
+    refill();
+    ASSERT_EQ(rovers(), 1);
+    const int nodes = count_nodes();
+    SaveStream out;
+    save_game_build(out);
+    world_reset();
+    SaveStream in;
+    in.bytes = out.bytes;
+    ASSERT_EQ(save_game_read(in), 1);
+    ASSERT_EQ(count_nodes(), nodes);
+    ASSERT_EQ(nodes_of(501).size(), 1u);
+    const SurfaceNode* tower = nodes_of(501)[0];
+    EXPECT_EQ(tower->payload, nullptr);  // static instances are not written
+    EXPECT_EQ(tower->flags, 0x11u);      // but the node keeps its flags
+    const SurfaceNode* rover = nodes_of(502)[0];
+    ASSERT_NE(rover->payload, nullptr);
+    EXPECT_EQ(rover->flags, 0x11u | SURFACE_NODE_SHARED | SURFACE_NODE_PLACED);
+    EXPECT_EQ(rovers(), 1);
+    // The surface entered again, its objects on the map: the tower is made
+    // again, the rover not doubled.
+    active_regions = surface;
+    frame({0, 0, 0});
+    pteClearLocalObjects();
+    put("TOWER", 126, 127, 501);
+    put("ROVER", 128, 127, 502);
+    refill();
+    ASSERT_NE(tower->payload, nullptr);
+    EXPECT_TRUE(in_mesh(tower->payload));
+    EXPECT_EQ(tower->payload->static_link, tower);
+    EXPECT_EQ(rovers(), 1);
+    EXPECT_EQ(count_nodes(), nodes);
+    world_reset();
+    craft_table_free_pods();
 }
 
 TEST_F(TerrainMesh, AnObjectWithoutAModelTypeEndsTheProgram) {
