@@ -293,23 +293,7 @@ void pteAutoTextureMap(const uint8_t* heights, int32_t apply) {
 }
 
 void pteFreeV3dTerrain(V3dObject* o) {
-    if (o->faces) {
-        for (int32_t f = 0; f < allocated_faces; ++f) {
-            V3dPoly* face = o->faces[f];
-            if (!face) continue;
-            std::free(face->index);
-            std::free(face->tindex);
-            std::free(face->name);
-            std::free(face);
-        }
-    }
-    for (void* p : {static_cast<void*>(o->faces), static_cast<void*>(o->object_points),
-                    static_cast<void*>(o->object_normals), static_cast<void*>(o->world_points),
-                    static_cast<void*>(o->camera_points), static_cast<void*>(o->projected),
-                    static_cast<void*>(o->world_normals), static_cast<void*>(o->spare_vectors),
-                    static_cast<void*>(o->brightness), static_cast<void*>(o->fog),
-                    static_cast<void*>(o->texture_points)})
-        std::free(p);
+    v3d_free_geometry(o, allocated_faces);
     *o = V3dObject{};
     first_build = true;
     built_d = built_e = sync_d = sync_e = -200;

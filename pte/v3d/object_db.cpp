@@ -244,7 +244,13 @@ void v3dKillObject(V3dObject* o) {
     // Its instances share its geometry.
     if (o->instance_count > 0) pteEngineAbort("v3dKillObject(): object still instanced");
     pte_log_printf("$OBJ$  killing object \"%s\", id:%d\n", o->name, slot);
-    for (int f = 0; f < o->face_count && o->faces; ++f) {
+    v3d_free_geometry(o, o->face_count);
+    std::free(o);
+    v3d_object_db[slot] = nullptr;
+}
+
+void v3d_free_geometry(V3dObject* o, int32_t face_count) {
+    for (int f = 0; f < face_count && o->faces; ++f) {
         V3dPoly* face = o->faces[f];
         if (!face) continue;
         std::free(face->index);
@@ -262,8 +268,6 @@ void v3dKillObject(V3dObject* o) {
         std::free(link);
         link = next;
     }
-    std::free(o);
-    v3d_object_db[slot] = nullptr;
 }
 
 void v3dInitializeFrame3D(V3dFrame* f, int32_t x, int32_t y, int32_t z) {

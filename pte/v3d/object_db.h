@@ -38,6 +38,10 @@ V3dObject* v3dInstanceObject3D(V3dObject* object, const V3dFrame* frame);
 V3dObject* v3dInstanceByName3D(const char* name, const V3dFrame* frame);
 void v3dKillInstance(V3dObject* instance, int with_subs);
 void v3dKillObject(V3dObject* object);
+// Our own: frees what an object's geometry holds (its first face_count
+// faces, the point, shade and texture-point arrays, the sub-object links),
+// not the record itself.
+void v3d_free_geometry(V3dObject* object, int32_t face_count);
 void v3dInitializeFrame3D(V3dFrame* frame, int32_t x, int32_t y, int32_t z);
 const int32_t* v3dGetExtent3D(const char* name);
 
