@@ -18,7 +18,7 @@
 #include "flight/bridge_commands.h"
 #include "flight/contacts.h"
 #include "flight/flight_loop.h"
-#include "flight/menu_least.h"
+#include "flight/menu.h"
 #include "flight/tacscope_least.h"
 #include "flight/weapon_groups_least.h"
 #include "platform/files.h"
@@ -46,7 +46,6 @@ class Keys : public BridgeWorld {
         BridgeWorld::SetUp();
         ship().shield_max = 1000;
         key_queue_reset();
-        menu_calls.clear();
         view_kind = VIEW_BRIDGE;
         time_compression = 0;
         game_paused = 0;
@@ -56,6 +55,7 @@ class Keys : public BridgeWorld {
         photo_number = 0;
     }
     void TearDown() override {
+        menu_close_all();
         key_queue_reset();
         if (log_file) std::fclose(log_file);
         log_file = nullptr;
@@ -98,12 +98,25 @@ TEST_F(Keys, AnUnknownCodeEndsTheCallAndTheRestWaits) {
 
 TEST_F(Keys, EveryKeyClosesTheMenusAndEscOpensTheCommandMenu) {
     keys({1});
-    EXPECT_EQ(menu_calls, (std::vector<std::string>{"close_all", "command_menu"}));
-    menu_calls.clear();
+    ASSERT_NE(menu_chain_head, nullptr);
+    EXPECT_STREQ(menu_chain_head->items[0].label, "Command Menu");
+    EXPECT_EQ(game_paused, 1);
+    Menu* open = menu_chain_head;
     flight_keys();  // an empty queue closes nothing
-    EXPECT_TRUE(menu_calls.empty());
+    EXPECT_EQ(menu_chain_head, open);
     keys({13});
-    EXPECT_EQ(menu_calls, std::vector<std::string>{"close_all"});
+    EXPECT_EQ(menu_chain_head, nullptr);
+    EXPECT_EQ(game_paused, 0);
+    // Escape with a menu open closes it first, then opens the Command Menu
+    // anew; away from the bridge it only closes.
+    keys({1});
+    keys({1});
+    EXPECT_NE(menu_chain_head, nullptr);
+    EXPECT_EQ(game_paused, 1);
+    view_kind = VIEW_EXTERNAL;
+    keys({1});
+    EXPECT_EQ(menu_chain_head, nullptr);
+    EXPECT_EQ(game_paused, 0);
 }
 
 TEST_F(Keys, APendingPromptTakesExactlyOneKey) {
