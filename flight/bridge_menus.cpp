@@ -111,25 +111,46 @@ Menu* thrust_set_menu(Menu* menu, int32_t choice) {
 }
 
 // ---------------------------------------------------------------- navigation jumps
+namespace {
+
+enum HsdLevel { HSD_QUADRANT, HSD_SYSTEM, HSD_LOCALE };
+
+// One level of the jump menus built over the space regions that belong to
+// the selection above it, in table order, into the level's buffer and table;
+// the number listed. Quadrants and systems are listed once: any text of the
+// menu so far hides a name (so an empty one always is); quadrants take their
+// initial as hotkey, the rest 'a', 'b', ...
+int32_t hsd_fill(HsdLevel level, const char* title, const char** table, int32_t max) {
+    HsdTables& t = hsd_tables;
+    char* buffer = t.buffers[level];
+    std::strcpy(buffer, title);
+    int32_t count = 0;
+    for (int32_t i = 0; i < region_count && count < max; ++i) {
+        const Region& r = region_table[i];
+        if (!in_space(r)) continue;
+        if (level >= HSD_SYSTEM && !same_name(r.fourth_name, t.selected_quadrant)) continue;
+        if (level == HSD_LOCALE && !same_name(r.third_name, t.selected_system)) continue;
+        const char* value = level == HSD_QUADRANT ? r.fourth_name
+                            : level == HSD_SYSTEM ? r.third_name
+                                                  : r.name;
+        char name[HSD_BUFFER_SIZE];
+        shown_name(level == HSD_LOCALE ? strip_trailing_z(value) : value, name, sizeof name);
+        if (level != HSD_LOCALE && std::strstr(buffer, name)) continue;
+        const char hotkey[2] = {level == HSD_QUADRANT ? name[0] : char('a' + count), 0};
+        if (!menu_item_append(buffer, HSD_BUFFER_SIZE, hotkey, name, level != HSD_LOCALE)) continue;
+        table[count++] = value;
+    }
+    return count;
+}
+
+}  // namespace
+
 Menu* hsd_quadrant_menu(Menu* menu, int32_t choice) {
     HsdTables& t = hsd_tables;
     if (!menu) {
-        char* buffer = t.buffers[0];
-        std::strcpy(buffer, "HSD Quadrant|:---");
-        t.quadrant_count = 0;
-        for (int32_t i = 0; i < region_count && t.quadrant_count < HSD_QUADRANT_MAX; ++i) {
-            const Region& r = region_table[i];
-            if (!in_space(r)) continue;
-            // Any text of the menu so far hides a quadrant of that name; an
-            // empty name is always hidden.
-            char name[HSD_BUFFER_SIZE];
-            shown_name(r.fourth_name, name, sizeof name);
-            if (std::strstr(buffer, name)) continue;
-            const char hotkey[2] = {name[0], 0};
-            if (!menu_item_append(buffer, HSD_BUFFER_SIZE, hotkey, name, true)) continue;
-            t.quadrants[t.quadrant_count++] = r.fourth_name;
-        }
-        return menu_open(hsd_quadrant_menu, &quadrant_chosen, buffer);
+        t.quadrant_count =
+            hsd_fill(HSD_QUADRANT, "HSD Quadrant|:---", t.quadrants, HSD_QUADRANT_MAX);
+        return menu_open(hsd_quadrant_menu, &quadrant_chosen, t.buffers[HSD_QUADRANT]);
     }
     if (choice < 1 || choice > t.quadrant_count) return menu;
     t.selected_quadrant = t.quadrants[choice - 1];
@@ -140,20 +161,8 @@ Menu* hsd_system_menu(Menu* menu, int32_t choice) {
     HsdTables& t = hsd_tables;
     if (!menu) {
         system_chosen = 0;
-        char* buffer = t.buffers[1];
-        std::strcpy(buffer, "HSD System|:---");
-        t.system_count = 0;
-        for (int32_t i = 0; i < region_count && t.system_count < HSD_SYSTEM_MAX; ++i) {
-            const Region& r = region_table[i];
-            if (!in_space(r) || !same_name(r.fourth_name, t.selected_quadrant)) continue;
-            char name[HSD_BUFFER_SIZE];
-            shown_name(r.third_name, name, sizeof name);
-            if (std::strstr(buffer, name)) continue;
-            const char hotkey[2] = {char('a' + t.system_count), 0};
-            if (!menu_item_append(buffer, HSD_BUFFER_SIZE, hotkey, name, true)) continue;
-            t.systems[t.system_count++] = r.third_name;
-        }
-        return menu_open(hsd_system_menu, &system_chosen, buffer);
+        t.system_count = hsd_fill(HSD_SYSTEM, "HSD System|:---", t.systems, HSD_SYSTEM_MAX);
+        return menu_open(hsd_system_menu, &system_chosen, t.buffers[HSD_SYSTEM]);
     }
     if (choice < 1 || choice > t.system_count) return menu;
     t.selected_system = t.systems[choice - 1];
@@ -164,21 +173,8 @@ Menu* hsd_locale_menu(Menu* menu, int32_t choice) {
     HsdTables& t = hsd_tables;
     if (!menu) {
         locale_chosen = 0;
-        char* buffer = t.buffers[2];
-        std::strcpy(buffer, "HSD Locale|:---");
-        t.locale_count = 0;
-        for (int32_t i = 0; i < region_count && t.locale_count < HSD_LOCALE_MAX; ++i) {
-            const Region& r = region_table[i];
-            if (!in_space(r) || !same_name(r.fourth_name, t.selected_quadrant) ||
-                !same_name(r.third_name, t.selected_system))
-                continue;
-            const char hotkey[2] = {char('a' + t.locale_count), 0};
-            if (!menu_item_append(buffer, HSD_BUFFER_SIZE, hotkey, strip_trailing_z(r.name),
-                                  false))
-                continue;
-            t.locales[t.locale_count++] = r.name;
-        }
-        return menu_open(hsd_locale_menu, &locale_chosen, buffer);
+        t.locale_count = hsd_fill(HSD_LOCALE, "HSD Locale|:---", t.locales, HSD_LOCALE_MAX);
+        return menu_open(hsd_locale_menu, &locale_chosen, t.buffers[HSD_LOCALE]);
     }
     if (choice < 1 || choice > t.locale_count) return menu;
     // The table holds interned names, which outlive the menus.

@@ -21,12 +21,6 @@
 
 namespace {
 
-std::vector<int32_t> drain_keys() {
-    std::vector<int32_t> out;
-    for (int32_t c; (c = key_queue_pop()) != 0;) out.push_back(c);
-    return out;
-}
-
 // The labels of the selectable items, in order, with "@" for a submenu.
 std::vector<std::string> labels(const Menu* m) {
     std::vector<std::string> out;
@@ -56,7 +50,7 @@ class BridgeMenus : public BridgeWorld {
     void SetUp() override {
         BridgeWorld::SetUp();
         draw_setup(1);
-        drain_keys();
+        queued_keys();
         craft_menu_calls.clear();
         game_paused = 0;
         pending_order = 0;
@@ -66,7 +60,7 @@ class BridgeMenus : public BridgeWorld {
     }
     void TearDown() override {
         menu_close_all();
-        drain_keys();
+        queued_keys();
         game_paused = 0;
         BridgeWorld::TearDown();
     }
@@ -82,7 +76,7 @@ TEST_F(BridgeMenus, TheSystemsMenuPostsTheComputersKeys) {
     const int32_t codes[] = {231, 218, 249, 220, 219, 250, 246, 224};
     for (int32_t k = 1; k <= 8; ++k) {
         EXPECT_EQ(pick(systems_menu, k), nullptr);
-        EXPECT_EQ(drain_keys(), std::vector<int32_t>{codes[k - 1]}) << k;
+        EXPECT_EQ(queued_keys(), std::vector<int32_t>{codes[k - 1]}) << k;
         EXPECT_EQ(menu_chain_head, nullptr);
         EXPECT_EQ(game_paused, 0);
     }
@@ -90,7 +84,7 @@ TEST_F(BridgeMenus, TheSystemsMenuPostsTheComputersKeys) {
     EXPECT_EQ(labels(m), (std::vector<std::string>{"TacOPS", "Logistix", "Navitron", "Tactical",
                                                    "Roster", "Miscon", "Commlink", "Config"}));
     EXPECT_EQ(systems_menu(m, 9), m);  // out of range: stays open
-    EXPECT_TRUE(drain_keys().empty());
+    EXPECT_TRUE(queued_keys().empty());
 }
 
 TEST_F(BridgeMenus, ShieldsAndThrust) {
@@ -169,7 +163,7 @@ TEST_F(BridgeMenus, TheDisplayMenus) {
     EXPECT_EQ(pick(nid_menu, 1), nullptr);
     EXPECT_EQ(s.nid_on, 0);
     EXPECT_EQ(pick(nid_menu, 7), nullptr);
-    EXPECT_EQ(drain_keys(), std::vector<int32_t>{249});
+    EXPECT_EQ(queued_keys(), std::vector<int32_t>{249});
     EXPECT_EQ(pick(tacscan_menu, 1), nullptr);
     EXPECT_EQ(s.tacscan_on, 0);
 
@@ -285,9 +279,9 @@ TEST_F(HsdMenus, QuadrantsSystemsAndLocales) {
         {"EARTHZ", "SOL", "ALPHA"},
         {"EARTHSZ", "SOL", "SURFACE", 1},  // a surface takes no part
         {"MARSZ", "SOL", "ALPHA"},
-        {"HSDZ", "X", "HSD"},     // in the title
-        {"ALPZ", "X", "ALPH"},    // in an earlier item
-        {"NULSPACE", "", ""},     // never listed
+        {"HSDZ", "X", "HSD"},   // in the title
+        {"ALPZ", "X", "ALPH"},  // in an earlier item
+        {"NULSPACE", "", ""},   // never listed
         {"BETAZ", "B|SYS", "B|ETA"},
         {"VEGA1Z", "VEGA", "ALPHA"},
         {"VEGA2z", "VEGA", "ALPHA"},
@@ -393,7 +387,8 @@ TEST(BridgeMenusSample, TheSampleWorldHasThreeQuadrants) {
         menu_mouse_x = 100;
         menu_mouse_y = 100;
         Menu* q = hsd_quadrant_menu(nullptr, 0);
-        EXPECT_EQ(labels(q), (std::vector<std::string>{"EARTH ORBIT@", "XC1 ORBIT@", "OUTER RIM@"}));
+        EXPECT_EQ(labels(q),
+                  (std::vector<std::string>{"EARTH ORBIT@", "XC1 ORBIT@", "OUTER RIM@"}));
         EXPECT_EQ(hotkeys(q), (std::vector<std::string>{"E", "X", "O"}));
         menu_close_all();
         regions_free();

@@ -2,6 +2,9 @@
 // online and power for communications, for the tests of the keys and the
 // bridge commands; and a prompt brought on show.
 #pragma once
+#include <vector>
+
+#include "core/keyboard.h"
 #include "flight/weapon_groups_least.h"
 #include "tests/gfx2d/draw_fixture.h"
 #include "tests/world/craft_world.h"
@@ -28,6 +31,12 @@ class BridgeWorld : public CraftWorld {
         CraftWorld::TearDown();
     }
     CraftRecord& ship() { return craft_table[CRAFT_CAPITAL_SHIP]; }
+    // The key codes queued so far, taken from the queue.
+    static std::vector<int32_t> queued_keys() {
+        std::vector<int32_t> out;
+        for (int32_t c; (c = key_queue_pop()) != 0;) out.push_back(c);
+        return out;
+    }
     // Posts a prompt and lets the message line open it; what was said is
     // forgotten.
     void prompt(int32_t kind, const char* text = "Q?") {

@@ -27,7 +27,7 @@ class HotSpots : public BridgeWorld {
     void SetUp() override {
         BridgeWorld::SetUp();
         draw_setup(1);
-        drain_keys();
+        queued_keys();
         craft_menu_calls.clear();
         game_paused = 0;
         crew_view = 0;
@@ -39,17 +39,12 @@ class HotSpots : public BridgeWorld {
     void TearDown() override {
         menu_close_all();
         release(0, 0);
-        drain_keys();
+        queued_keys();
         if (log_file) std::fclose(log_file);
         log_file = nullptr;
         game_paused = 0;
         crew_view = 0;
         BridgeWorld::TearDown();
-    }
-    static std::vector<int32_t> drain_keys() {
-        std::vector<int32_t> out;
-        for (int32_t c; (c = key_queue_pop()) != 0;) out.push_back(c);
-        return out;
     }
     // One frame of the bridge with the mouse as given.
     static void frame(int32_t x, int32_t y, int32_t buttons) {
@@ -66,7 +61,7 @@ class HotSpots : public BridgeWorld {
     static std::string outcome() {
         if (menu_chain_head) return std::string("menu ") + menu_chain_head->items[0].label;
         std::string out;
-        for (int32_t k : drain_keys()) out += (out.empty() ? "key " : " ") + std::to_string(k);
+        for (int32_t k : queued_keys()) out += (out.empty() ? "key " : " ") + std::to_string(k);
         for (const std::string& c : craft_menu_calls) out += (out.empty() ? "" : " / ") + c;
         return out.empty() ? "none" : out;
     }
@@ -218,7 +213,7 @@ TEST_F(HotSpots, WithAMenuOpenAClickGoesToTheMenus) {
     click(20, 180);
     EXPECT_EQ(menu_chain_head, nullptr);
     EXPECT_EQ(game_paused, 0);
-    EXPECT_TRUE(drain_keys().empty());
+    EXPECT_TRUE(queued_keys().empty());
     // Opened, then a choice in the same frame as the click.
     click(20, 150);
     Menu* shield = menu_chain_head;
@@ -252,7 +247,7 @@ TEST_F(HotSpots, TheSpotUnderThePointerIsMarked) {
     crew_view = 0;
     frame(20, 180, 1);
     EXPECT_EQ(pixel_at(14, 178), DRAW_BACKGROUND);
-    EXPECT_EQ(drain_keys(), std::vector<int32_t>{25});
+    EXPECT_EQ(queued_keys(), std::vector<int32_t>{25});
     release(20, 180);
     click(320, 200);
     ASSERT_NE(menu_chain_head, nullptr);
