@@ -8,8 +8,6 @@
 
 int32_t keyhandler_enabled = 1;
 
-KeyboardState keyboard_state;
-
 namespace {
 
 constexpr uint8_t SCAN_CTRL = 29;
@@ -67,23 +65,6 @@ void keyboard_close() {
 
 bool keyboard_installed() {
     return installed;
-}
-
-int32_t key_queue_pop() {
-    KeyboardState& k = keyboard_state;
-    if (k.queue_count == 0) return 0;
-    int32_t code = k.queue[k.read_pos];
-    k.read_pos = (k.read_pos + 1) % KEY_QUEUE_SIZE;
-    --k.queue_count;
-    return code;
-}
-
-void key_queue_push(int32_t code) {
-    KeyboardState& k = keyboard_state;
-    if (k.queue_count >= KEY_QUEUE_SIZE) return;
-    k.queue[k.write_pos] = code;
-    k.write_pos = (k.write_pos + 1) % KEY_QUEUE_SIZE;
-    ++k.queue_count;
 }
 
 int32_t key_down_state(int32_t scan) {

@@ -15,6 +15,7 @@
 #include "world/region.h"
 #include "world/transfer.h"
 
+WorldObject* menu_object_list[MENU_OBJECT_COUNT] = {};
 HsdTables hsd_tables = {};
 
 namespace {
