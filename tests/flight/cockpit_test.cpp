@@ -6,6 +6,9 @@
 
 #include "core/joystick.h"
 #include "core/profiler.h"
+#include "flight/bridge_menus.h"
+#include "flight/flight_loop.h"
+#include "flight/menu.h"
 #include "flight/self_destruct.h"
 #include "gfx2d/palette.h"
 #include "gfx2d/text.h"
@@ -206,11 +209,44 @@ TEST_F(Bridge, ThePictureIsReadOnceAndAMissingOneLeavesTheRest) {
 
     // Without the entry the rest of the bridge is drawn.
     pictures(false);
+    menu_mouse_x = 320;
+    menu_mouse_y = 240;
+    Menu* open = command_menu(nullptr, 0);
     frame(1);
     EXPECT_EQ(bridge_picture_read, 1);
     EXPECT_EQ(bridge_picture, nullptr);
-    EXPECT_EQ(calls({"menu_frame"}).size(), 1u);
+    EXPECT_EQ(pixel_at(open->x0, open->y0 + 3), 7);  // the open menu on top
+    menu_close_all();
     EXPECT_EQ(pixel_at(100, 50), DRAW_BACKGROUND);
+}
+
+TEST_F(Bridge, TheHotSpotsAndTheMenusTakeTheirTurns) {
+    // The spot under the pointer is marked over the panel and under the
+    // flight instruments; a click opens its menu, drawn over everything.
+    ship().shield_max = 1000;
+    plat_inject_mouse(20, 150, 0);
+    frame(1);
+    EXPECT_EQ(pixel_at(15, 148), 8);
+    EXPECT_EQ(pixel_at(46, 154), 8);
+    plat_inject_mouse(20, 150, 1);
+    frame(1);
+    ASSERT_NE(menu_chain_head, nullptr);
+    EXPECT_STREQ(menu_chain_head->items[0].label, "Shield Set");
+    EXPECT_EQ(game_paused, 1);
+    const Menu* m = menu_chain_head;
+    EXPECT_EQ(pixel_at(m->x0, m->y0 + 3), 7);
+    EXPECT_EQ(pixel_at(m->x1, m->y0 + 3), 0);
+    // Released, then a click on FULL chooses it in its frame.
+    plat_inject_mouse(20, 150, 0);
+    frame(1);
+    const MenuItem& full = m->items[6];
+    plat_inject_mouse((full.x0 + full.x1) / 2, (full.y0 + full.y1) / 2, 1);
+    frame(1);
+    EXPECT_EQ(menu_chain_head, nullptr);
+    EXPECT_EQ(game_paused, 0);
+    EXPECT_EQ(ship().shield_setting, ship().shield_max);
+    plat_inject_mouse(0, 0, 0);
+    frame(1);
 }
 
 using BridgeDeath = Bridge;
@@ -231,28 +267,25 @@ TEST_F(Bridge, RecordedCallsInTheirOrder) {
     const Case cases[] = {
         {1, 0,
          {"autopilot_tunnel_draw(m)", "tacscan_draw(220,419,326,477,m)", "nid_draw(2,197,326,477,m)",
-          "cvd_draw(442,637,326,477)", "cockpit_spot_dispatch()",
-          "hud_heading_tape(320,123,100," + h + ")", "target_pointer_draw(148,10,128,630,311,m)",
+          "cvd_draw(442,637,326,477)", "hud_heading_tape(320,123,100," + h + ")", "target_pointer_draw(148,10,128,630,311,m)",
           "hud_flight_path(241,140,402,317)", "hud_speed_tape(220,218,80)",
           "hud_vtol_display(244,396,30,164)", "weapon_status_readout(240,307,356,307,276,307)",
           "hud_jump_gauge(438,148,438,278)", "missile_seeker_draw(320,218,60)",
-          "self_destruct_readout()", "menu_frame()"}},
+          "self_destruct_readout()"}},
         {1, 1,
          {"autopilot_tunnel_draw(m)", "tacscan_draw(220,419,344,477,m)", "nid_draw(2,197,344,477,m)",
-          "cvd_draw(442,637,344,477)", "cockpit_spot_dispatch()",
-          "hud_heading_tape(320,123,100," + h + ")", "target_pointer_draw(148,10,128,630,311,m)",
+          "cvd_draw(442,637,344,477)", "hud_heading_tape(320,123,100," + h + ")", "target_pointer_draw(148,10,128,630,311,m)",
           "hud_flight_path(241,140,402,317)", "hud_speed_tape(220,218,80)",
           "hud_vtol_display(244,396,30,164)", "weapon_status_readout(240,307,356,307,276,307)",
           "hud_jump_gauge(438,148,438,278)", "missile_seeker_draw(320,218,60)",
-          "self_destruct_readout()", "menu_frame()"}},
+          "self_destruct_readout()"}},
         {0, 0,
          {"autopilot_tunnel_draw(m)", "tacscan_draw(110,209,136,198,m)", "nid_draw(1,98,136,198,m)",
-          "cvd_draw(221,318,136,198)", "cockpit_spot_dispatch()",
-          "hud_heading_tape(160,63,50," + h + ")", "target_pointer_draw(78,5,62,315,137,m)",
+          "cvd_draw(221,318,136,198)", "hud_heading_tape(160,63,50," + h + ")", "target_pointer_draw(78,5,62,315,137,m)",
           "hud_flight_path(116,73,204,137)", "hud_speed_tape(101,100,30)",
           "hud_vtol_display(120,200,17,63)", "weapon_status_readout(115,134,176,134,132,134)",
           "hud_jump_gauge(234,68,234,128)", "missile_seeker_draw(160,100,25)",
-          "self_destruct_readout()", "menu_frame()"}},
+          "self_destruct_readout()"}},
     };
     for (const Case& c : cases) {
         frame(c.mode, c.crew);
@@ -278,8 +311,7 @@ TEST_F(Bridge, ReadoutBitsAndTheSelfDestructLeaveOutTheirParts) {
     const std::vector<std::string> no_window = {"tacscan_draw(220,419,344,477,m)",
                                                 "nid_draw(2,197,344,477,m)",
                                                 "cvd_draw(442,637,344,477)",
-                                                "cockpit_spot_dispatch()",
-                                                "self_destruct_readout()", "menu_frame()"};
+                                                "self_destruct_readout()"};
     struct Case {
         uint8_t readout;
         int32_t countdown;

@@ -2,6 +2,10 @@
 // displays, and what its panel draws itself.
 #include <gtest/gtest.h>
 
+#include "flight/craft_menus_least.h"
+#include "flight/menu.h"
+#include "platform/testsupport.h"
+
 #include <cstring>
 
 #include "core/random.h"
@@ -275,6 +279,21 @@ TEST_F(Seats, TurretSeatIsTheWholeScreenWithThreeLamps) {
     s.camera_seat = 0;
 }
 
+TEST_F(Seats, TheShuttlesHotSpotsAnswerInItsOverlay) {
+    craft(CRAFT_SC1);
+    craft_menu_calls.clear();
+    plat_inject_mouse(410, 190, 0);
+    frame(hud_shuttle, 1, 0);
+    EXPECT_EQ(pixel_at(404, 188), 8);
+    EXPECT_EQ(pixel_at(419, 194), 8);
+    plat_inject_mouse(410, 190, 1);
+    frame(hud_shuttle, 1, 0);
+    EXPECT_EQ(craft_menu_calls, std::vector<std::string>{"atv_options_menu open 0 craft 0"});
+    plat_inject_mouse(0, 0, 0);
+    frame(hud_shuttle, 1, 0);
+    craft_menu_calls.clear();
+}
+
 TEST_F(Seats, ShuttleAndAtvAskTheirInstrumentsAndDisplays) {
     const std::string readout = ",10,null)";
     struct Case {
@@ -285,25 +304,25 @@ TEST_F(Seats, ShuttleAndAtvAskTheirInstrumentsAndDisplays) {
     };
     const Case cases[] = {
         {CRAFT_SC1, hud_shuttle, 1, 0, 0,
-         {"cockpit_spot_dispatch()", "target_pointer_draw(75,10,10,630,232,m)",
+         {"target_pointer_draw(75,10,10,630,232,m)",
           "hud_flight_path(241,52,402,262)", "hud_heading_tape(320,55,100," + h() + ")",
           "autopilot_tunnel_draw(m)", "hud_altitude_tape(420,156,80)", "hud_speed_tape(220,156,80)",
           "hud_vtol_display(255,385,100,220)", "target_readout_draw(403,171,2,403,183,2" + readout,
           "hud_jump_gauge(268,250,374,250)", "tacscan_draw(19,166,294,438,m)",
-          "cvd_draw(474,621,294,438)", "menu_frame()"}},
+          "cvd_draw(474,621,294,438)"}},
         {CRAFT_SC1, hud_shuttle, 1, 1, 84,
-         {"cockpit_spot_dispatch()", "target_pointer_draw(75,10,10,630,232,m)",
+         {"target_pointer_draw(75,10,10,630,232,m)",
           "hud_flight_path(241,52,402,262)", "hud_heading_tape(320,55,100," + h() + ")",
           "autopilot_tunnel_draw(m)", "hud_altitude_tape(420,156,80)", "hud_speed_tape(220,156,80)",
           "hud_vtol_display(255,385,100,220)", "target_readout_draw(403,255,2,403,267,2" + readout,
-          "hud_jump_gauge(268,250,374,250)", "menu_frame()"}},
+          "hud_jump_gauge(268,250,374,250)"}},
         {CRAFT_SC1, hud_shuttle, 0, 0, 0,
-         {"cockpit_spot_dispatch()", "target_pointer_draw(20,5,4,315,88,m)",
+         {"target_pointer_draw(20,5,4,315,88,m)",
           "hud_flight_path(116,15,204,104)", "hud_heading_tape(160,5,50," + h() + ")",
           "autopilot_tunnel_draw(m)", "hud_altitude_tape(210,58,35)", "hud_speed_tape(110,58,35)",
           "hud_vtol_display(127,193,30,90)", "target_readout_draw(196,70,2,196,76,2" + readout,
           "hud_jump_gauge(133,100,187,100)", "tacscan_draw(29,103,105,161,m)",
-          "cvd_draw(214,287,105,161)", "menu_frame()"}},
+          "cvd_draw(214,287,105,161)"}},
         {CRAFT_ATV1, hud_atv, 1, 0, 0,
          {"hud_heading_tape(320,107,100," + h() + ")", "hud_altitude_tape(411,176,73)",
           "hud_speed_tape(223,176,73)", "target_pointer_draw(124,183,84,452,257,m)",
