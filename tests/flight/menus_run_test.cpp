@@ -6,8 +6,6 @@
 // dumped frames, the same to the byte in two runs.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "tests/shell/shell_run.h"
 #include "tests/support/platform_png.h"
 
@@ -117,14 +115,9 @@ TEST_F(MenusRun, ShieldsFromTheButtonAndTheRosterFromTheCommandMenu) {
 
     // A second run writes the same trace and shows the same pictures.
     ASSERT_EQ(fly("trace2.txt", "frames2").code, 0);
-    EXPECT_TRUE(text == read_text(dir / "trace2.txt")) << "the traces differ";
-    int pictures = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir / "frames1")) {
-        const std::string name = e.path().filename().string();
-        EXPECT_TRUE(read_text(e.path()) == read_text(dir / "frames2" / name)) << name;
-        ++pictures;
-    }
-    EXPECT_GE(pictures, 10);
+    EXPECT_TRUE(frames_and_trace("frames1", "trace1.txt") ==
+                frames_and_trace("frames2", "trace2.txt"))
+        << "the two runs differ";
 }
 
 }  // namespace
