@@ -9,8 +9,8 @@ struct WorldObject;
 // "ATV1".."ATV4", "SC1 TEAM".."SC4 TEAM", "ATV1 TEAM".."ATV4 TEAM",
 // "TRANS TEAM") copied into the buffer; the empty text for other units.
 void unit_tag(int32_t unit, char* buffer, int32_t size);
-// The region name without a final 'z' or 'Z', in one static buffer; the
-// empty text for no name.
+// The region name (at most 19 characters kept) without a final 'z' or 'Z',
+// in one static 20-character buffer; the empty text for no name.
 const char* strip_trailing_z(const char* name);
 // Engages the craft's tractor beam on its target.
 void tractor_engage(WorldObject* craft);

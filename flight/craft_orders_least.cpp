@@ -26,11 +26,11 @@ void unit_tag(int32_t unit, char* buffer, int32_t size) {
 }
 
 const char* strip_trailing_z(const char* name) {
-    static char buffer[256];
+    // Region stems are at most 19 characters; a longer name is cut there.
+    static char buffer[20];
     buffer[0] = 0;
     if (!name) return buffer;
-    size_t n = std::strlen(name);
-    if (n >= sizeof buffer) n = sizeof buffer - 1;
+    size_t n = strnlen(name, sizeof buffer - 1);
     std::memcpy(buffer, name, n);
     buffer[n] = 0;
     if (n > 0 && (buffer[n - 1] == 'z' || buffer[n - 1] == 'Z')) buffer[n - 1] = 0;

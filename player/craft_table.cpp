@@ -20,11 +20,11 @@ constexpr ImageField power_channel_fields[] = {
 };
 IMAGE_LAYOUT(power_channel_layout, "PowerChannel", POWER_CHANNEL_IMAGE_SIZE, power_channel_fields);
 constexpr ImageField weapon_pod_fields[] = {
-    IMAGE_FIELD(WeaponPod, value0, 0),
-    IMAGE_FIELD(WeaponPod, value2, 2),
+    IMAGE_FIELD(WeaponPod, screen_x, 0),
+    IMAGE_FIELD(WeaponPod, screen_y, 2),
     IMAGE_FIELD(WeaponPod, state, 4),
-    IMAGE_FIELD(WeaponPod, value5, 5),
-    IMAGE_FIELD(WeaponPod, value9, 9),
+    IMAGE_FIELD(WeaponPod, seek_phase1, 5),
+    IMAGE_FIELD(WeaponPod, seek_phase2, 9),
     IMAGE_FIELD(WeaponPod, slot, 13),
     IMAGE_FIELD(WeaponPod, object, 14),
 };

@@ -47,15 +47,15 @@ struct PowerChannel {
     int32_t period;      // ms, 0 none
 };
 
-// A weapon pod (a fighter-bay status entry): the values at 0 to 12 belong to
-// the in-flight weapon code; the slot byte names the weapon slot the pod
+// A weapon pod (a fighter-bay status entry): the hardpoint (pod 0) or a
+// launch tube's lock-on record of the in-flight weapon code; the slot byte names the weapon slot the pod
 // fires from (128 or more: none) and the object is what it launched.
 struct WeaponPod {
-    int16_t value0;
-    int16_t value2;
-    uint8_t state;  // 4
-    int32_t value5;
-    int32_t value9;
+    int16_t screen_x;  // the stored screen point the seeker wanders about
+    int16_t screen_y;
+    uint8_t state;        // 4: the lock state, 0 idle, 1 acquiring, 2 locked
+    int32_t seek_phase1;  // the seeker's two wander phases (16-bit angles, wrapping)
+    int32_t seek_phase2;
     uint8_t slot;         // 13
     WorldObject* object;  // 14
 };

@@ -447,11 +447,11 @@ void put_craft_tail(SaveStream& s, CraftRecord* c) {
     // flag is file data and may disagree with it.
     for (int i = 0; i < craft_pod_count(c); ++i) {
         const WeaponPod& w = c->pods[i];
-        save_put_int16(s, w.value0);
-        save_put_int16(s, w.value2);
+        save_put_int16(s, w.screen_x);
+        save_put_int16(s, w.screen_y);
         save_put_byte(s, w.state);
-        save_put_int32(s, w.value5);
-        save_put_int32(s, w.value9);
+        save_put_int32(s, w.seek_phase1);
+        save_put_int32(s, w.seek_phase2);
         save_put_byte(s, w.slot);
         save_put_object(s, w.object);
     }
@@ -474,11 +474,11 @@ void get_craft_tail(SaveStream& s, CraftRecord* c) {
     // the capital-ship flag read from the file says: the flag is kept as read.
     for (int i = 0; i < craft_pod_count(c); ++i) {
         WeaponPod& w = c->pods[i];
-        w.value0 = save_get_int16(s);
-        w.value2 = save_get_int16(s);
+        w.screen_x = save_get_int16(s);
+        w.screen_y = save_get_int16(s);
         w.state = save_get_byte(s);
-        w.value5 = save_get_int32(s);
-        w.value9 = save_get_int32(s);
+        w.seek_phase1 = save_get_int32(s);
+        w.seek_phase2 = save_get_int32(s);
         w.slot = save_get_byte(s);
         save_get_object_ref(s, &w.object);
     }

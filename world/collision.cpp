@@ -26,7 +26,6 @@ constexpr int16_t COLLISION_STAGE = 5;
 constexpr int32_t DAMAGE_UNIT = 25000;  // speed units per point, rounded up
 constexpr int32_t SEPARATION_MARGIN = 2000;
 constexpr int32_t MINE_PROXIMITY = 50000;
-constexpr int16_t TYPE_FLAG_GUIDED = 0x4000;
 constexpr int16_t TYPE_FLAG_NOT_COLLIDABLE = 0x800;
 constexpr int16_t MINE_CLASS = 10;
 

@@ -75,6 +75,11 @@ extern int32_t object_type_count;
 extern uint16_t weapon_type_base;
 extern uint16_t projectile_end_type;
 
+// Bits of ObjectType::flags that the flight deck reads as the class flags: a
+// radar emitter (its emission shows on the scope) and a guided missile.
+constexpr int16_t TYPE_FLAG_RADAR_EMITTER = 0x0200;
+constexpr int16_t TYPE_FLAG_GUIDED = 0x4000;
+
 // Type classes the world code names.
 constexpr int16_t TYPE_CLASS_WING_FIRST = 22;
 

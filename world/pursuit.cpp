@@ -36,7 +36,6 @@ namespace {
 
 // The profiler counts the pursuit step under this stage.
 constexpr int16_t PURSUIT_STAGE = 6;
-constexpr int16_t TYPE_FLAG_GUIDED = 0x4000;
 constexpr int32_t SIDE_STEP_MARGIN = 50000;
 constexpr int32_t SIDE_STEP_NEAR = 40000;
 constexpr int32_t SIDE_STEP_FAR = 200000;

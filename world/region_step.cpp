@@ -42,7 +42,6 @@ int32_t speed_measured = 0;
 namespace {
 
 constexpr int16_t TYPE_FLAG_PROJECTILE = 0x800;
-constexpr int16_t TYPE_FLAG_GUIDED = 0x4000;
 constexpr uint8_t WEAPON_KIND_UNGUIDED_WITHOUT_TARGET = 9;
 constexpr int32_t GAME_MODE_XC = 21;
 

@@ -24,7 +24,6 @@
 namespace {
 
 constexpr int16_t TYPE_FLAG_PRECISE_GUNS = 8;
-constexpr int16_t TYPE_FLAG_GUIDED = 0x4000;
 constexpr uint16_t TYPE_FLAG_NO_NEAREST = 0x8000;
 constexpr int16_t CLASS_ENGAGES_ALL = 26;
 constexpr int32_t WEAPON_KIND_REACH = 9;  // reach ends at MAX R

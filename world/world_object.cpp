@@ -17,7 +17,7 @@ constexpr ImageField world_object_fields[] = {
     IMAGE_FIELD(WorldObject, race, 96),
     IMAGE_FIELD(WorldObject, role, 97),
     IMAGE_FIELD(WorldObject, disabled, 98),
-    IMAGE_FIELD(WorldObject, reserved99, 99),
+    IMAGE_FIELD(WorldObject, emission_level, 99),
     IMAGE_FIELD(WorldObject, static_link, 100),
 };
 // clang-format on

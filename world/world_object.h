@@ -39,7 +39,7 @@ struct WorldObject {
     uint8_t race;
     uint8_t role;
     uint8_t disabled;
-    uint8_t reserved99;
+    uint8_t emission_level;  // 0 silent; the scope rings an emitter by it
     void* static_link;  // the static instance or surface node it stands for
 };
 

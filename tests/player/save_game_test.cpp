@@ -177,7 +177,7 @@ class SaveGame : public ::testing::Test {
         ship->drones[0] = far;
         ASSERT_NE(ship->pods, nullptr);
         ship->pods[2].object = raider;
-        ship->pods[2].value5 = 77;
+        ship->pods[2].seek_phase1 = 77;
         ic->selected = ship;
         // Two anomalies (without discs) and a route.
         Anomaly* a = new Anomaly{};
@@ -250,7 +250,7 @@ TEST_F(SaveGame, HeaderAndTheWorldRoundTrips) {
     EXPECT_EQ(ship->probes[3].probe, c2);
     EXPECT_EQ(ship->drones[0], f2);
     EXPECT_EQ(ship->pods[2].object, r2);
-    EXPECT_EQ(ship->pods[2].value5, 77);
+    EXPECT_EQ(ship->pods[2].seek_phase1, 77);
     EXPECT_EQ(ic->selected, ship);
     EXPECT_EQ(view_object, r2);
     EXPECT_EQ(view_kind, -3);
@@ -284,7 +284,7 @@ TEST_F(SaveGame, HeaderAndTheWorldRoundTrips) {
 // in the table gave it (one), so the rest of the file still fits.
 TEST_F(SaveGame, ACraftFlaggedAsTheCapitalShipKeepsItsOnePod) {
     ASSERT_EQ(craft_pod_count(ic), 1);
-    ic->pods[0].value5 = 55;
+    ic->pods[0].seek_phase1 = 55;
     Bytes flagged = image();
     const std::string all(flagged.begin(), flagged.end());
     // The tag, the section text with its length and zero, the index.
@@ -297,8 +297,8 @@ TEST_F(SaveGame, ACraftFlaggedAsTheCapitalShipKeepsItsOnePod) {
     flagged[record + 1074] = 1;
     read_into_reset_world(flagged);
     EXPECT_EQ(ic->is_capital_ship, 1);
-    EXPECT_EQ(ic->pods[0].value5, 55);
-    EXPECT_EQ(ship->pods[2].value5, 77);
+    EXPECT_EQ(ic->pods[0].seek_phase1, 55);
+    EXPECT_EQ(ship->pods[2].seek_phase1, 77);
     EXPECT_EQ(commanded_craft, ship);
     EXPECT_EQ(image(), flagged);
 }

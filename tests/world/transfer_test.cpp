@@ -154,7 +154,7 @@ TEST_F(Transfer, CraftRecordTakesEveryResetAndMovesLists) {
     EXPECT_EQ(pod.state, 0);
     EXPECT_EQ(pod.slot, WEAPON_POD_NO_SLOT);
     EXPECT_EQ(pod.object, nullptr);
-    EXPECT_EQ(pod.value0, 1);  // the weapon code's own values stay
+    EXPECT_EQ(pod.screen_x, 1);  // the weapon code's own values stay
     EXPECT_EQ(ic->orbit_object, nullptr);
     EXPECT_EQ(ic->target, nullptr);
     EXPECT_EQ(ic->leader, nullptr);
