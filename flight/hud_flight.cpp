@@ -34,13 +34,6 @@ namespace {
 constexpr uint32_t VOLUME_FULL = 0x7FFF7FFF;
 constexpr int32_t COLOUR_WARNING = 4;
 
-// The clip rectangle held for the length of one instrument.
-struct ClipHold {
-    int32_t saved[4];
-    ClipHold() { clip_save(saved); }
-    ~ClipHold() { clip_restore(saved); }
-};
-
 void set_clip(int32_t xmin, int32_t xmax, int32_t ymin, int32_t ymax) {
     clip_rect = ClipRect{xmin, xmax, ymin, ymax};
 }

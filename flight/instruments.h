@@ -7,10 +7,21 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "gfx2d/clip.h"
 #include "gfx2d/screen.h"
 
 struct CraftRecord;
 struct WorldObject;
+
+// The clip rectangle saved for the length of one instrument and put back
+// when it ends: every display and HUD narrows the rectangle and restores it.
+struct ClipHold {
+    int32_t saved[4];
+    ClipHold() { clip_save(saved); }
+    ~ClipHold() { clip_restore(saved); }
+    ClipHold(const ClipHold&) = delete;
+    ClipHold& operator=(const ClipHold&) = delete;
+};
 
 // White static over a box of the back buffer.
 void hud_static(int32_t x0, int32_t y0, int32_t x1, int32_t y1);

@@ -189,12 +189,10 @@ void missile_lock_update(const Matrix34& view_matrix) {
         const int32_t sx = W / 2 + fix_muldiv(W / 2, v.x, v.z);
         const int32_t sy = H / 2 - fix_muldiv(W / 2, v.y, v.z);
         if (k >= 1) {
-            int32_t saved[4];
-            clip_save(saved);
+            ClipHold hold;
             clip_rect = ClipRect{view_rectangle.x0, view_rectangle.x1, view_rectangle.y0,
                                  view_rectangle.y1};
             draw_rect(sx - 2, sy - 2, sx + 2, sy + 2, 95, 1);
-            clip_restore(saved);
         }
         if (pod.state > 3) pod.state = 0;
         if (pod.state == 0) {

@@ -38,12 +38,6 @@ constexpr int32_t MISSILE_SCOPE_RANGE = 6875000;
 constexpr int32_t NEAR_DEPTH = 512;
 constexpr int32_t KIND_NAVIGATION = 0x0002;
 
-struct ClipHold {
-    int32_t saved[4];
-    ClipHold() { clip_save(saved); }
-    ~ClipHold() { clip_restore(saved); }
-};
-
 void clip_to_view() {
     clip_rect = ClipRect{view_rectangle.x0, view_rectangle.x1, view_rectangle.y0,
                          view_rectangle.y1};

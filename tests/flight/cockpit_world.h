@@ -18,6 +18,23 @@
 
 inline std::vector<std::string> cockpit_sounds_heard;
 
+// The camera of a craft's pilot seat: x to the right, y up, depth forward.
+inline Matrix34 view_for(const WorldObject& c) {
+    const Matrix34& o = c.orientation;
+    Matrix34 m{};
+    for (int k = 0; k < 3; ++k) {
+        m.m[0][k] = -o.m[k][1];
+        m.m[1][k] = o.m[k][2];
+        m.m[2][k] = o.m[k][0];
+    }
+    Vec3 t;
+    mat_mul_vec(t, c.position.x, c.position.y, c.position.z, m);
+    m.m[0][3] = -t.x;
+    m.m[1][3] = -t.y;
+    m.m[2][3] = -t.z;
+    return m;
+}
+
 class CockpitWorld : public CraftWorld {
    protected:
     void SetUp() override {
@@ -40,10 +57,12 @@ class CockpitWorld : public CraftWorld {
         contact_count = -1;
         contact_region = nullptr;
         scratch_bitmap_alloc();
+        for (int i = 0; i < object_type_count; ++i) saved_kinds.push_back(type_names[i].kind_code);
         ship_at(space);
         mode(0);
     }
     void TearDown() override {
+        for (size_t i = 0; i < saved_kinds.size(); ++i) type_names[i].kind_code = saved_kinds[i];
         cockpit_sounds = cockpit_sounds_default();
         contact_list = saved_contacts;
         contact_count = -1;
@@ -56,6 +75,11 @@ class CockpitWorld : public CraftWorld {
         boresight_row = 0;
         sim_step_ms = 0;
         CraftWorld::TearDown();
+    }
+    // Every type's kind word (the sample's small numbers read as navigation
+    // objects); the fixture puts the words back.
+    static void kind_words(int16_t word) {
+        for (int i = 0; i < object_type_count; ++i) type_names[i].kind_code = word;
     }
     // The resolution, with the whole screen as the 3D view.
     void mode(int32_t hi) {
@@ -88,4 +112,5 @@ class CockpitWorld : public CraftWorld {
 
     ContactEntry contacts[CONTACT_CAPACITY]{};
     ContactEntry* saved_contacts = nullptr;
+    std::vector<int16_t> saved_kinds;
 };

@@ -22,23 +22,6 @@ namespace {
 
 using databuild::SAMPLE_RAIDER;
 
-// The camera of a craft's pilot seat: x to the right, y up, depth forward.
-Matrix34 view_for(const WorldObject& c) {
-    const Matrix34& o = c.orientation;
-    Matrix34 m{};
-    for (int k = 0; k < 3; ++k) {
-        m.m[0][k] = -o.m[k][1];
-        m.m[1][k] = o.m[k][2];
-        m.m[2][k] = o.m[k][0];
-    }
-    Vec3 t;
-    mat_mul_vec(t, c.position.x, c.position.y, c.position.z, m);
-    m.m[0][3] = -t.x;
-    m.m[1][3] = -t.y;
-    m.m[2][3] = -t.z;
-    return m;
-}
-
 TEST(ScopeProject, WhereAVectorFallsOnTheScope) {
     sintab_set(databuild::sintab_values().data());
     struct Case {
@@ -77,8 +60,7 @@ class Tacscan : public CockpitWorld {
    protected:
     void SetUp() override {
         CockpitWorld::SetUp();
-        saved_kinds.assign(type_names, type_names + object_type_count);
-        for (int i = 0; i < object_type_count; ++i) type_names[i].kind_code = 0x1030;
+        kind_words(0x1030);
         type_names[databuild::SAMPLE_STATION].kind_code = 0x1012;  // a navigation object
         ship().target_filter = 0x63F9;
         ship().sensor_mode = 1;
@@ -87,7 +69,6 @@ class Tacscan : public CockpitWorld {
         find_races();
     }
     void TearDown() override {
-        for (int i = 0; i < object_type_count; ++i) type_names[i].kind_code = saved_kinds[i].kind_code;
         view_kind = 0;
         CockpitWorld::TearDown();
     }
@@ -131,7 +112,6 @@ class Tacscan : public CockpitWorld {
         else box = {130, 190, 150, 196};
     }
 
-    std::vector<TypeName> saved_kinds;
     ObjectType emitter_type{};
     int hostile_race = -1, hostile_role = -1, calm_race = -1, calm_role = -1;
     std::array<int32_t, 4> box{130, 190, 150, 196};

@@ -24,13 +24,8 @@ class TargetMarks : public CockpitWorld {
     void SetUp() override {
         CockpitWorld::SetUp();
         alliance_init();
-        saved_kinds.assign(type_names, type_names + object_type_count);
-        for (int i = 0; i < object_type_count; ++i) type_names[i].kind_code = 0x1030;
+        kind_words(0x1030);
         type_names[databuild::SAMPLE_MISSILE].kind_code = 0x1200;
-    }
-    void TearDown() override {
-        for (int i = 0; i < object_type_count; ++i) type_names[i].kind_code = saved_kinds[i].kind_code;
-        CockpitWorld::TearDown();
     }
     // The ship at the origin facing +x, seen through exact unit axes (x to
     // the right, y up, depth forward), so that distances come out whole.
@@ -46,7 +41,6 @@ class TargetMarks : public CockpitWorld {
         m.m[2][3] = -at.x;
         return m;
     }
-    std::vector<TypeName> saved_kinds;
     // A node-less object of the radius, for the marker's own tests.
     DynObject* raider(const Vec3& at, int32_t radius = 20) {
         DynObject* o = object(space, SAMPLE_RAIDER, at);
@@ -202,7 +196,6 @@ class Seeker : public TargetMarks {
         p->weapon_mounts[0] = 257;
         slot = weapon_slot_of_class(257);
         saved = object_types[slot];
-        saved_kind = type_names[slot].kind_code;
         type_names[slot].kind_code = 0x1200;
         CraftRecord& s = ship();
         s.weapons_armed = 1;
@@ -212,12 +205,10 @@ class Seeker : public TargetMarks {
     }
     void TearDown() override {
         object_types[slot] = saved;
-        type_names[slot].kind_code = saved_kind;
         TargetMarks::TearDown();
     }
     int32_t slot = 0;
     ObjectType saved{};
-    int16_t saved_kind = 0;
 };
 
 TEST_F(Seeker, DialRadiusAndTheMaximumTick) {
