@@ -217,6 +217,7 @@ void hud_rotated_line(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t co
 // ---------------------------------------------------------------- flight path
 
 void hud_flight_path(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    instrument_call("hud_flight_path", {x0, y0, x1, y1});
     CraftRecord* c = commanded_craft;
     y0 += panel_offset_y;
     y1 += panel_offset_y;
@@ -308,6 +309,7 @@ void hud_elevation_dial(int32_t x, int32_t h, int32_t angle) {
 // ---------------------------------------------------------------- tapes
 
 void hud_altitude_tape(int32_t x, int32_t y, int32_t h) {
+    instrument_call("hud_altitude_tape", {x, y, h});
     const CraftRecord* c = commanded_craft;
     if (!c || !c->region || c->region->surface == 0) return;
     y += panel_offset_y;
@@ -363,6 +365,7 @@ void hud_altitude_tape(int32_t x, int32_t y, int32_t h) {
 }
 
 void hud_speed_tape(int32_t x, int32_t y, int32_t h) {
+    instrument_call("hud_speed_tape", {x, y, h});
     const CraftRecord* c = commanded_craft;
     if (!c) return;
     y += panel_offset_y;
@@ -409,6 +412,7 @@ void hud_speed_tape(int32_t x, int32_t y, int32_t h) {
 }
 
 void hud_heading_tape(int32_t x, int32_t y, int32_t w, int32_t angle) {
+    instrument_call("hud_heading_tape", {x, y, w, angle});
     CraftRecord* c = commanded_craft;
     y += panel_offset_y;
     const int32_t k = hud_colour_index();
@@ -476,6 +480,7 @@ void hud_heading_tape(int32_t x, int32_t y, int32_t w, int32_t angle) {
 // ---------------------------------------------------------------- jump gauge, VTOL
 
 void hud_jump_gauge(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    instrument_call("hud_jump_gauge", {x0, y0, x1, y1});
     const CraftRecord* c = commanded_craft;
     if (!c) return;
     if (!c->is_capital_ship && c->weapons_armed) return;
@@ -501,6 +506,7 @@ void hud_jump_gauge(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
 }
 
 void hud_vtol_display(int32_t L, int32_t R, int32_t T, int32_t B) {
+    instrument_call("hud_vtol_display", {L, R, T, B});
     const CraftRecord* c = commanded_craft;
     if (!c || !c->lift) return;
     T += panel_offset_y;

@@ -33,6 +33,7 @@
 #include "world/region.h"
 
 int32_t self_destruct_last_beep = 0;
+InstrumentCallHook instrument_call_hook = nullptr;
 
 CockpitSounds cockpit_sounds_default() {
     return CockpitSounds{sound_play, sound_queue_voice};
@@ -277,6 +278,7 @@ void atv_component_light(int32_t x, int32_t y, const uint32_t* mask, int32_t com
 }
 
 void interceptor_damage_lights(int32_t x, int32_t y, int32_t quality) {
+    instrument_call("interceptor_damage_lights", {x, y, quality});
     int32_t count = 0;
     ComponentStatus* table = craft_components(0, count);
     if (!table) return;
@@ -414,6 +416,7 @@ int32_t weapon_usable_here(int32_t weapon_kind) {
 }
 
 void weapon_status_readout(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3) {
+    instrument_call("weapon_status_readout", {x1, y1, x2, y2, x3, y3});
     CraftRecord* c = commanded_craft;
     if (!c) return;
     y1 += panel_offset_y;
@@ -455,6 +458,7 @@ void weapon_status_readout(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32
 }
 
 void self_destruct_readout() {
+    instrument_call("self_destruct_readout");
     CraftRecord* c = commanded_craft;
     if (!c) return;
     if (view_kind != VIEW_INTERCEPTOR && view_kind != VIEW_COPILOT && view_kind != VIEW_BRIDGE)

@@ -6,6 +6,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
 #include "gfx2d/clip.h"
 #include "gfx2d/screen.h"
@@ -76,6 +77,19 @@ int32_t weapon_mount_ready();
 // The weapon's type index when it may be used here (in space, or in the
 // scope mode on a planet surface), else 0.
 int32_t weapon_usable_here(int32_t weapon_kind);
+
+// What the cockpits ask of the instruments, for their tests: while the hook
+// is set, every routine a cockpit places (the weapon block, the damage
+// lights, the countdown, the flight tapes and the target marks) reports its
+// name and arguments to it before it draws ("m" in the tail for a matrix,
+// "obj" or "null" for an object). Null in the game.
+using InstrumentCallHook = void (*)(const char* name, std::initializer_list<int32_t> args,
+                                    const char* tail);
+extern InstrumentCallHook instrument_call_hook;
+inline void instrument_call(const char* name, std::initializer_list<int32_t> args = {},
+                            const char* tail = nullptr) {
+    if (instrument_call_hook) instrument_call_hook(name, args, tail);
+}
 
 // The sound services the instruments and the lock-on use; tests replace
 // them to follow what is played.

@@ -178,6 +178,8 @@ void object_marker_draw(WorldObject* object, const Vec3& eye, const Vec3& point,
 
 void target_readout_draw(WorldObject* object, int32_t x1, int32_t y1, int32_t flags1, int32_t x2,
                          int32_t y2, int32_t flags2, int32_t colour2) {
+    instrument_call("target_readout_draw", {x1, y1, flags1, x2, y2, flags2, colour2},
+                    object ? "obj" : "null");
     const CraftRecord* c = commanded_craft;
     if (!object || !c) return;
     Vec3 at;
@@ -203,6 +205,7 @@ void target_readout_draw(WorldObject* object, int32_t x1, int32_t y1, int32_t fl
 
 void target_pointer_draw(int32_t centre_y, const Matrix34& view_matrix, int32_t x0, int32_t y0,
                          int32_t x1, int32_t y1) {
+    instrument_call("target_pointer_draw", {centre_y, x0, y0, x1, y1}, "m");
     const CraftRecord* c = commanded_craft;
     if (!c || !c->selected) return;
     const int32_t hud = hud_colour_index();
@@ -259,6 +262,7 @@ void target_pointer_draw(int32_t centre_y, const Matrix34& view_matrix, int32_t 
 // ---------------------------------------------------------------- autopilot tunnel
 
 void autopilot_tunnel_draw(const Matrix34& view_matrix) {
+    instrument_call("autopilot_tunnel_draw", {}, "m");
     CraftRecord* c = commanded_craft;
     if (!c || !c->steer_to_target || c->weapons_armed || !c->target) return;
     Vec3 goal;
@@ -335,6 +339,7 @@ void range_tick_draw(int32_t cx, int32_t cy, int32_t r, int32_t range, int32_t c
 }
 
 void missile_seeker_draw(int32_t x, int32_t y, int32_t radius) {
+    instrument_call("missile_seeker_draw", {x, y, radius});
     CraftRecord* c = commanded_craft;
     if (!weapon_mount_ready()) return;
     y += panel_offset_y;
@@ -400,6 +405,7 @@ void missile_seeker_draw(int32_t x, int32_t y, int32_t radius) {
 
 void missile_scope_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1,
                         const Matrix34& view_matrix) {
+    instrument_call("missile_scope_draw", {x0, x1, y0, y1}, "m");
     CraftRecord* c = commanded_craft;
     if (!c) return;
     contact_list_build(c->region);
@@ -437,6 +443,7 @@ void missile_scope_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1,
 // ---------------------------------------------------------------- turret sight
 
 void turret_sight_draw(const Matrix34& view_matrix, TurretSlot* turret) {
+    instrument_call("turret_sight_draw", {}, turret ? "m,turret" : "m,null");
     CraftRecord* c = commanded_craft;
     if (!c) return;
     ClipHold hold;

@@ -1,5 +1,6 @@
 // The craft world with the builder's cockpit pictures in the pictures
-// library, a clean cockpit state and the call log of the least instruments.
+// library, a clean cockpit state and the call log of the least displays,
+// which the instruments report to as well through their test hook.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "flight/cockpit_calls_least.h"
 #include "flight/cockpit_panel.h"
 #include "flight/flight_loop.h"
+#include "flight/instruments.h"
 #include "gfx2d/clip.h"
 #include "gfx2d/screen.h"
 #include "scene/view.h"
@@ -35,8 +37,10 @@ class CockpitWorld : public BridgeWorld {
         blink_on = 0;
         frame_parity = 0;
         cockpit_calls.clear();
+        instrument_call_hook = cockpit_call;
     }
     void TearDown() override {
+        instrument_call_hook = nullptr;
         bridge_picture_free();
         bridge_picture_alloc = std::malloc;
         crew_view = 0;
@@ -77,5 +81,12 @@ class CockpitWorld : public BridgeWorld {
         return out;
     }
     static bool has(const std::set<int>& s, int colour) { return s.count(colour) != 0; }
+    // The pixels of a box of the back buffer, row by row.
+    static std::vector<uint8_t> box_pixels(int x0, int y0, int x1, int y1) {
+        std::vector<uint8_t> out;
+        for (int y = y0; y <= y1; ++y)
+            for (int x = x0; x <= x1; ++x) out.push_back(row_table[y][x]);
+        return out;
+    }
     Matrix34 m{};
 };

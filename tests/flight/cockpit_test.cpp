@@ -409,11 +409,18 @@ TEST_F(BridgeColumn, FatalLampAndThrustLetters) {
     frame(1, 1);
     EXPECT_TRUE(colours_in(200, 284, 240, 292) == std::set<int>({DRAW_BACKGROUND, 10}));
     EXPECT_TRUE(has(colours_in(200, 272, 240, 280), 10));
+    // The speed tape's ticks and labels share the box: "FATAL" is what goes.
+    const std::vector<uint8_t> with_fatal = box_pixels(200, 284, 240, 292);
     ship().pods[5].slot = WEAPON_POD_NO_SLOT;
     ship().boost = 0;
     ship().boost_bits = 1;  // R/R
     frame(1, 1);
-    EXPECT_FALSE(has(colours_in(200, 284, 240, 292), 10));
+    const std::vector<uint8_t> without = box_pixels(200, 284, 240, 292);
+    int gone = 0;
+    for (size_t i = 0; i < with_fatal.size(); ++i)
+        gone += with_fatal[i] == 10 && without[i] != 10;
+    EXPECT_GT(gone, 10);
+    EXPECT_FALSE(has(colours_in(206, 284, 240, 292), 10));
     EXPECT_TRUE(has(colours_in(200, 272, 240, 280), 10));
 }
 
@@ -483,11 +490,11 @@ TEST_F(Bridge, GoldenFramesOfTheBridge) {
     p->ship_condition = 1;
     p->experience = 42;
     frame(1);
-    EXPECT_GOLDEN(golden_from_back_buffer(), "bridge_hires", 0x0a86445au);
+    EXPECT_GOLDEN(golden_from_back_buffer(), "bridge_hires", 0xccdf1778u);
     frame(1, 1);
-    EXPECT_GOLDEN(golden_from_back_buffer(), "bridge_hires_crew", 0xda68046eu);
+    EXPECT_GOLDEN(golden_from_back_buffer(), "bridge_hires_crew", 0xc76ef687u);
     frame(0);
-    EXPECT_GOLDEN(golden_from_back_buffer(), "bridge_lores", 0x871f1084u);
+    EXPECT_GOLDEN(golden_from_back_buffer(), "bridge_lores", 0x38997a67u);
 }
 
 // ---- The presentation ----------------------------------------------------------------------

@@ -169,12 +169,16 @@ TEST_F(Seats, DamageLightQualityAgainstTheSeededThreshold) {
             p->interceptors[0].components[10].integrity = q;
             game_srand(seed);
             const int32_t threshold = game_rand() % 15 + 10;
-            const uint32_t after_one = game_rand_state();
+            const int32_t quality = q < threshold ? 0 : q;
+            // The seat's draw, then one per light (15 at 640x480) for a
+            // reading quality of 1 to 89.
+            for (int i = 0; quality > 0 && quality < 90 && i < 15; ++i) game_rand();
+            const uint32_t after = game_rand_state();
             game_srand(seed);
             frame(hud_interceptor_fwd, 1, 0);
-            EXPECT_EQ(game_rand_state(), after_one) << "one draw a frame";
+            EXPECT_EQ(game_rand_state(), after) << "the seat's draw and the lights'";
             const std::string expected =
-                "interceptor_damage_lights(314,411," + std::to_string(q < threshold ? 0 : q) + ")";
+                "interceptor_damage_lights(314,411," + std::to_string(quality) + ")";
             EXPECT_EQ(calls({"interceptor_damage_lights"}), std::vector<std::string>{expected})
                 << int(q) << " seed " << seed;
         }
@@ -270,7 +274,7 @@ TEST_F(Seats, TurretSeatIsTheWholeScreenWithThreeLamps) {
     s.turrets[0].recharge_timer = s.type->tgcharge / 2;
     frame(hud_turret, 0, 0);
     EXPECT_EQ(colours_in(138, 154, 148, 158), std::set<int>{4});
-    EXPECT_GOLDEN(golden_from_back_buffer(), "turret_seat_lores", 0x2dc4428fu);
+    EXPECT_GOLDEN(golden_from_back_buffer(), "turret_seat_lores", 0x498b42e2u);
     // A seat without a turret of the type draws no sight and no bar.
     s.camera_seat = 2;
     frame(hud_turret, 0, 0);
@@ -387,10 +391,10 @@ TEST_F(Seats, GoldenFramesOfThePanelItems) {
         const char* name;
         uint32_t sum;
     } cases[] = {
-        {CRAFT_IC1, hud_interceptor_fwd, "pilot_panel", 0x5052e391u},
-        {CRAFT_IC1, hud_interceptor_rear, "copilot_panel", 0x0b901506u},
-        {CRAFT_SC1, hud_shuttle, "shuttle_panel", 0x54f5b79fu},
-        {CRAFT_ATV1, hud_atv, "atv_panel", 0x8d95a309u},
+        {CRAFT_IC1, hud_interceptor_fwd, "pilot_panel", 0xf74a8087u},
+        {CRAFT_IC1, hud_interceptor_rear, "copilot_panel", 0x29e1c496u},
+        {CRAFT_SC1, hud_shuttle, "shuttle_panel", 0x8d4b727au},
+        {CRAFT_ATV1, hud_atv, "atv_panel", 0x3c09f6a1u},
     };
     for (const auto& c : cases) {
         craft(c.craft);

@@ -12,7 +12,7 @@
 #include "gfx2d/primitives.h"
 #include "gfx2d/text.h"
 #include "pte/pte_game_least.h"
-#include "tests/flight/cockpit_world.h"
+#include "tests/flight/instrument_world.h"
 #include "world/loadout.h"
 #include "world/motion.h"
 
@@ -20,11 +20,11 @@ namespace {
 
 constexpr int32_t UNIT = 0x40000000;
 
-class HudFlight : public CockpitWorld {
+class HudFlight : public InstrumentWorld {
    protected:
     void TearDown() override {
         pte_least_ground_height = 0;
-        CockpitWorld::TearDown();
+        InstrumentWorld::TearDown();
     }
     // IC-1 commanded in space, facing +x, level, in navigation mode.
     CraftRecord& interceptor() {

@@ -17,7 +17,7 @@
 #include "gfx2d/primitives.h"
 #include "gfx2d/text.h"
 #include "player/crew_member.h"
-#include "tests/flight/cockpit_world.h"
+#include "tests/flight/instrument_world.h"
 #include "world/loadout.h"
 #include "world/manoeuvre.h"
 #include "world/object_names.h"
@@ -62,7 +62,7 @@ TEST(StripTrailingZ, OneStaticBufferOfNineteenCharacters) {
     EXPECT_EQ(strip_trailing_z("A"), strip_trailing_z("B")) << "one buffer";
 }
 
-class Instruments : public CockpitWorld {};
+class Instruments : public InstrumentWorld {};
 
 // One bit set in every row of a 3-row mask, so a light is 3 pixels (12
 // doubled).

@@ -11,7 +11,7 @@
 
 #include "flight/crew_message_record.h"
 #include "gfx2d/text.h"
-#include "tests/flight/cockpit_world.h"
+#include "tests/flight/instrument_world.h"
 #include "tools/databuild/sintab.h"
 #include "world/alliance.h"
 #include "world/loadout.h"
@@ -56,10 +56,10 @@ TEST(ScopeProject, WhereAVectorFallsOnTheScope) {
     view_kind = 0;
 }
 
-class Tacscan : public CockpitWorld {
+class Tacscan : public InstrumentWorld {
    protected:
     void SetUp() override {
-        CockpitWorld::SetUp();
+        InstrumentWorld::SetUp();
         kind_words(0x1030);
         type_names[databuild::SAMPLE_STATION].kind_code = 0x1012;  // a navigation object
         ship().target_filter = 0x63F9;
@@ -70,7 +70,7 @@ class Tacscan : public CockpitWorld {
     }
     void TearDown() override {
         view_kind = 0;
-        CockpitWorld::TearDown();
+        InstrumentWorld::TearDown();
     }
     // A raider at the offset from the commanded craft, listed as contact i.
     DynObject* contact(int i, const Vec3& offset, int16_t colour) {

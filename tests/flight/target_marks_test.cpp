@@ -9,7 +9,7 @@
 
 #include "gfx2d/primitives.h"
 #include "gfx2d/text.h"
-#include "tests/flight/cockpit_world.h"
+#include "tests/flight/instrument_world.h"
 #include "world/alliance.h"
 #include "world/loadout.h"
 #include "world/object_names.h"
@@ -19,10 +19,10 @@ namespace {
 
 using databuild::SAMPLE_RAIDER;
 
-class TargetMarks : public CockpitWorld {
+class TargetMarks : public InstrumentWorld {
    protected:
     void SetUp() override {
-        CockpitWorld::SetUp();
+        InstrumentWorld::SetUp();
         alliance_init();
         kind_words(0x1030);
         type_names[databuild::SAMPLE_MISSILE].kind_code = 0x1200;

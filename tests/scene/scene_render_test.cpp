@@ -10,6 +10,7 @@
 #include "flight/cockpit_panel.h"
 #include "flight/tacscope_region.h"
 #include "flight/cockpit_calls_least.h"
+#include "flight/instruments.h"
 #include "gfx2d/clip.h"
 #include "gfx2d/palette.h"
 #include "gfx2d/screen.h"
@@ -352,7 +353,12 @@ class FrameDriver : public SceneView {
     void SetUp() override {
         SceneView::SetUp();
         cockpit_calls.clear();
+        instrument_call_hook = cockpit_call;
         palette_region = nullptr;
+    }
+    void TearDown() override {
+        instrument_call_hook = nullptr;
+        SceneView::TearDown();
     }
     // Frames the view overlay drew: the pilot's seat and the bridge both ask
     // for the autopilot tunnel once a frame.
@@ -401,7 +407,7 @@ TEST_F(FrameDriver, CapitalShipWithoutViewScreenPowerShowsTheBackdrop) {
     haze_enable = 0;
     auto_sequence = 0;
     scene_render();
-    EXPECT_EQ(pixel_at(100, 100), 9);
+    EXPECT_EQ(pixel_at(60, 150), 9);  // below the speed tape, right of the readouts
     EXPECT_EQ(overlay_frames(), 1);
     EXPECT_EQ(haze_enable, 0);  // the region was not drawn
     // An automatic sequence draws the scene whatever the power.

@@ -48,10 +48,12 @@ TEST_F(CockpitRun, BridgeTurretSeatAndCameraFramesRepeat) {
         const char* what;
         uint32_t checksum;
     } pinned[] = {
-        {280, "the bridge in the crew view: readouts, craft list and column, no picture", 0xfa2e31d4u},
-        {420, "the bridge picture with its plates and the three display screens", 0x92f3ac63u},
-        {560, "the turret seat: the whole view, the plate of three lamps", 0xa7c3b683u},
-        {700, "the bridge again", 0x0cf58464u},
+        {280, "the bridge in the crew view: readouts, craft list, column and flight instruments",
+         0x72af45d0u},
+        {420, "the bridge picture with its plates, the display screens and the instruments",
+         0xdf307b5du},
+        {560, "the turret seat: the whole view, the sight, the plate of three lamps", 0x757feae8u},
+        {700, "the bridge again", 0x35bd4626u},
         {840, "FLOATING VIEW OF the ship with its heading line", 0x684218b6u},
         {980, "the same camera at 320x200", 0x12611fa6u},
     };

@@ -35,7 +35,7 @@ inline Matrix34 view_for(const WorldObject& c) {
     return m;
 }
 
-class CockpitWorld : public CraftWorld {
+class InstrumentWorld : public CraftWorld {
    protected:
     void SetUp() override {
         CraftWorld::SetUp();
