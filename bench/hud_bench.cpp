@@ -155,7 +155,8 @@ void BM_HudFrame(benchmark::State& state) {
         hud_heading_tape(W / 2, 10 << k, 96 << k, 0x2000);
         hud_elevation_dial(20, 72 << k, c.elevation);
         hud_jump_gauge(40 << k, H - (20 << k), 120 << k, H - (20 << k));
-        hud_vtol_display(W / 2 - (40 << k), W / 2 + (40 << k), H / 2 - (30 << k), H / 2 + (30 << k));
+        hud_vtol_display(W / 2 - (40 << k), W / 2 + (40 << k), H / 2 - (30 << k),
+                         H / 2 + (30 << k));
         weapon_status_readout(W - 10, H - 10, W - 60, H - 10, W - 100, H - 10);
         interceptor_damage_lights(40 << k, 40 << k, 70);
         for (int i = 0; i < 9; ++i) crew_status_line(i, "OFFICER", 10, (100 + 8 * i) << k, 0, 60);

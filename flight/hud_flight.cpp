@@ -125,7 +125,8 @@ void pitch_ladder(const CraftRecord* c, int32_t mx, int32_t my, int32_t colour) 
         const int32_t a = 182 * n;
         const int32_t J = int32_t((int64_t(c->elevation) + a) * 2 * p / 19656) - D;
         char label[8];
-        std::snprintf(label, sizeof label, "%d", int(std::abs(n) > 90 ? 180 - std::abs(n) : std::abs(n)));
+        std::snprintf(label, sizeof label, "%d",
+                      int(std::abs(n) > 90 ? 180 - std::abs(n) : std::abs(n)));
         const char* text = label;
         if (n == 0) {
             hud_rotated_line(g, J, g + L, J, cb, sb, 0);
@@ -292,8 +293,10 @@ void hud_elevation_dial(int32_t x, int32_t h, int32_t angle) {
         draw_text(text, x, d, TEXT_CENTRE_X | TEXT_CENTRE_Y, 0, k);
         line(x - f - 4, H - h, x - f - 4, H + h, k, 0);
         for (int pass = 0; pass < 2; ++pass) {
-            if (pass == 0) set_clip(x - f, x + f, 0, d - e);
-            else set_clip(x - f, x + f, d + e, screen_height - 1);
+            if (pass == 0)
+                set_clip(x - f, x + f, 0, d - e);
+            else
+                set_clip(x - f, x + f, d + e, screen_height - 1);
             for (int32_t i = 0; i <= 18; ++i) {
                 std::snprintf(text, sizeof text, "%d", int(std::abs(-90 + 10 * i)));
                 draw_text(text, x - f, H + h - i * q, TEXT_CENTRE_Y, 0, k);
@@ -399,8 +402,10 @@ void hud_speed_tape(int32_t x, int32_t y, int32_t h) {
         line(Xt, R, (i == 0 || i == 5) ? Xt + 3 : Xt + 1, R, k);
         if (i == 0) {
             std::snprintf(text, sizeof text, "%ld", long(std::abs(m)));
-            if (steady) label_around_box(text, Xt + 4, R, TEXT_CENTRE_Y, k, y, h, e);
-            else draw_text(text, Xt + 4, R, TEXT_CENTRE_Y, 0, k);
+            if (steady)
+                label_around_box(text, Xt + 4, R, TEXT_CENTRE_Y, k, y, h, e);
+            else
+                draw_text(text, Xt + 4, R, TEXT_CENTRE_Y, 0, k);
             ++m;
         }
         i = (i + 1) % 10;
@@ -460,9 +465,8 @@ void hud_heading_tape(int32_t x, int32_t y, int32_t w, int32_t angle) {
     if (!t || t == c) return;
     Vec3 at;
     object_world_position(t, at);
-    const Vec3 d = craft_frame(Vec3{at.x - c->position.x, at.y - c->position.y,
-                                    at.z - c->position.z},
-                               c->orientation);
+    const Vec3 d = craft_frame(
+        Vec3{at.x - c->position.x, at.y - c->position.y, at.z - c->position.z}, c->orientation);
     Vec3 u;
     vec_normalize30(u, d.x, d.y, 0);
     int32_t b = asin30(clamp_unit(u.y));
@@ -488,15 +492,19 @@ void hud_jump_gauge(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
     y1 += panel_offset_y;
     const int32_t colour = hud_colour_index();
     int32_t k = 0;
-    if (c->anomaly) k = scale(10, c->anomaly->elapsed, c->anomaly->duration);
-    else if (c->type) k = scale(10, c->jump_cooldown, c->type->jump_cooldown);
+    if (c->anomaly)
+        k = scale(10, c->anomaly->elapsed, c->anomaly->duration);
+    else if (c->type)
+        k = scale(10, c->jump_cooldown, c->type->jump_cooldown);
     const int32_t dx = (x1 - x0) / 9, dy = (y1 - y0) / 9;
     int32_t px = x0 + ((x1 - x0) % 9) / 2, py = y0 + ((y1 - y0) % 9) / 2;
     for (int32_t i = 0; i < 10; ++i, px += dx, py += dy) {
         const bool outline = i < k;
         if (hires) {
-            if (outline) draw_circle(px, py, 4, colour);
-            else fill_circle(px, py, 4, colour);
+            if (outline)
+                draw_circle(px, py, 4, colour);
+            else
+                fill_circle(px, py, 4, colour);
         } else if (outline) {
             draw_rect(px - 2, py - 2, px + 2, py + 2, colour, 0);
         } else {
@@ -513,10 +521,10 @@ void hud_vtol_display(int32_t L, int32_t R, int32_t T, int32_t B) {
     B += panel_offset_y;
     const int32_t k = hud_colour_index();
     const int32_t mx = (L + R) >> 1, my = (T + B - 2) >> 1;
-    const Vec3 v = craft_frame(Vec3{c->velocity.x - c->command_vec.x,
-                                    c->velocity.y - c->command_vec.y,
-                                    c->velocity.z - c->command_vec.z},
-                               c->orientation);
+    const Vec3 v =
+        craft_frame(Vec3{c->velocity.x - c->command_vec.x, c->velocity.y - c->command_vec.y,
+                         c->velocity.z - c->command_vec.z},
+                    c->orientation);
     line(L, T, L, my - 1, k);
     line(L, my + 1, L, B - 2, k);
     line(R, T, R, my - 1, k);

@@ -125,9 +125,8 @@ void craft_component_light(int32_t kind, int32_t x, int32_t y, const uint32_t* m
     ComponentStatus* table = craft_components(kind, count);
     if (!table || component < 0 || component >= count) return;
     const ComponentStatus& comp = table[component];
-    const int32_t colour = comp.status == COMPONENT_UNDER_REPAIR
-                               ? 1
-                               : status_light_colour(component_integrity(&comp));
+    const int32_t colour =
+        comp.status == COMPONENT_UNDER_REPAIR ? 1 : status_light_colour(component_integrity(&comp));
     light_mask(x, y, colour, mask);
 }
 
@@ -310,9 +309,12 @@ void interceptor_damage_lights(int32_t x, int32_t y, int32_t quality) {
     const int32_t capacity = c->shield_max;
     const int32_t level = std::min<int32_t>(c->shields, capacity);
     int32_t colour;
-    if (c->shields == 0) colour = 64;
-    else if (level < 25 || capacity <= 25) colour = 4;
-    else colour = 96 + (level - 25) * 5 / (capacity - 25);
+    if (c->shields == 0)
+        colour = 64;
+    else if (level < 25 || capacity <= 25)
+        colour = 4;
+    else
+        colour = 96 + (level - 25) * 5 / (capacity - 25);
     if (hires) {
         if (view_kind == VIEW_COPILOT) {
             fill_rect(141, 250, 144, 305, colour, 1);

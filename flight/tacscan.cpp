@@ -18,9 +18,9 @@
 #include "gfx2d/primitives.h"
 #include "gfx2d/screen.h"
 #include "gfx2d/text.h"
+#include "player/craft_table.h"
 #include "player/crew_classes.h"
 #include "player/crew_member.h"
-#include "player/craft_table.h"
 #include "player/player_record.h"
 #include "scene/view.h"
 #include "world/alliance.h"
@@ -239,7 +239,8 @@ void tacscan_scope_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1,
     if (sensors != c->region && frame_parity) fill_rect(x0 + 1, y1 - 3, x0 + 3, y1 - 1, 15, 1);
 
     const bool focused = c->display_focus == 0;
-    const int32_t face = focused ? (c->sensor_mode != 0 ? 1 : 24) : (c->sensor_mode != 0 ? 105 : 20);
+    const int32_t face =
+        focused ? (c->sensor_mode != 0 ? 1 : 24) : (c->sensor_mode != 0 ? 105 : 20);
     scope_face(cx, cy, R, face);
 
     contact_list_build(sensors);
@@ -265,8 +266,10 @@ void tacscan_scope_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1,
             if (c->sensor_mode == 0 && level == 0 && o != target) continue;
             if (c->sensor_mode == 2 && level != 0) draw_circle(bx, by, level / 2, 95 - level);
         }
-        if (hires) fill_circle(bx, by, 2, e.iff_colour);
-        else draw_line(bx, by, bx, by, e.iff_colour, 1);
+        if (hires)
+            fill_circle(bx, by, 2, e.iff_colour);
+        else
+            draw_line(bx, by, bx, by, e.iff_colour, 1);
         if (o == c->target) steer_blip = Blip{true, bx, by, e.iff_colour};
         if (o != target) continue;
         target_blip = Blip{true, bx, by, e.iff_colour};
@@ -288,13 +291,15 @@ void tacscan_scope_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1,
     missile_lock_update(view_matrix);
     if (frame_parity) {
         if (steer_blip.shown) {
-            if (hires) draw_circle(steer_blip.x, steer_blip.y, 6, steer_blip.colour);
+            if (hires)
+                draw_circle(steer_blip.x, steer_blip.y, 6, steer_blip.colour);
             else
                 draw_rect(steer_blip.x - 2, steer_blip.y - 2, steer_blip.x + 2, steer_blip.y + 2,
                           steer_blip.colour, 1);
         }
         if (target_blip.shown) {
-            if (hires) fill_circle(target_blip.x, target_blip.y, 4, target_blip.colour);
+            if (hires)
+                fill_circle(target_blip.x, target_blip.y, 4, target_blip.colour);
             else
                 draw_rect(target_blip.x - 1, target_blip.y - 1, target_blip.x + 1,
                           target_blip.y + 1, target_blip.colour, 1);

@@ -39,8 +39,8 @@ constexpr int32_t NEAR_DEPTH = 512;
 constexpr int32_t KIND_NAVIGATION = 0x0002;
 
 void clip_to_view() {
-    clip_rect = ClipRect{view_rectangle.x0, view_rectangle.x1, view_rectangle.y0,
-                         view_rectangle.y1};
+    clip_rect =
+        ClipRect{view_rectangle.x0, view_rectangle.x1, view_rectangle.y0, view_rectangle.y1};
 }
 
 void line(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t colour) {
@@ -424,9 +424,12 @@ void missile_scope_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1,
         DynObject* d = as_dynamic(o);
         if (!d || !d->type || !(d->type->flags & TYPE_FLAG_GUIDED)) continue;
         int32_t colour;
-        if (d->launcher == c) colour = 95;
-        else if (d->target == c) colour = 15;
-        else continue;
+        if (d->launcher == c)
+            colour = 95;
+        else if (d->target == c)
+            colour = 15;
+        else
+            continue;
         Vec3 v;
         mat_mul_vec(v, o->position.x - c->position.x, o->position.y - c->position.y,
                     o->position.z - c->position.z, view_matrix);
@@ -459,8 +462,8 @@ void turret_sight_draw(const Matrix34& view_matrix, TurretSlot* turret) {
             continue;
         const ContactEntry& e = contact_list[d->contact_index];
         if (e.object != o) continue;
-        object_marker_draw(o, camera_position, camera_space(view_matrix, e.position),
-                           e.iff_colour, MARKER_RECTANGLE, 0);
+        object_marker_draw(o, camera_position, camera_space(view_matrix, e.position), e.iff_colour,
+                           MARKER_RECTANGLE, 0);
     }
 
     if ((!hires || crew_view) && turret) {

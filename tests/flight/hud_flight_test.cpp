@@ -96,8 +96,7 @@ TEST_F(HudFlight, MarkerCases) {
         ic.velocity = c.velocity;
         frame_of(whole_view_path);
         Vec3 in_frame;
-        mat_mul_vec_transposed(in_frame, c.velocity.x, c.velocity.y, c.velocity.z,
-                               ic.orientation);
+        mat_mul_vec_transposed(in_frame, c.velocity.x, c.velocity.y, c.velocity.z, ic.orientation);
         const Vec3 v = vec3_unit30(in_frame);
         int32_t mx = 160, my = 100;
         if (v.x > 32 || v.x < -32) {
@@ -128,11 +127,17 @@ TEST_F(HudFlight, MarkerCases) {
 
 TEST_F(HudFlight, PinnedFlightPathFrames) {
     pinned(
-        "hud_path_backward", [&] { interceptor().velocity = {-200000, 30000, 0}; },
+        "hud_path_backward",
+        [&] {
+            interceptor().velocity = {-200000, 30000, 0};
+        },
         whole_view_path, 0x66deafe8u, 0xd19b2f3au);
     pinned(
-        "hud_path_across", [&] { interceptor().velocity = {0, 200000, 0}; }, whole_view_path,
-        0xa4f79941u, 0x6303853cu);
+        "hud_path_across",
+        [&] {
+            interceptor().velocity = {0, 200000, 0};
+        },
+        whole_view_path, 0xa4f79941u, 0x6303853cu);
     pinned(
         "hud_path_clipped",
         [&] {
@@ -210,7 +215,8 @@ TEST_F(HudFlight, AltitudeTape) {
             c.position.z = 100000 + 9 * 23450;
             c.velocity = {200000, 0, -90000};
         },
-        [] { hud_altitude_tape(screen_width - 60, screen_height / 2, 60 << hires); }, 0xa9122843u, 0xe809b40du);
+        [] { hud_altitude_tape(screen_width - 60, screen_height / 2, 60 << hires); }, 0xa9122843u,
+        0xe809b40du);
     // Below the ground: hatches and no labels below zero, and the spine stops
     // at the lowest non-negative tick.
     pinned(
@@ -221,7 +227,8 @@ TEST_F(HudFlight, AltitudeTape) {
             pte_least_ground_height = 100000;
             c.position.z = 100000 - 9 * 4000;
         },
-        [] { hud_altitude_tape(screen_width - 60, screen_height / 2, 60 << hires); }, 0x4566d9eeu, 0x7781f534u);
+        [] { hud_altitude_tape(screen_width - 60, screen_height / 2, 60 << hires); }, 0x4566d9eeu,
+        0x7781f534u);
     // Altitude 10000: the zero mark 20 pixels below the readout; the spine
     // stops there and hatches run on below.
     mode(0);
@@ -281,7 +288,8 @@ TEST_F(HudFlight, HeadingTape) {
     EXPECT_EQ(pixel_at(160, 21), got.pixels[21 * 320 + 160]);
     pinned(
         "hud_heading_359_6", [&] { interceptor(); },
-        [&] { hud_heading_tape(screen_width / 2, 20, 96 << hires, angle); }, 0x2408abf2u, 0xfe51f158u);
+        [&] { hud_heading_tape(screen_width / 2, 20, 96 << hires, angle); }, 0x2408abf2u,
+        0xfe51f158u);
     // A target straight behind pins the caret at one end and blinks it.
     pinned(
         "hud_heading_target_behind",

@@ -31,8 +31,8 @@ TEST(FormatDistance, KilometresWithMetresBelowTenThousandMetresThenTenths) {
         const char* prefix;
         const char* text;
     } cases[] = {
-        {310000, "", "10.0"},   {30969, "", "0.999"},     {0, "", "0.000"},
-        {309969, "", "9.999"},  {30, "R:", "R:0.000"},    {31, "", "0.001"},
+        {310000, "", "10.0"},   {30969, "", "0.999"},        {0, "", "0.000"},
+        {309969, "", "9.999"},  {30, "R:", "R:0.000"},       {31, "", "0.001"},
         {3100000, "", "100.0"}, {310000 + 3100, "", "10.1"},
     };
     for (const Case& c : cases) {
@@ -182,12 +182,23 @@ TEST_F(Instruments, CrewStatusLineWords) {
         const char* word;
         int32_t colour;
     } cases[] = {
-        {301, 0, "ON-STATION", 95}, {302, 0, "IC1", 95},       {307, 0, "IC2", 95},
-        {305, 0, "IC4", 95},        {309, 0, "IC4", 95},       {311, 0, "ESCAPE POD", 95},
-        {326, 0, "TRANSPORTER", 95}, {328, 0, "SC2", 95},      {332, 0, "DEPLOYED", 95},
-        {333, 0, "MEDIBAY", 9},     {334, 0, "BRIG", 95},      {335, 0, "ESCAPED", 95},
-        {346, 0, "ATV3", 95},       {32767, 0, "QUARTERS", 2}, {331, 0, "IN TRANSIT", 2},
-        {301, CREW_DEAD, "DEAD", 8}, {301, CREW_CLONING, "CLONING", 8},
+        {301, 0, "ON-STATION", 95},
+        {302, 0, "IC1", 95},
+        {307, 0, "IC2", 95},
+        {305, 0, "IC4", 95},
+        {309, 0, "IC4", 95},
+        {311, 0, "ESCAPE POD", 95},
+        {326, 0, "TRANSPORTER", 95},
+        {328, 0, "SC2", 95},
+        {332, 0, "DEPLOYED", 95},
+        {333, 0, "MEDIBAY", 9},
+        {334, 0, "BRIG", 95},
+        {335, 0, "ESCAPED", 95},
+        {346, 0, "ATV3", 95},
+        {32767, 0, "QUARTERS", 2},
+        {331, 0, "IN TRANSIT", 2},
+        {301, CREW_DEAD, "DEAD", 8},
+        {301, CREW_CLONING, "CLONING", 8},
         {301, CREW_SUSPENDED, "SUSPENDED", 8},
     };
     nav->health = 50;
@@ -212,8 +223,7 @@ TEST_F(Instruments, CrewStatusLineWords) {
     pilot->health = 95;
     pilot->duty = 301;
     pilot->flags = CREW_ACTIVE;
-    EXPECT_FRAMES_EQUAL(frame_of([] { crew_status_line(2, "PIL", 10, 50, 1, 100); }),
-                        frame_of([] {
+    EXPECT_FRAMES_EQUAL(frame_of([] { crew_status_line(2, "PIL", 10, 50, 1, 100); }), frame_of([] {
                             draw_text("PIL", 10, 50, 0, 0, 8);
                             draw_text("95", 114, 50, TEXT_RIGHT, 0, 2);
                             draw_text("ON-STATION", 116, 50, 0, 0, 95);
@@ -342,13 +352,14 @@ TEST_F(Instruments, WeaponBlockTrackingStates) {
         const char* word;
         int32_t colour;
     } cases[] = {
-        {0, 0, "SCAN", hud},  {0, 1, "SCAN", hud}, {1, 1, "TRACK", hud}, {1, 0, "TRACK", hud},
-        {3, 0, "JAM", hud},   {3, 1, "JAM", hud},  {2, 1, "LOCK", 79},   {2, 0, nullptr, 0},
+        {0, 0, "SCAN", hud}, {0, 1, "SCAN", hud}, {1, 1, "TRACK", hud}, {1, 0, "TRACK", hud},
+        {3, 0, "JAM", hud},  {3, 1, "JAM", hud},  {2, 1, "LOCK", 79},   {2, 0, nullptr, 0},
     };
     for (const Case& c : cases) {
         s.pods[0].state = c.state;
         frame_parity = c.parity;
-        const GoldenFrame got = frame_of([] { weapon_status_readout(300, 150, 250, 140, 200, 130); });
+        const GoldenFrame got =
+            frame_of([] { weapon_status_readout(300, 150, 250, 140, 200, 130); });
         const GoldenFrame want = frame_of([&] {
             draw_text(name.c_str() + 4, 250, 143, F, 0, hud);
             draw_text(name.substr(0, 3).c_str(), 200, 133, F, 0, hud);
@@ -413,9 +424,9 @@ TEST_F(Instruments, SelfDestructCountdown) {
     struct Step {
         int32_t ms;
         const char* voice;
-    } steps[] = {{9600, "SBV15.WAV"}, {9000, nullptr},     {8600, nullptr},
-                 {8599, "SBV15.WAV"}, {7599, nullptr},     {7598, "SBV15.WAV"},
-                 {4999, "SBV31.WAV"}, {4000, nullptr},     {3998, "SBV31.WAV"}};
+    } steps[] = {{9600, "SBV15.WAV"}, {9000, nullptr}, {8600, nullptr},
+                 {8599, "SBV15.WAV"}, {7599, nullptr}, {7598, "SBV15.WAV"},
+                 {4999, "SBV31.WAV"}, {4000, nullptr}, {3998, "SBV31.WAV"}};
     for (const Step& s : steps) {
         cockpit_sounds_heard.clear();
         self_destruct_ms = s.ms;
@@ -465,10 +476,10 @@ TEST_F(Instruments, SteeringStateShownOnlyWithTheLogAndTheAutopilot) {
                         frame_of([&] { draw_text("UNKNOWN", 319, 77, TEXT_RIGHT, 0, hud); }),
                         "steering_unknown");
     s.steering = 2;
-    EXPECT_FRAMES_EQUAL(
-        frame_of([] { self_destruct_readout(); }),
-        frame_of([&] { draw_text(steering_state_name(2), 319, 77, TEXT_RIGHT, 0, hud); }),
-        "steering_named");
+    EXPECT_FRAMES_EQUAL(frame_of([] { self_destruct_readout(); }), frame_of([&] {
+                            draw_text(steering_state_name(2), 319, 77, TEXT_RIGHT, 0, hud);
+                        }),
+                        "steering_named");
     s.control_bits = 0;
     frame_of([] { self_destruct_readout(); });
     EXPECT_TRUE(drawn_pixels().empty()) << "not AI-steered";
@@ -579,7 +590,8 @@ TEST_F(Instruments, TearSqueezesThePictureIntoABand) {
                 const int32_t from = std::min((k - top) * c.h / (2 * c.used), c.h - 1);
                 want = uint8_t(20 + from);
             }
-            ASSERT_EQ(pixel_at(7, 20 + k), want) << "h " << c.h << " t " << int(c.t) << " row " << k;
+            ASSERT_EQ(pixel_at(7, 20 + k), want)
+                << "h " << c.h << " t " << int(c.t) << " row " << k;
         }
     }
     // One frame in ten goes without a tear: the counter stays.
@@ -614,8 +626,9 @@ TEST_F(Instruments, OversizedBoxOnlyCountsDown) {
     // refused too; memory stays untouched (the sanitizer build watches).
     mode(1);
     CraftRecord& s = ship();
-    for (auto box : {std::array<int32_t, 4>{0, 0, 639, 479}, std::array<int32_t, 4>{600, 0, 700, 10},
-                     std::array<int32_t, 4>{0, -5, 10, 10}}) {
+    for (auto box :
+         {std::array<int32_t, 4>{0, 0, 639, 479}, std::array<int32_t, 4>{600, 0, 700, 10},
+          std::array<int32_t, 4>{0, -5, 10, 10}}) {
         std::memset(s.interference, 0, sizeof s.interference);
         s.interference[0][3] = 2;
         s.interference[1][3] = 2;

@@ -75,7 +75,8 @@ class Tacscan : public InstrumentWorld {
     // A raider at the offset from the commanded craft, listed as contact i.
     DynObject* contact(int i, const Vec3& offset, int16_t colour) {
         const Vec3& c = commanded_craft->position;
-        DynObject* o = object(space, SAMPLE_RAIDER, {c.x + offset.x, c.y + offset.y, c.z + offset.z});
+        DynObject* o =
+            object(space, SAMPLE_RAIDER, {c.x + offset.x, c.y + offset.y, c.z + offset.z});
         list_contact(i, o, colour);
         return o;
     }
@@ -108,8 +109,10 @@ class Tacscan : public InstrumentWorld {
         tacscan_scope_draw(box[0], box[1], box[2], box[3], v);
     }
     void set_box() {
-        if (hires) box = {260, 380, 380, 470};
-        else box = {130, 190, 150, 196};
+        if (hires)
+            box = {260, 380, 380, 470};
+        else
+            box = {130, 190, 150, 196};
     }
 
     ObjectType emitter_type{};
@@ -170,7 +173,6 @@ TEST_F(Tacscan, ContactsTheFilterAndTheRadarModeLetThrough) {
     s.sensor_mode = 1;
     frame_of([&] { scope(); });
     EXPECT_EQ(count_colour(14), 0);
-
 }
 
 TEST_F(Tacscan, ModeRewritesTheFilterBits) {
@@ -278,7 +280,8 @@ TEST_F(MissileLock, StateZeroStartsAcquiringWithinFourPixels) {
         struct Case {
             int32_t dx, dy;
             uint8_t state;
-        } cases[] = {{near, -near, 1}, {-near, near, 1}, {near + 1, 0, 0}, {0, -near - 1, 0}, {0, 0, 1}};
+        } cases[] = {
+            {near, -near, 1}, {-near, near, 1}, {near + 1, 0, 0}, {0, -near - 1, 0}, {0, 0, 1}};
         for (const Case& c : cases) {
             pod.state = 0;
             pod.screen_x = int16_t(sx + c.dx);
@@ -357,8 +360,8 @@ TEST_F(MissileLock, LockSoundsByCraftKind) {
     EXPECT_EQ(ipod.state, 2);
     ASSERT_EQ(pilot_chatter_recorded.size(), 1u);
     EXPECT_EQ(pilot_chatter_recorded[0].lines,
-              (std::vector<std::string>{"TARGET LOCK", "I'VE GOT POSITIVE LOCK", "TARGET AQUISITION",
-                                        "TARGET AQUISITION CONFIRMED"}));
+              (std::vector<std::string>{"TARGET LOCK", "I'VE GOT POSITIVE LOCK",
+                                        "TARGET AQUISITION", "TARGET AQUISITION CONFIRMED"}));
     EXPECT_EQ(pilot_chatter_recorded[0].clip, 34);
     EXPECT_EQ(cockpit_sounds_heard, (std::vector<std::string>{"play BAT30.WAV - 7fff7fff"}));
 

@@ -91,8 +91,9 @@ TEST_F(TargetMarks, MarkerTextsIdentifiedOrByRange) {
     o->role = 2;
     const int32_t cx = 160, cy = 100, t = 30 + 2;
     const Vec3 point{0, 0, 100000};
-    const GoldenFrame identified =
-        frame_of([&] { object_marker_draw(o, Vec3{0, 0, 0}, point, 9, 0, 1); });
+    const GoldenFrame identified = frame_of([&] {
+        object_marker_draw(o, Vec3{0, 0, 0}, point, 9, 0, 1);
+    });
     const std::string name = object_display_name(o);
     const std::string tag = std::string(race_names[1]) + "/" + role_names[2];
     EXPECT_FRAMES_EQUAL(identified, frame_of([&] {
@@ -107,17 +108,17 @@ TEST_F(TargetMarks, MarkerTextsIdentifiedOrByRange) {
     // Not identified: the range from the eye, opaque with 0x100.
     o->identification = 0;
     type_names[o->type_index].kind_code = 0x1030;
-    const GoldenFrame ranged =
-        frame_of([&] { object_marker_draw(o, Vec3{0, 0, 0}, point, 9, MARKER_OPAQUE_TEXT, 0); });
+    const GoldenFrame ranged = frame_of([&] {
+        object_marker_draw(o, Vec3{0, 0, 0}, point, 9, MARKER_OPAQUE_TEXT, 0);
+    });
     const std::string shown = object_display_name(o);
-    EXPECT_FRAMES_EQUAL(ranged, frame_of([&] {
-                            draw_rect(cx - 30, cy - 30, cx + 30, cy + 30, 9, 1);
-                            draw_text(shown.c_str(), cx, cy + t + 1, TEXT_CENTRE_X | TEXT_OPAQUE,
-                                      0, 9);
-                            draw_text("32.2", cx, cy - t + 1,
-                                      TEXT_CENTRE_X | TEXT_BOTTOM | TEXT_OPAQUE, 0, 9);
-                        }),
-                        "marker_ranged");
+    EXPECT_FRAMES_EQUAL(
+        ranged, frame_of([&] {
+            draw_rect(cx - 30, cy - 30, cx + 30, cy + 30, 9, 1);
+            draw_text(shown.c_str(), cx, cy + t + 1, TEXT_CENTRE_X | TEXT_OPAQUE, 0, 9);
+            draw_text("32.2", cx, cy - t + 1, TEXT_CENTRE_X | TEXT_BOTTOM | TEXT_OPAQUE, 0, 9);
+        }),
+        "marker_ranged");
     // The distress ring pulses with blink_phase; the cross and the brackets.
     o->script_flag581 = 1;
     blink_phase = 4;
@@ -216,7 +217,8 @@ TEST_F(Seeker, DialRadiusAndTheMaximumTick) {
         int32_t max_r;
         int32_t radius;  // of the dial, for a given radius of 40
         bool max_tick;
-    } cases[] = {{3437500, 40, false}, {5000000, 40, false}, {1718750, 20, true}, {859375, 10, true}};
+    } cases[] = {
+        {3437500, 40, false}, {5000000, 40, false}, {1718750, 20, true}, {859375, 10, true}};
     blink_on = 0;
     for (const Case& c : cases) {
         object_types[slot].max_r = c.max_r;
@@ -304,7 +306,8 @@ TEST_F(TargetMarks, MissileScopeColours) {
     const int32_t cx = 130, cy = 90;
     // Ahead 1000000 of 6875000 on a radius of 30: 4 pixels up (3 after the
     // unit vector's rounding); 2000000 to the left: 8 pixels left (or 7).
-    EXPECT_TRUE(pixel_at(cx, cy - 4) == 95 || pixel_at(cx, cy - 3) == 95) << "launched by the craft";
+    EXPECT_TRUE(pixel_at(cx, cy - 4) == 95 || pixel_at(cx, cy - 3) == 95)
+        << "launched by the craft";
     EXPECT_TRUE(pixel_at(cx - 8, cy) == 15 || pixel_at(cx - 7, cy) == 15) << "steering at it";
     EXPECT_EQ(count_colour(95), 1);
     EXPECT_EQ(count_colour(15), 1) << "others, the far one and non-missiles are skipped";
@@ -325,10 +328,10 @@ TEST_F(TargetMarks, TurretSightBrackets) {
         int32_t left;  // the brackets' left edge at 320x200
         bool steady;
     } cases[] = {
-        {0, 500, 160 - 8, true},   // charged: the brackets close on the sight
-        {500, 500, 80, false},     // just fired: wide open
+        {0, 500, 160 - 8, true},  // charged: the brackets close on the sight
+        {500, 500, 80, false},    // just fired: wide open
         {250, 500, 80 + (160 - 8 - 80) / 2, false},
-        {300, 0, 160 - 8, true},   // no full charge value: counts as charged
+        {300, 0, 160 - 8, true},  // no full charge value: counts as charged
     };
     crew_view = 1;
     frame_parity = 0;
