@@ -11,7 +11,6 @@
 #include "core/fixed.h"
 #include "gfx2d/primitives.h"
 #include "gfx2d/text.h"
-#include "pte/pte_game_least.h"
 #include "tests/flight/instrument_world.h"
 #include "world/loadout.h"
 #include "world/motion.h"
@@ -22,10 +21,6 @@ constexpr int32_t UNIT = 0x40000000;
 
 class HudFlight : public InstrumentWorld {
    protected:
-    void TearDown() override {
-        pte_least_ground_height = 0;
-        InstrumentWorld::TearDown();
-    }
     // IC-1 commanded in space, facing +x, level, in navigation mode.
     CraftRecord& interceptor() {
         // Flown once (a second fly would link the record into the region
@@ -211,8 +206,7 @@ TEST_F(HudFlight, AltitudeTape) {
         [&] {
             CraftRecord& c = interceptor();
             c.region = surface;
-            pte_least_ground_height = 100000;
-            c.position.z = 100000 + 9 * 23450;
+            c.position.z = 9 * 23450;
             c.velocity = {200000, 0, -90000};
         },
         [] { hud_altitude_tape(screen_width - 60, screen_height / 2, 60 << hires); }, 0xa9122843u,
@@ -224,8 +218,7 @@ TEST_F(HudFlight, AltitudeTape) {
         [&] {
             CraftRecord& c = interceptor();
             c.region = surface;
-            pte_least_ground_height = 100000;
-            c.position.z = 100000 - 9 * 4000;
+            c.position.z = -9 * 4000;
         },
         [] { hud_altitude_tape(screen_width - 60, screen_height / 2, 60 << hires); }, 0x4566d9eeu,
         0x7781f534u);
@@ -233,10 +226,9 @@ TEST_F(HudFlight, AltitudeTape) {
     // stops there and hatches run on below.
     mode(0);
     ic.region = surface;
-    pte_least_ground_height = 100000;
     int32_t clearance = ic.type->clearance >> 5;
     if (clearance == 0) clearance = ic.radius;
-    ic.position.z = 100000 + clearance + 9 * 10000;
+    ic.position.z = clearance + 9 * 10000;
     ic.velocity = {0, 0, 9 * 10000 / 1500 * 32000};  // 10000 higher in 1.5 s
     frame_of([] { hud_altitude_tape(200, 100, 60); });
     const int32_t Xt = 200 + 11 + 4, k = hud_colour_index();

@@ -198,7 +198,7 @@ TEST(PteSurfaceRun, AnInterceptorFliesOverTheSamplePlanet) {
     EXPECT_NE(low.log.find("$EPP$  Entering Physical Planet: earths\n"), std::string::npos);
     expect_golden_text("pte", "surface_run.log", low.log);
     expect_golden_text("pte", "surface_run_trace.txt", low.trace);
-    const uint32_t low_frames[3] = {0x86696f16u, 0x784bc582u, 0x346e4af3u};
+    const uint32_t low_frames[3] = {0x025c262fu, 0xc21ea69cu, 0xc4530ab1u};
     const char* const names[3] = {"surface_first", "surface_crossed", "surface_reloaded"};
     for (int i = 0; i < 3; ++i)
         EXPECT_GOLDEN(low.frames[i], std::string(names[i]) + "_lores", low_frames[i]);
@@ -209,7 +209,7 @@ TEST(PteSurfaceRun, AnInterceptorFliesOverTheSamplePlanet) {
         EXPECT_EQ(golden_checksum(again.frames[i]), golden_checksum(low.frames[i]));
     const SurfaceRun high = run(1);
     EXPECT_EQ(high.log, low.log);
-    const uint32_t high_frames[3] = {0x3111a7b1u, 0xbbc1fc17u, 0xbedd0de1u};
+    const uint32_t high_frames[3] = {0x3111a7b1u, 0x9721aaebu, 0xae918432u};
     for (int i = 0; i < 3; ++i)
         EXPECT_GOLDEN(high.frames[i], std::string(names[i]) + "_hires", high_frames[i]);
 }
