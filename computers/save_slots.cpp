@@ -42,12 +42,6 @@ std::vector<uint8_t> file_bytes(const std::string& path) {
     return bytes;
 }
 
-// A whole file or nothing: the old file stays when it cannot be written.
-void write_or_die(const std::string& path, const std::vector<uint8_t>& bytes) {
-    if (!plat_write_atomic(path.c_str(), bytes.data(), bytes.size()))
-        internal_error("Error saving profile");
-}
-
 // Writes the bytes, or deletes the file when there are none; failures of
 // either are passed over.
 void replace_or_delete(const std::string& path, const std::vector<uint8_t>& bytes) {
@@ -93,6 +87,7 @@ std::string restore_names_path(int32_t profile) {
 
 bool restore_read_slot_names(int32_t profile) {
     for (int32_t n = 0; n < SAVE_SLOTS; ++n) set_name(n, SLOT_AVAILABLE);
+    plat_pair_settle(restore_names_path(profile).c_str());
     std::vector<uint8_t> bytes;
     if (!plat_file_read_all(restore_names_path(profile).c_str(), &bytes)) return false;
     size_t at = 0;
@@ -153,17 +148,24 @@ void restore_save_slot(int16_t slot, const char* name) {
     save_game_write();
     const std::vector<uint8_t> log = file_bytes(player_log_path(gamer));
     const std::vector<uint8_t> save_game = file_bytes(save_game_file(profile));
-    write_or_die(restore_slot_path(profile, slot), restore_slot_bytes(gamer, log, save_game));
+    const std::vector<uint8_t> bytes = restore_slot_bytes(gamer, log, save_game);
 
     char kept[SLOT_NAME_SIZE] = {};
     std::snprintf(kept, sizeof kept, "%s", name ? name : "");
     trim_trailing(kept, SLOT_NAME_SIZE - 2);
     set_name(slot, kept[0] ? kept : SLOT_NONAME);
-    write_or_die(restore_names_path(profile), restore_slot_names_bytes());
+    // The slot and its name are replaced together: a crash between the two
+    // never leaves a name over another career.
+    const std::vector<uint8_t> names = restore_slot_names_bytes();
+    if (!plat_write_atomic_pair(restore_slot_path(profile, slot).c_str(), bytes.data(),
+                                bytes.size(), restore_names_path(profile).c_str(), names.data(),
+                                names.size()))
+        internal_error("Error saving profile");
 }
 
 bool restore_load_slot(int32_t slot) {
     const int32_t profile = current_profile();
+    plat_pair_settle(restore_names_path(profile).c_str());
     std::vector<uint8_t> file;
     if (!plat_file_read_all(restore_slot_path(profile, slot).c_str(), &file)) return false;
     if (file.size() < PLAYER_IMAGE_SIZE) return false;
@@ -187,8 +189,15 @@ bool restore_load_slot(int32_t slot) {
 
     if (gamer) player_delete(gamer);
     gamer = restored;
-    replace_or_delete(player_log_path(gamer), log);
-    replace_or_delete(save_game_file(profile), save_game);
+    // The log and the world go back together where both are kept, so a
+    // crash never leaves the restored log beside the world it replaced.
+    const std::string log_path = player_log_path(gamer), world_path = save_game_file(profile);
+    if (log.empty() || save_game.empty() || log_path.empty() ||
+        !plat_write_atomic_pair(log_path.c_str(), log.data(), log.size(), world_path.c_str(),
+                                save_game.data(), save_game.size())) {
+        replace_or_delete(log_path, log);
+        replace_or_delete(world_path, save_game);
+    }
     game_replaced = 1;
     state_previous = static_cast<uint16_t>(gamer->resume_screen);
     return true;

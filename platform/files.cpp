@@ -4,8 +4,11 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <cctype>
@@ -24,6 +27,33 @@ std::map<char, std::string> g_drives;
 // Test hook of plat_write_atomic (see files.h).
 long g_fail_after = -1;
 bool g_fail_crash = false;
+
+// Test hook of every write and rename of the atomic writes (see files.h):
+// the call number at which the process is killed, 0 for never; read from
+// ORBITANE_KILL_AT_FILE_CALL at the first call unless a test set it.
+long g_kill_at = -1;
+long g_file_calls = 0;
+
+// Each write (a piece of a temporary file) and each rename counts one call;
+// the one the hook names ends the process as a power cut would: no flush,
+// no exit handlers, nothing cleaned.
+long kill_at() {
+    if (g_kill_at < 0) {
+        const char* env = std::getenv("ORBITANE_KILL_AT_FILE_CALL");
+        g_kill_at = env && *env ? std::max(0L, std::strtol(env, nullptr, 10)) : 0;
+    }
+    return g_kill_at;
+}
+
+void file_call_point() {
+    ++g_file_calls;
+    if (kill_at() > 0 && g_file_calls == g_kill_at) raise(SIGKILL);
+}
+
+int do_rename(const char* from, const char* to) {
+    file_call_point();
+    return rename(from, to);
+}
 
 bool is_sep(char c) {
     return c == '\\' || c == '/';
@@ -176,8 +206,12 @@ bool dos_match(const std::string& pattern, const char* name) {
 
 bool write_all(FILE* f, const uint8_t* p, size_t length) {
     size_t done = 0;
+    // Smaller pieces while the kill hook is on, so that a test can stop a
+    // file part way at many points.
+    const size_t piece = kill_at() > 0 ? 4096 : 65536;
     while (done < length) {
-        size_t chunk = std::min<size_t>(length - done, 65536);
+        size_t chunk = std::min<size_t>(length - done, piece);
+        file_call_point();
         if (g_fail_after >= 0) {
             size_t left = done < static_cast<size_t>(g_fail_after)
                               ? static_cast<size_t>(g_fail_after) - done
@@ -427,10 +461,10 @@ namespace {
 // The temporary file beside the target, written and flushed to the disk;
 // false (and no temporary file left) when the target may not be replaced or
 // the writing fails.
-bool write_temp(const char* dos_path, const void* data, size_t length, std::string* host,
-                std::string* temp) {
+bool write_temp_host(const std::string& host_path, const void* data, size_t length,
+                     std::string* temp) {
+    const std::string* host = &host_path;  // the rest reads as the target's
     if (!data && length) return false;
-    if (!plat_path_translate(dos_path, host)) return false;
     struct stat st;
     if (stat(host->c_str(), &st) == 0 && (mode_read_only(st) || S_ISDIR(st.st_mode))) return false;
     // A name of its own for every write (mkstemp), so that two programs
@@ -464,32 +498,143 @@ bool write_temp(const char* dos_path, const void* data, size_t length, std::stri
     return ok;
 }
 
+bool write_temp(const char* dos_path, const void* data, size_t length, std::string* host,
+                std::string* temp) {
+    return plat_path_translate(dos_path, host) && write_temp_host(*host, data, length, temp);
+}
+
 }  // namespace
 
 bool plat_write_atomic(const char* dos_path, const void* data, size_t length) {
     std::string host, temp;
     if (!write_temp(dos_path, data, length, &host, &temp)) return false;
-    const bool ok = rename(temp.c_str(), host.c_str()) == 0;
+    const bool ok = do_rename(temp.c_str(), host.c_str()) == 0;
     if (!ok) unlink(temp.c_str());
     return ok;
 }
 
+namespace {
+
+// A pair is replaced in three steps: both temporary files complete, then a
+// note beside the second file naming them (written whole, as any file), then
+// the two renames and the note's removal. A program killed before the note
+// leaves both old files; one killed after it leaves the note, and the next
+// reader of the pair (or the next writer) finishes the renames first. The
+// directory is locked meanwhile, so two programs never interleave the steps
+// of two pairs there.
+std::string pair_note(const std::string& second_host) {
+    return second_host + ".~pair";
+}
+
+// An exclusive lock of the directory holding `host` (released when the
+// descriptor closes, and by the kernel when the program dies); -1 when it
+// cannot be opened, and the pair is then written without it.
+int lock_directory(const std::string& host) {
+    const size_t slash = host.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : host.substr(0, slash + 1);
+    const int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) flock(fd, LOCK_EX);
+    return fd;
+}
+
+void unlock_directory(int fd) {
+    if (fd >= 0) close(fd);  // also drops the lock
+}
+
+// Finishes a pair whose note is there: each temporary file it names that is
+// still there replaces its file; then the note goes. Called with the lock.
+void finish_pair(const std::string& second_host) {
+    const std::string note = pair_note(second_host);
+    FILE* f = fopen(note.c_str(), "rb");
+    if (!f) return;
+    char line[PATH_MAX + 2];
+    std::vector<std::string> names;
+    while (names.size() < 4 && fgets(line, sizeof line, f)) {
+        std::string text(line);
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        names.push_back(text);
+    }
+    fclose(f);
+    // temp, target, temp, target (host paths): anything else is not a note
+    // of ours, and a temporary file is only ever moved onto the file it was
+    // made for (its name is the target's with ".~tmp" and six letters).
+    if (names.size() == 4) {
+        for (size_t i = 0; i < 4; i += 2) {
+            const std::string& temp = names[i];
+            const std::string& target = names[i + 1];
+            const std::string stem = target + ".~tmp";
+            if (target.empty() || temp.size() != stem.size() + 6 ||
+                temp.compare(0, stem.size(), stem) != 0 ||
+                temp.find('/', stem.size()) != std::string::npos)
+                continue;
+            struct stat st;
+            if (stat(temp.c_str(), &st) == 0) do_rename(temp.c_str(), target.c_str());
+        }
+    }
+    unlink(note.c_str());
+}
+
+
+}  // namespace
+
 bool plat_write_atomic_pair(const char* first_path, const void* first, size_t first_length,
                             const char* second_path, const void* second, size_t second_length) {
-    std::string host_a, temp_a, host_b, temp_b;
-    if (!write_temp(first_path, first, first_length, &host_a, &temp_a)) return false;
-    if (!write_temp(second_path, second, second_length, &host_b, &temp_b)) {
-        unlink(temp_a.c_str());
+    std::string host_a, host_b;
+    if (!plat_path_translate(first_path, &host_a) || !plat_path_translate(second_path, &host_b))
         return false;
-    }
-    if (rename(temp_a.c_str(), host_a.c_str()) != 0) {
+    const int lock = lock_directory(host_b);
+    finish_pair(host_b);
+    std::string temp_a, temp_b;
+    bool ok = write_temp(first_path, first, first_length, &host_a, &temp_a);
+    if (ok && !write_temp(second_path, second, second_length, &host_b, &temp_b)) {
         unlink(temp_a.c_str());
-        unlink(temp_b.c_str());
-        return false;
+        ok = false;
     }
-    const bool ok = rename(temp_b.c_str(), host_b.c_str()) == 0;
-    if (!ok) unlink(temp_b.c_str());
+    if (ok) {
+        const std::string note = temp_a + "\n" + host_a + "\n" + temp_b + "\n" + host_b + "\n";
+        std::string note_host = pair_note(host_b), note_temp;
+        // The note is written through the host path: it is no DOS name.
+        ok = write_temp_host(note_host, note.data(), note.size(), &note_temp) &&
+             do_rename(note_temp.c_str(), note_host.c_str()) == 0;
+        if (!ok) {
+            unlink(note_temp.c_str());
+            unlink(temp_a.c_str());
+            unlink(temp_b.c_str());
+        } else {
+            finish_pair(host_b);
+        }
+    }
+    unlock_directory(lock);
     return ok;
+}
+
+void plat_pair_settle(const char* second_path) {
+    std::string host_b;
+    if (!plat_path_translate(second_path, &host_b)) return;
+    struct stat st;
+    if (stat(pair_note(host_b).c_str(), &st) != 0) return;
+    const int lock = lock_directory(host_b);
+    finish_pair(host_b);
+    unlock_directory(lock);
+}
+
+bool plat_file_append(const char* dos_path, const void* data, size_t length, bool create) {
+    std::vector<uint8_t> bytes;
+    if (!plat_file_read_all(dos_path, &bytes)) {
+        if (!create || plat_file_exists(dos_path)) return false;
+        bytes.clear();
+    }
+    const uint8_t* p = static_cast<const uint8_t*>(data);
+    if (length) bytes.insert(bytes.end(), p, p + length);
+    return plat_write_atomic(dos_path, bytes.data(), bytes.size());
+}
+
+void plat_files_kill_at(long call) {
+    g_kill_at = std::max(0L, call);
+}
+
+long plat_files_call_count() {
+    return g_file_calls;
 }
 
 void plat_files_fail_writes(long after_bytes, bool crash) {

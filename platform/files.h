@@ -59,11 +59,30 @@ bool plat_dir_list(const char* dos_pattern, std::vector<PlatDirEntry>* out);
 bool plat_write_atomic(const char* dos_path, const void* data, size_t length);
 // Two files that belong together: both temporary files are complete before
 // either replaces its file (the first, then the second). A read-only target
-// or a failed write of either leaves both old files as they were.
+// or a failed write of either leaves both old files as they were. A program
+// killed while the two are replaced leaves a note beside the second file
+// ("<second>.~pair"); plat_pair_settle (and the next pair written there)
+// finishes the replacement, so a reader sees both old files or both new.
+// Programs writing pairs in one directory take turns (a lock on it).
 bool plat_write_atomic_pair(const char* first_path, const void* first, size_t first_length,
                             const char* second_path, const void* second, size_t second_length);
+// Called before reading a pair, with its second file: finishes a
+// replacement that a killed program left.
+void plat_pair_settle(const char* second_path);
+// Appends to a file through plat_write_atomic (the whole file rewritten), so
+// a crash leaves the file without the new bytes or with all of them. A
+// missing file is created only when `create` is set; false when it is not
+// there (and not created) or cannot be read or written.
+bool plat_file_append(const char* dos_path, const void* data, size_t length, bool create);
 
 // For tests: makes plat_write_atomic stop after writing this many bytes of
 // its temporary file, as a full disk (crash false: the call fails) or a
 // crash (crash true: the process ends at once with code 3). -1 turns it off.
 void plat_files_fail_writes(long after_bytes, bool crash);
+// For tests: every write of a temporary file's piece (4 KB while this hook is
+// on) and every rename of the atomic writes counts one call from the start of
+// the program; the Nth ends it with SIGKILL (nothing flushed or cleaned), as
+// a power cut would. ORBITANE_KILL_AT_FILE_CALL=N sets it for a whole run of
+// the game; 0 turns it off. plat_files_call_count gives the calls so far.
+void plat_files_kill_at(long call);
+long plat_files_call_count();

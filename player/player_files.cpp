@@ -237,6 +237,7 @@ void player_rebuild_from_image(PLAYER* p, const uint8_t* image) {
 
 int32_t player_load(PLAYER* p, int32_t slot) {
     const std::string stem = slot_stem(slot);
+    plat_pair_settle(player_path(stem.c_str(), ".CMD").c_str());
     std::vector<uint8_t> image;
     if (!plat_file_read_all(player_path(stem.c_str(), ".CMD").c_str(), &image)) return 1;
     if (image.size() < PLAYER_IMAGE_SIZE) return 1;

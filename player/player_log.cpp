@@ -11,33 +11,27 @@
 
 namespace {
 
-void put_line(FILE* f, const char* text) {
-    std::fwrite(text, 1, std::strlen(text) + 1, f);  // with its NUL
+// A line as the log holds it: with its NUL.
+void put_line(std::string* out, const char* text) {
+    out->append(text, std::strlen(text) + 1);
 }
 
-void put_line(FILE* f, const char* prefix, const char* a, const char* sep, const char* b) {
+void put_line(std::string* out, const char* prefix, const char* a, const char* sep,
+              const char* b) {
     std::string line = prefix;
     line += a ? a : "";
     if (sep) {
         line += sep;
         line += b ? b : "";
     }
-    put_line(f, line.c_str());
+    put_line(out, line.c_str());
 }
 
-FILE* open_log(const PLAYER* player, const char* mode) {
-    const std::string path = player_log_path(player);
-    return path.empty() ? nullptr : plat_fopen(path.c_str(), mode);
-}
-
-// Appends only to a log that is there already.
-FILE* open_existing(const PLAYER* player) {
-    FILE* f = open_log(player, "r+b");
-    if (f && std::fseek(f, 0, SEEK_END) != 0) {
-        std::fclose(f);
-        return nullptr;
-    }
-    return f;
+std::string start_lines(const PLAYER* player) {
+    std::string out;
+    put_line(&out, "[", game_date_string(static_cast<uint32_t>(player->clock)), "]", "");
+    put_line(&out, " ");
+    return out;
 }
 
 }  // namespace
@@ -53,23 +47,29 @@ std::string player_log_path(const PLAYER* player) {
     return std::string(home_dir) + name;
 }
 
+// Every entry goes in whole or not at all (the file is replaced, never
+// written in place), so a crash part way never leaves half an entry.
 void player_log_start(PLAYER* player) {
-    FILE* f = open_log(player, "ab");
-    if (!f) return;
-    put_line(f, "[", game_date_string(static_cast<uint32_t>(player->clock)), "]", "");
-    put_line(f, " ");
-    std::fclose(f);
+    const std::string path = player_log_path(player);
+    if (path.empty()) return;
+    const std::string lines = start_lines(player);
+    plat_file_append(path.c_str(), lines.data(), lines.size(), true);
+}
+
+bool player_log_add(PLAYER* player, const std::string& entry) {
+    const std::string path = player_log_path(player);
+    if (path.empty()) return false;
+    if (plat_file_append(path.c_str(), entry.data(), entry.size(), false)) return true;
+    // A log that is not there yet starts with the date, in the same write.
+    if (plat_file_exists(path.c_str())) return false;
+    const std::string lines = start_lines(player) + entry;
+    return plat_file_append(path.c_str(), lines.data(), lines.size(), true);
 }
 
 void player_log_write(PLAYER* player, const char* title, const char* text) {
-    FILE* f = open_existing(player);
-    if (!f) {
-        player_log_start(player);
-        f = open_existing(player);
-    }
-    if (!f) return;
-    put_line(f, "    ", game_time_string(static_cast<uint32_t>(player->clock)), " - ", title);
-    put_line(f, "    ", text, nullptr, nullptr);
-    put_line(f, " ");
-    std::fclose(f);
+    std::string entry;
+    put_line(&entry, "    ", game_time_string(static_cast<uint32_t>(player->clock)), " - ", title);
+    put_line(&entry, "    ", text, nullptr, nullptr);
+    put_line(&entry, " ");
+    player_log_add(player, entry);
 }

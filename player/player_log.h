@@ -1,5 +1,5 @@
 // The player log: a dated, readable history of the career for the
-// communications screens, appended in binary mode. Every line ends in a NUL
+// communications screens, appended in binary mode (a whole entry at a time). Every line ends in a NUL
 // byte. A day heading is "[MM/DD/YYYY]", then a blank line (" "); an entry
 // is "    HH:MM - title", "    text", then a blank line. A log that cannot
 // be opened or created is skipped without a word.
@@ -17,3 +17,7 @@ std::string player_log_path(const PLAYER* player);
 void player_log_start(PLAYER* player);
 // Appends one entry to an existing log; a missing log is started first.
 void player_log_write(PLAYER* player, const char* title, const char* text);
+// Appends these bytes (whole lines with their NULs) as one entry, the same
+// way; false when the log could not take them. Each entry is written whole
+// or not at all.
+bool player_log_add(PLAYER* player, const std::string& entry);

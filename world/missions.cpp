@@ -472,39 +472,23 @@ void scenario_message_hurry() {
 
 namespace {
 
-FILE* open_for_append(const std::string& path) {
-    FILE* f = plat_fopen(path.c_str(), "r+b");
-    if (f && std::fseek(f, 0, SEEK_END) != 0) {
-        std::fclose(f);
-        return nullptr;
-    }
-    return f;
-}
-
-void put_entry_line(FILE* f, const char* a, const char* b) {
+void put_entry_line(std::string* out, const char* a, const char* b) {
     std::string line = "    ";
     line += a ? a : "";
     if (b) {
         line += " - ";
         line += b;
     }
-    std::fwrite(line.c_str(), 1, line.size() + 1, f);
+    out->append(line.c_str(), line.size() + 1);
 }
 
 }  // namespace
 
 void player_log_append(char* const* lines, int32_t count) {
     if (!gamer) return;
-    const std::string path = player_log_path(gamer);
-    if (path.empty()) return;
-    FILE* f = open_for_append(path);
-    if (!f) {
-        player_log_start(gamer);
-        f = open_for_append(path);
-    }
-    if (!f) return;
-    put_entry_line(f, game_time_string(static_cast<uint32_t>(world_minutes)), "Zaravaru Ridavuz");
-    for (int32_t i = 0; i < count; ++i) put_entry_line(f, lines ? lines[i] : nullptr, nullptr);
-    std::fwrite(" ", 1, 2, f);
-    std::fclose(f);
+    std::string entry;
+    put_entry_line(&entry, game_time_string(static_cast<uint32_t>(world_minutes)), "Zaravaru Ridavuz");
+    for (int32_t i = 0; i < count; ++i) put_entry_line(&entry, lines ? lines[i] : nullptr, nullptr);
+    entry.append(" ", 2);
+    player_log_add(gamer, entry);
 }
