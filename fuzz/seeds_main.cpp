@@ -16,6 +16,7 @@
 #include "player/player_record.h"
 #include "player/setup_file.h"
 #include "pte/pte_pof.h"
+#include "tools/databuild/des_writer.h"
 #include "tools/databuild/idx_writer.h"
 #include "tools/databuild/overlay_writer.h"
 #include "tools/databuild/sample.h"
@@ -218,6 +219,8 @@ int main(int argc, char** argv) {
         seed("pof", "earths.pof", pof);
     }
     seed("script", "example.txt", std::vector<uint8_t>(script.begin(), script.end()));
+    for (const auto& [name, bytes] : databuild::sample_scenario_descriptions())
+        seed("des", lower(name), bytes);
     fs::remove_all(data);
     // The world and the career are made in a scratch directory of their own.
     const fs::path scratch = out_dir / "scratch";

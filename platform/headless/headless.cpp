@@ -44,6 +44,12 @@ struct Headless {
     // audio
     std::vector<int16_t> captured;
     size_t captured_moved = 0;
+    // the soak log (ORBITANE_SOAK_LOG)
+    FILE* soak = nullptr;
+    uint64_t last_refresh_us = 0;
+    uint64_t max_gap_us = 0;
+    uint64_t next_soak_line_us = 0;
+    uint32_t refreshes = 0;
 };
 
 Headless hl;
@@ -217,12 +223,45 @@ bool open() {
         text << in.rdbuf();
         if (!load_script(text.str(), input)) return false;
     }
+    const char* soak = std::getenv("ORBITANE_SOAK_LOG");
+    if (soak && *soak) {
+        hl.soak = std::fopen(soak, "w");
+        if (!hl.soak) {
+            std::fprintf(stderr, "ORBITANE_SOAK_LOG: cannot write %s\n", soak);
+            return false;
+        }
+        hl.last_refresh_us = hl.max_gap_us = hl.next_soak_line_us = 0;
+        hl.refreshes = 0;
+    }
     signalled = 0;
     install_signal_handlers();
     return true;
 }
 
+// Resident set of the process in KB, from /proc (0 when unreadable).
+long resident_kb() {
+    FILE* f = std::fopen("/proc/self/statm", "r");
+    if (!f) return 0;
+    long pages = 0, resident = 0;
+    const int got = std::fscanf(f, "%ld %ld", &pages, &resident);
+    std::fclose(f);
+    return got == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+}
+
+// One line of the soak log: virtual seconds, refreshes so far, the longest
+// gap between two refreshes so far (virtual ms), the resident set (KB).
+void soak_line() {
+    std::fprintf(hl.soak, "%llu %u %llu %ld\n", (unsigned long long)(hl.clock_us / 1000000),
+                 hl.refreshes, (unsigned long long)(hl.max_gap_us / 1000), resident_kb());
+    std::fflush(hl.soak);
+}
+
 void close() {
+    if (hl.soak) {
+        soak_line();
+        std::fclose(hl.soak);
+        hl.soak = nullptr;
+    }
     restore_signal_handlers();
 }
 uint64_t now_us() {
@@ -246,6 +285,8 @@ bool audio_open() {
 void audio_close() {}
 
 void audio_write(const int16_t* frames, size_t frame_count) {
+    // A soak keeps no sound: hours of it would be the run's largest memory.
+    if (hl.soak) return;
     size_t samples = frame_count * PLAT_AUDIO_CHANNELS;
     hl.captured.insert(hl.captured.end(), frames, frames + samples);
     // Trimmed only once twice the limit is held, so that a long run moves
@@ -263,6 +304,16 @@ size_t audio_queued() {
 }
 
 void after_refresh(uint32_t number) {
+    if (hl.soak) {
+        ++hl.refreshes;
+        const uint64_t gap = hl.clock_us - hl.last_refresh_us;
+        if (gap > hl.max_gap_us) hl.max_gap_us = gap;
+        hl.last_refresh_us = hl.clock_us;
+        if (hl.clock_us >= hl.next_soak_line_us) {
+            soak_line();
+            hl.next_soak_line_us = hl.clock_us + 10000000;  // every 10 s
+        }
+    }
     if (hl.dump_dir.empty()) return;
     // Text mode shows nothing; the last picture kept is the last one drawn.
     if (plat_video_mode_get() == PLAT_MODE_TEXT && !hl.last_picture.empty()) return;
