@@ -8,12 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -526,6 +525,15 @@ std::string pair_note(const std::string& second_host) {
     return second_host + ".~pair";
 }
 
+// The note names files by absolute paths, so a reader started elsewhere
+// finds them.
+std::string absolute(const std::string& host) {
+    if (!host.empty() && host[0] == '/') return host;
+    char cwd[PATH_MAX];
+    if (!getcwd(cwd, sizeof cwd)) return host;
+    return std::string(cwd) + "/" + host;
+}
+
 // An exclusive lock of the directory holding `host` (released when the
 // descriptor closes, and by the kernel when the program dies); -1 when it
 // cannot be opened, and the pair is then written without it.
@@ -574,7 +582,6 @@ void finish_pair(const std::string& second_host) {
     unlink(note.c_str());
 }
 
-
 }  // namespace
 
 bool plat_write_atomic_pair(const char* first_path, const void* first, size_t first_length,
@@ -591,7 +598,8 @@ bool plat_write_atomic_pair(const char* first_path, const void* first, size_t fi
         ok = false;
     }
     if (ok) {
-        const std::string note = temp_a + "\n" + host_a + "\n" + temp_b + "\n" + host_b + "\n";
+        const std::string note = absolute(temp_a) + "\n" + absolute(host_a) + "\n" +
+                                 absolute(temp_b) + "\n" + absolute(host_b) + "\n";
         std::string note_host = pair_note(host_b), note_temp;
         // The note is written through the host path: it is no DOS name.
         ok = write_temp_host(note_host, note.data(), note.size(), &note_temp) &&

@@ -16,8 +16,7 @@ void put_line(std::string* out, const char* text) {
     out->append(text, std::strlen(text) + 1);
 }
 
-void put_line(std::string* out, const char* prefix, const char* a, const char* sep,
-              const char* b) {
+void put_line(std::string* out, const char* prefix, const char* a, const char* sep, const char* b) {
     std::string line = prefix;
     line += a ? a : "";
     if (sep) {

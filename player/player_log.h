@@ -1,8 +1,8 @@
 // The player log: a dated, readable history of the career for the
-// communications screens, appended in binary mode (a whole entry at a time). Every line ends in a NUL
-// byte. A day heading is "[MM/DD/YYYY]", then a blank line (" "); an entry
-// is "    HH:MM - title", "    text", then a blank line. A log that cannot
-// be opened or created is skipped without a word.
+// communications screens, appended a whole entry at a time. Every line ends
+// in a NUL byte. A day heading is "[MM/DD/YYYY]", then a blank line (" ");
+// an entry is "    HH:MM - title", "    text", then a blank line. A log that
+// cannot be opened or created is skipped without a word.
 #pragma once
 #include <string>
 

@@ -814,7 +814,8 @@ int32_t save_game_load() {
     if (slot < 0) return 0;
     const std::string name = save_game_file(slot);
     log_printf(1, "Attempting to load %s\n", name.c_str());
-    plat_pair_settle(name.c_str());  // a restore killed part way: its log and world
+    // A restore killed part way: its log and world are put back first.
+    plat_pair_settle(name.c_str());
     if (!plat_file_exists(name.c_str())) return 0;  // the next write creates it
     SaveStream s;
     if (!plat_file_read_all(name.c_str(), &s.bytes) || !save_game_read(s)) {

@@ -487,7 +487,8 @@ void put_entry_line(std::string* out, const char* a, const char* b) {
 void player_log_append(char* const* lines, int32_t count) {
     if (!gamer) return;
     std::string entry;
-    put_entry_line(&entry, game_time_string(static_cast<uint32_t>(world_minutes)), "Zaravaru Ridavuz");
+    put_entry_line(&entry, game_time_string(static_cast<uint32_t>(world_minutes)),
+                   "Zaravaru Ridavuz");
     for (int32_t i = 0; i < count; ++i) put_entry_line(&entry, lines ? lines[i] : nullptr, nullptr);
     entry.append(" ", 2);
     player_log_add(gamer, entry);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tests/support/temp_dir.h"
@@ -194,6 +195,67 @@ TEST_F(Files, TwoWritersOfOneFileNeverShareATemporaryFile) {
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
         files += e.path().filename().string().rfind("SETUP.CFG", 0) == 0;
     EXPECT_EQ(files, 1);
+}
+
+// A pair killed at each of its writes and renames in turn: once its reader
+// has settled it, both files are old or both new, and no note is left.
+TEST_F(Files, APairKilledAtAnyCallIsWholeOnceSettled) {
+    const std::string old_a = "old first", old_b = "old second";
+    const std::string new_a(9000, 'A'), new_b(5000, 'B');  // more than one piece each
+    bool ended = false;
+    for (long call = 1; call < 40 && !ended; ++call) {
+        SCOPED_TRACE(call);
+        dir.write("save/a.dat", old_a);
+        dir.write("save/b.dat", old_b);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            plat_files_kill_at(plat_files_call_count() + call);
+            _exit(plat_write_atomic_pair("save\\a.dat", new_a.data(), new_a.size(), "save\\b.dat",
+                                         new_b.data(), new_b.size())
+                      ? 0
+                      : 1);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ended = WIFEXITED(status);
+        if (ended) EXPECT_EQ(WEXITSTATUS(status), 0);
+        plat_pair_settle("save\\b.dat");
+        const std::string a = dir.read("save/a.dat"), b = dir.read("save/b.dat");
+        EXPECT_TRUE((a == old_a && b == old_b) || (a == new_a && b == new_b))
+            << a.size() << " " << b.size();
+        EXPECT_FALSE(plat_file_exists("save\\b.dat.~pair"));
+        for (const auto& e : std::filesystem::directory_iterator(dir.host("save")))
+            if (e.path().filename().string().find(".~tmp") != std::string::npos)
+                std::filesystem::remove(e.path());  // a killed write's garbage
+    }
+    EXPECT_TRUE(ended) << "the pair takes more calls than tried";
+}
+
+// A note that names anything but a pair's own temporary files moves nothing.
+TEST_F(Files, ANoteNamingOtherFilesIsOnlyRemoved) {
+    dir.write("save/b.dat", "b");
+    dir.write("other/keep.txt", "keep");
+    dir.write("save/x.~tmpABCDEF", "x");
+    const std::string save = dir.host("save/"), other = dir.host("other/");
+    dir.write("save/b.dat.~pair", other + "keep.txt\n" + save + "b.dat\n" + save +
+                                      "x.~tmpABCDEF\n" + other + "keep.txt\n");
+    plat_pair_settle("save\\b.dat");
+    EXPECT_EQ(dir.read("save/b.dat"), "b");
+    EXPECT_EQ(dir.read("other/keep.txt"), "keep");
+    EXPECT_EQ(dir.read("save/x.~tmpABCDEF"), "x");
+    EXPECT_FALSE(plat_file_exists("save\\b.dat.~pair"));
+}
+
+TEST_F(Files, AppendRewritesTheWholeFileOrCreatesItWhenAsked) {
+    EXPECT_FALSE(plat_file_append("save\\log.txt", "a", 1, false)) << "not there, not made";
+    EXPECT_FALSE(plat_file_exists("save\\log.txt"));
+    EXPECT_TRUE(plat_file_append("save\\log.txt", "a\0", 2, true));
+    EXPECT_TRUE(plat_file_append("save\\LOG.TXT", "bc", 2, false));
+    EXPECT_EQ(dir.read("save/log.txt"), std::string("a\0bc", 4));
+    chmod(dir.host("save/log.txt").c_str(), 0444);
+    EXPECT_FALSE(plat_file_append("save\\log.txt", "d", 1, true)) << "read-only";
+    EXPECT_EQ(dir.read("save/log.txt"), std::string("a\0bc", 4));
 }
 
 // The replaced file keeps its mode bits; a new file gets the usual ones.

@@ -147,7 +147,8 @@ class CrashSafety : public ShellRunTest {
         std::filesystem::remove(dir / "SETUP.CFG");
         std::filesystem::create_directories(dir / "save");
         save_new_career(5, [](PLAYER* p) { player_set_text(p->commander_name, "KEPT"); });
-        std::ofstream(dir / "PLAYER0.LOG", std::ios::binary) << std::string("[01/01/2200]\0 \0", 16);
+        std::ofstream(dir / "PLAYER0.LOG", std::ios::binary)
+            << std::string("[01/01/2200]\0 \0", 16);
         std::ofstream(dir / "save" / "player0.sav", std::ios::binary) << "an older world";
         return snapshot(dir);
     }
@@ -179,11 +180,12 @@ TEST_F(CrashSafety, ASaveIntoASlotKilledAtEveryWrite) {
     // game, the slot file and the slot names are written; the log must
     // survive.
     const Files before = with_career();
-    const std::string script = "1500 key S\n3000 click 470 153\n4000 type FIRST\n+600 key ENTER\n+1500 end\n";
+    const std::string script =
+        "1500 key S\n3000 click 470 153\n4000 type FIRST\n+600 key ENTER\n+1500 end\n";
     // Started again: R, the restore screen, row 0: the slots and their names.
-    const long calls = kill_at_every_call(before, script, "1500 key R\n3000 click 165 93\n+1500 end\n",
-                                          {{"PLAYER0.CML", "PLAYER0.CMD"},
-                                           {"save/player0.sg2", "save/player0.pro"}});
+    const long calls = kill_at_every_call(
+        before, script, "1500 key R\n3000 click 165 93\n+1500 end\n",
+        {{"PLAYER0.CML", "PLAYER0.CMD"}, {"save/player0.sg2", "save/player0.pro"}});
     EXPECT_GT(calls, 2);
 }
 
@@ -192,9 +194,10 @@ TEST_F(CrashSafety, ARestoreKilledAtEveryWrite) {
     // Restore: the log and the save game are put back from the slot.
     Files before = with_career();
     restore(dir, before);
-    ASSERT_EQ(run("/D2", "1500 key S\n3000 click 470 153\n4000 type FIRST\n+600 key ENTER\n+1500 end\n")
-                  .code,
-              0);
+    ASSERT_EQ(
+        run("/D2", "1500 key S\n3000 click 470 153\n4000 type FIRST\n+600 key ENTER\n+1500 end\n")
+            .code,
+        0);
     std::ofstream(dir / "save" / "player0.sav", std::ios::binary) << "flown on since";
     before = snapshot(dir);
     const std::string script =
@@ -288,7 +291,8 @@ TEST_F(CrashSafety, TwoGamesSavingIntoOneSlotAtOnce) {
     const std::string command_of = "1500 key S\n3000 click 470 153\n4000 type ";
     std::ofstream(dir / "one.txt") << command_of << "FIRST\n+600 key ENTER\n+1500 end\n";
     std::ofstream(dir / "two.txt") << command_of << "OTHER\n+600 key ENTER\n+1500 end\n";
-    const std::string start = "ORBITANE_VIDEO=headless '" + program + "' </dev/null >/dev/null 2>&1";
+    const std::string start =
+        "ORBITANE_VIDEO=headless '" + program + "' </dev/null >/dev/null 2>&1";
     const std::string command = "cd '" + dir.string() + "' && (ORBITANE_INPUT=one.txt " + start +
                                 " & ORBITANE_INPUT=two.txt " + start + " & wait %1 && wait %2)";
     EXPECT_EQ(std::system(command.c_str()), 0);
