@@ -219,6 +219,20 @@ int main(int argc, char** argv) {
         seed("pof", "earths.pof", pof);
     }
     seed("script", "example.txt", std::vector<uint8_t>(script.begin(), script.end()));
+    {
+        // A player log as the game writes it: a day, two entries, one of
+        // them longer than a record.
+        std::vector<uint8_t> log;
+        for (const std::string& line : {std::string("[01/01/2200]"), std::string(" "),
+                                        std::string("    08:00 - ZARAVARU RIDAVUZ"),
+                                        std::string("    STARBASTION COMMISSIONED"),
+                                        std::string(" "), std::string("    09:30 - A LONGER ENTRY"),
+                                        "    " + std::string(300, 'W'), std::string(" ")}) {
+            log.insert(log.end(), line.begin(), line.end());
+            log.push_back(0);
+        }
+        seed("commlink_log", "player0.log", log);
+    }
     for (const auto& [name, bytes] : databuild::sample_scenario_descriptions())
         seed("des", lower(name), bytes);
     fs::remove_all(data);
