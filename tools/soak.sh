@@ -72,6 +72,11 @@ BEGIN {
     t = total; line("end")
 }' >"$dir/input.txt"
 
+# Under AddressSanitizer freed blocks wait in a quarantine of 256 MB before
+# they are reused, which the resident set would show as growth: a small one
+# (none) keeps the figure about the game (later options win; no effect elsewhere).
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0
+
 # A real-time limit far above any healthy run, so a hang ends the session.
 limit=$((seconds * 4 + 300))
 set +e
