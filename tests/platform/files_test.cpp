@@ -219,7 +219,9 @@ TEST_F(Files, APairKilledAtAnyCallIsWholeOnceSettled) {
         int status = 0;
         waitpid(child, &status, 0);
         ended = WIFEXITED(status);
-        if (ended) EXPECT_EQ(WEXITSTATUS(status), 0);
+        if (ended) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        }
         plat_pair_settle("save\\b.dat");
         const std::string a = dir.read("save/a.dat"), b = dir.read("save/b.dat");
         EXPECT_TRUE((a == old_a && b == old_b) || (a == new_a && b == new_b))

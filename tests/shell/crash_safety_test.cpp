@@ -228,7 +228,9 @@ TEST_F(CrashSafety, JoystickSettingsKilledAtEveryWrite) {
         int status = 0;
         waitpid(child, &status, 0);
         ended = WIFEXITED(status);
-        if (!ended) EXPECT_EQ(WTERMSIG(status), SIGKILL);
+        if (!ended) {
+            EXPECT_EQ(WTERMSIG(status), SIGKILL);
+        }
         JoystickSettings now{};
         ASSERT_TRUE(joystick_settings_load(&now));
         EXPECT_EQ(now.hat[0], ended ? 22 : 11);
