@@ -32,6 +32,8 @@ int32_t scenario_message_count = 0;
 ScenarioMessage* scenario_current = nullptr;
 int32_t scenario_next_time = 0;
 int32_t acm_scenario_state = 0;
+AcmScenario acm_scenario{};
+int32_t acm_deadline = 0;
 int32_t scenario_stage = 0;
 
 namespace {

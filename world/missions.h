@@ -44,6 +44,14 @@ extern int32_t scenario_next_time;
 extern int32_t scenario_stage;
 // The ACM scenario's state: 0 none, 1 waiting, 2 running, 3 resolved.
 extern int32_t acm_scenario_state;
+// The current scenario beside its state: the theatre region and the start,
+// end and next times, and the deadline the running phase counts down to
+// (game minutes). Nothing sets them yet, so the ACM page shows no scenario.
+struct AcmScenario {
+    int32_t region, start, end, next;
+};
+extern AcmScenario acm_scenario;
+extern int32_t acm_deadline;
 
 // The file name of the player's scenario and mission (999 becomes 1 and 0,
 // also in the record).

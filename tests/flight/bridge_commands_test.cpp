@@ -194,25 +194,34 @@ TEST_F(Bridge, NumberKeys) {
     // The Radar Mask: key 2 (n 1) toggles the waypoint bit and reselects.
     s.cvd_page = 7;
     const uint16_t filter = s.target_filter;
+    s.selected = &s;  // listed nowhere: the new choice drops it
     number_key_command(1);
     EXPECT_EQ(s.target_filter, filter ^ 0x0008);
-    EXPECT_EQ(target_calls, std::vector<std::string>{"select 0"});
+    EXPECT_EQ(s.selected, nullptr);
     number_key_command(2);
     EXPECT_EQ(s.target_filter, filter ^ 0x0008 ^ 0x0050);
     // The Weapons page: no weapon behind the number loads nothing, and the
     // saved page comes back.
+    for (int16_t& m : p->weapon_mounts) m = EMPTY_WEAPON_SLOT;
+    for (int16_t& m : p->missile_launchers) m = EMPTY_WEAPON_SLOT;
     s.cvd_page = 2;
     s.display_focus = 2;
     s.cvd_saved_page = 5;
     s.saved_focus = 1;
     s.weapon_rows = 4;
     s.pods[0].slot = 3;
-    s.pods[2].slot = WEAPON_POD_NO_SLOT;
+    for (int t = 1; t <= 8; ++t) s.pods[t].slot = WEAPON_POD_NO_SLOT;
     number_key_command(1);
     EXPECT_EQ(s.pods[0].slot, 3);
     EXPECT_EQ(s.cvd_page, 5);
     EXPECT_EQ(s.display_focus, 1);
-    EXPECT_EQ(weapon_group_calls, std::vector<std::string>{"slot 1"});
+    // With two kinds in the mounts, key 2 names the second group's slot.
+    p->weapon_mounts[0] = 275;
+    p->weapon_mounts[4] = 276;
+    s.cvd_page = 2;
+    s.display_focus = 2;
+    number_key_command(1);
+    EXPECT_EQ(s.pods[0].slot, 4);
     // Elsewhere the number is a thrust profile.
     number_key_command(3);
     EXPECT_EQ(s.throttle, 300);
@@ -257,8 +266,8 @@ TEST_F(Bridge, TheHardpointLaunchesMissilesAndMines) {
         s.pods[0].slot = 0;  // weapon mount 0, with the sample missile
         s.pods[0].state = uint8_t(lock);
         p->weapon_mounts[0] = 275;
+        p->weapon_mounts[3] = 275;  // the reload's next slot of the kind
         crew_messages_posted.clear();
-        weapon_group_calls.clear();
         const int32_t launched = missiles_launched;
         weapon_launch(4, 0);
         DynObject* m = as_dynamic(launched_by(&s));
@@ -269,7 +278,7 @@ TEST_F(Bridge, TheHardpointLaunchesMissilesAndMines) {
         EXPECT_EQ(m->target, lock == 2 ? target : nullptr);  // guided only when locked
         EXPECT_EQ(missiles_launched, launched + 1);
         EXPECT_EQ(said().front(), "MISSILE LAUNCHED");
-        EXPECT_EQ(weapon_group_calls, std::vector<std::string>{"reload 275"});
+        EXPECT_EQ(s.pods[0].slot, p->weapon_mounts[0] == 275 ? 0 : 3);  // reloaded
     }
     // A mine from launcher slot 20.
     s.pods[0].slot = 20;

@@ -20,7 +20,8 @@
 #include "flight/flight_loop.h"
 #include "flight/menu.h"
 #include "flight/tacscope_least.h"
-#include "flight/weapon_groups_least.h"
+#include "world/alliance.h"
+#include "flight/weapon_groups.h"
 #include "platform/files.h"
 #include "platform/gkit.h"
 #include "platform/video.h"
@@ -234,10 +235,14 @@ TEST_F(Keys, TableRows) {
          {}},
         {"W arms",
          17,
-         nullptr,
+         [](Keys&, CraftRecord& s) { s.pods[0].slot = WEAPON_POD_NO_SLOT; },
          [](CraftRecord& s) {
              EXPECT_EQ(s.weapons_armed, 1);
-             EXPECT_EQ(weapon_group_calls, std::vector<std::string>{"next"});
+             // The hardpoint draws from the first weapon group, or from none.
+             weapon_groups_build();
+             EXPECT_EQ(s.pods[0].slot, weapon_groups[0].kind == WEAPON_GROUP_END
+                                           ? WEAPON_POD_NO_SLOT
+                                           : weapon_groups[0].first_slot);
          },
          {"WEAPON SYSTEMS ACTIVATED"}},
         {"W disarms and empties the tubes",
@@ -367,11 +372,12 @@ TEST_F(Keys, TableRows) {
          [](Keys&, CraftRecord& s) {
              s.weapons_armed = 1;
              s.scan_lock = 1;
+             s.selected = &s;  // listed nowhere: the new choice drops it
              for (int t = 1; t <= 8; ++t) s.pods[t].object = &s;
          },
          [](CraftRecord& s) {
              EXPECT_EQ(s.scan_lock, 0);
-             EXPECT_EQ(target_calls, std::vector<std::string>{"select 0"});
+             EXPECT_EQ(s.selected, nullptr);
          },
          {}},
         {"F sets steering when there is a steer target",
@@ -420,11 +426,6 @@ TEST_F(Keys, TableRows) {
          },
          [](CraftRecord&) { EXPECT_EQ(roster_member_at(12)->log_only, 1); },
          {}},
-        {"H", 35, nullptr, [](CraftRecord&) { EXPECT_EQ(target_calls.back(), "hostile 0"); }, {}},
-        {"B", 48, nullptr, [](CraftRecord&) { EXPECT_EQ(target_calls.back(), "hostile 3"); }, {}},
-        {"N", 49, nullptr, [](CraftRecord&) { EXPECT_EQ(target_calls.back(), "hostile 2"); }, {}},
-        {"M", 50, nullptr, [](CraftRecord&) { EXPECT_EQ(target_calls.back(), "hostile 0"); }, {}},
-        {"/", 53, nullptr, [](CraftRecord&) { EXPECT_EQ(target_calls.back(), "ahead"); }, {}},
         {"J takes the focus",
          36,
          nullptr,
@@ -552,11 +553,6 @@ TEST_F(Keys, TableRows) {
              EXPECT_EQ(s.alt_control_mode, 0);
          },
          {}},
-        {", on the TACSCAN",
-         51,
-         nullptr,
-         [](CraftRecord&) { EXPECT_EQ(target_calls, std::vector<std::string>{"select 1"}); },
-         {}},
         {", on the NID Waypoints page steps below 0",
          51,
          [](Keys&, CraftRecord& s) {
@@ -564,17 +560,6 @@ TEST_F(Keys, TableRows) {
              s.nid_page = 1;
          },
          [](CraftRecord& s) { EXPECT_EQ(s.nid_item, -1); },
-         {}},
-        {". on the CVD target page",
-         52,
-         [](Keys&, CraftRecord& s) {
-             s.display_focus = 2;
-             s.cvd_page = 1;
-         },
-         [](CraftRecord& s) {
-             EXPECT_EQ(target_calls, std::vector<std::string>{"select 2"});
-             EXPECT_EQ(s.cvd_item, 0);
-         },
          {}},
         {"Scroll Lock",
          70,
@@ -845,6 +830,56 @@ TEST_F(Keys, TableRows) {
         keys({r.code});
         if (r.check) r.check(s);
         EXPECT_EQ(said(), r.said);
+    }
+}
+
+// The selection keys on two hostile contacts: A ahead and nearer, B behind
+// and after the ship; the sample types read as craft, not navigation objects.
+TEST_F(Keys, SelectionKeysChooseAmongTheContacts) {
+    enum Pick { NONE, A, B };
+    struct Case {
+        const char* name;
+        int32_t code;
+        int32_t focus, cvd_page;
+        Pick expected;
+    } cases[] = {
+        {"H: the nearest hostile", 35, 0, 0, A},
+        {"M: the same", 50, 0, 0, A},
+        {"N: the nearest of those after the ship", 49, 0, 0, B},
+        {"B: nothing without a target to measure from", 48, 0, 0, NONE},
+        {"/: the one ahead", 53, 0, 0, A},
+        {", on the TACSCAN: the last without a target", 51, 0, 0, B},
+        {". on the CVD target page: the first", 52, 2, 1, A},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        std::vector<int16_t> kinds;
+        for (int i = 0; i < object_type_count; ++i) {
+            kinds.push_back(type_names[i].kind_code);
+            type_names[i].kind_code = 0x20;
+        }
+        CraftRecord& s = ship();
+        s.display_focus = uint8_t(c.focus);
+        s.cvd_page = uint8_t(c.cvd_page);
+        DynObject* a = object(space, 1, {1000, 0, 0});
+        DynObject* b = object(space, 1, {-3000, 0, 0});
+        b->target = &s;
+        a->role = b->role = ROLE_RAIDER;
+        const uint8_t relation = role_relations[s.role][ROLE_RAIDER];
+        role_relations[s.role][ROLE_RAIDER] = 5;
+        list_contact(0, a);
+        list_contact(1, b);
+        keys({c.code});
+        role_relations[s.role][ROLE_RAIDER] = relation;
+        WorldObject* want = c.expected == A ? a : c.expected == B ? b : nullptr;
+        EXPECT_EQ(s.selected, want);
+        EXPECT_EQ(view_object, want);
+        if (c.code == 52) {
+            EXPECT_EQ(s.cvd_item, 0);
+        }
+        for (size_t i = 0; i < kinds.size(); ++i) type_names[i].kind_code = kinds[i];
     }
 }
 

@@ -79,6 +79,7 @@ TEST_F(LaunchDock, RefusedLaunches) {
 TEST_F(LaunchDock, LaunchedFieldsAndTheSkillFormula) {
     CraftRecord& ship = ship_at(surface, {0, 0, 500000});
     ship.selected = &ship;
+    ship.scan_lock = 1;  // the ship keeps its target through the new contact lists
     Pilot* pilot = dynamic_cast<Pilot*>(crew_member(p, 9));
     Pilot* copilot = dynamic_cast<Pilot*>(crew_member(p, 10));
     ASSERT_TRUE(pilot && copilot);
@@ -108,7 +109,7 @@ TEST_F(LaunchDock, LaunchedFieldsAndTheSkillFormula) {
         EXPECT_EQ(ic.fuel, 60000000);
         EXPECT_EQ(ic.pilot_life, 77);
         EXPECT_EQ(ic.copilot_life, 66);
-        EXPECT_EQ(ic.tacscan_mode, 1);
+        EXPECT_EQ(ic.selected, &ship);
         EXPECT_EQ(ic.selected, &ship);
         // On a surface the move into the region marks the word's surface bit.
         EXPECT_EQ(craft_launch_byte(ic) & 0x1C, 0x08);

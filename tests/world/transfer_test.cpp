@@ -17,7 +17,6 @@
 #include "flight/contacts.h"
 #include "flight/crew_message_record.h"
 #include "flight/tacscope_region.h"
-#include "flight/target_select_least.h"
 #include "gfx2d/palette.h"
 #include "player/craft_table.h"
 #include "player/crew_member.h"
@@ -47,7 +46,6 @@ class Transfer : public NewGameTest {
         gamer = p;
         craft_table_setup();
         crew_messages_posted.clear();
-        target_select_calls = 0;
         flash_count = 0;
     }
     void TearDown() override {
@@ -141,6 +139,10 @@ TEST_F(Transfer, CraftRecordTakesEveryResetAndMovesLists) {
     ic->target_filter = 0xFF00;
     contact_count = 5;
     daynight_level = 12;
+    // The commanded craft's target is chosen again among the new contacts:
+    // with none listed it is dropped.
+    commanded_craft = ic;
+    view_object = neighbour;
     const Vec3 at{100, 200, 300}, facing{100, 10200, 300};
     EXPECT_EQ(region_transfer(ic, 1, at, facing, R(0), R(1)), ic);
     EXPECT_EQ(ic->region, R(1));
@@ -161,11 +163,14 @@ TEST_F(Transfer, CraftRecordTakesEveryResetAndMovesLists) {
     EXPECT_EQ(ic->home, nullptr);
     EXPECT_EQ(ic->position.x, 100);
     EXPECT_EQ(ic->orientation.m[0][3], 100);
-    EXPECT_EQ(contact_count, -1);
+    // The contact list is built again for the new region (the sample's
+    // sensors list nothing) and the target chosen among it.
+    EXPECT_EQ(contact_region, R(1));
+    EXPECT_EQ(contact_count, 0);
     EXPECT_EQ(daynight_level, -1);
     // Its nearest objects are those of the new region.
     EXPECT_EQ(ic->nearest[0], neighbour);
-    EXPECT_EQ(target_select_calls, 1);
+    EXPECT_EQ(view_object, nullptr);
     ic->pods = saved_pods;
 }
 
@@ -246,6 +251,9 @@ TEST_F(Transfer, AiTransferFliesOnWithoutReportsOrScan) {
     log_level = 1;  // the AI form logs whenever the log is open
     watch_regions();
     crew_messages_posted.clear();
+    CraftRecord& ship = craft_table[CRAFT_CAPITAL_SHIP];
+    commanded_craft = &ship;
+    ship.selected = view_object = target;
     region_transfer_ai(o, 1, {1000, 0, 0}, {1000, 5000, 0}, R(0), R(1));
     EXPECT_EQ(o->region, R(1));
     EXPECT_EQ(o->orbit_object, target);
@@ -260,7 +268,9 @@ TEST_F(Transfer, AiTransferFliesOnWithoutReportsOrScan) {
     EXPECT_EQ(o->orientation.m[0][3], 1000);
     EXPECT_TRUE(probe_reports().empty());
     EXPECT_EQ(o->nearest[0], nullptr);  // no scan
-    EXPECT_EQ(target_select_calls, 0);
+    EXPECT_EQ(ship.selected, target);  // no new choice of target
+    EXPECT_EQ(view_object, target);
+    ship.selected = view_object = nullptr;
     EXPECT_NE(log_text().find("arrived at R1Z"), std::string::npos);
 }
 
