@@ -306,4 +306,144 @@ TEST_F(Pages, LocationOnASurfaceAtGridZero) {
     EXPECT_FRAMES_EQUAL(got, want, "location_surface");
 }
 
+// ---------------------------------------------------------------- target camera
+
+class Camera : public Pages {
+   protected:
+    void SetUp() override {
+        Pages::SetUp();
+        view_kind = VIEW_INTERCEPTOR;
+        kind_words(0x20);
+        target = object(space, 1, {50000, 0, 0});
+        target->group = &normal_group;
+        ship().selected = target;
+    }
+    DynObject* target = nullptr;
+    static constexpr int32_t CX = (X0 + X1) / 2, CY = (Y0 + Y1) / 2, W = X1 - X0, H = Y1 - Y0;
+};
+
+TEST_F(Camera, ScanningUntilNinetyNinePercent) {
+    target->identification = int32_t(int64_t(IDENTIFICATION_FULL) * 98 / 100) + 1;
+    blink_on = 0;
+    const GoldenFrame got = frame_of([] { target_camera_draw(X0, X1, Y0, Y1); });
+    EXPECT_FRAMES_EQUAL(got, frame_of([] {
+                            draw_text("SCANNING", CX, CY, 10, 0, 4);
+                            fill_rect(X0 + 4, CY + 2, X0 + 4 + (W - 8) * 98 / 100, CY + 8, 105, 0);
+                            draw_rect(X0 + 4, CY + 2, X1 - 4, CY + 8, 111, 0);
+                            draw_text("98%", CX, CY + 3, 8, 0, 15);
+                        }),
+                        "camera_scanning_98");
+    // At 99 the scan is over: no bar.
+    target->identification = int32_t(int64_t(IDENTIFICATION_FULL) * 99 / 100) + 1;
+    frame_of([] { target_camera_draw(X0, X1, Y0, Y1); });
+    EXPECT_EQ(count_colour(105), 0);
+    // No target at all.
+    ship().selected = nullptr;
+    EXPECT_FRAMES_EQUAL(frame_of([] { target_camera_draw(X0, X1, Y0, Y1); }),
+                        frame_of([] { draw_text("NO TARGET", CX, CY, 9, 1, 4); }), "no_target");
+}
+
+TEST_F(Camera, SystemsLineByClass) {
+    target->identification = IDENTIFICATION_FULL;
+    target->system_condition[0] = 71;
+    target->system_condition[1] = 72;
+    target->system_condition[2] = 73;
+    target->system_condition[3] = 74;
+    target->shield_max = target->hull_max = 0;  // no gauges
+    target->condition = 100;
+    ObjectType own = *target->type;
+    ObjectType* saved = const_cast<ObjectType*>(target->type);
+    target->type = &own;
+    struct Case {
+        int16_t type_class;
+        const char* line;
+    } cases[] = {{13, "074 --- --- ---"}, {11, "074 071 072 073"}, {1, "--- --- 072 ---"},
+                 {20, "074 071 --- 073"}, {99, "--- --- --- ---"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type_class);
+        own.type_class = c.type_class;
+        // The line is what sets the frame apart from one drawn without it.
+        const GoldenFrame with = frame_of([] { target_camera_draw(X0, X1, Y0, Y1); });
+        const GoldenFrame line = frame_of([&] {
+            draw_text(c.line, CX, Y0 + 13, 10, 0, hud_colour_index());
+        });
+        int lit = 0, matched = 0;
+        for (size_t i = 0; i < line.pixels.size(); ++i) {
+            if (line.pixels[i] == DRAW_BACKGROUND) continue;
+            ++lit;
+            matched += with.pixels[i] == line.pixels[i];
+        }
+        EXPECT_GT(lit, 0);
+        EXPECT_EQ(matched, lit);
+    }
+    target->type = saved;
+}
+
+TEST_F(Camera, CaptureReticleAndTractorLockOn) {
+    target->identification = IDENTIFICATION_FULL;
+    CraftRecord& s = ship();
+    s.tractor_target = target;
+    target->position = dynamic_tow_point(&s);  // r = 0
+    blink_on = 0;
+    frame_of([] { target_camera_draw(X0, X1, Y0, Y1); });
+    // The capture box lies on the fixed reticle's corners.
+    const int32_t bx = CX + W / 4, by = CY + H / 6;
+    EXPECT_EQ(pixel_at(bx, by), 3);  // the reticle drawn over the box corner
+    EXPECT_EQ(pixel_at(bx, by - 3), 11);
+    EXPECT_GT(count_colour(11), 0);
+    // Held: the lock-on text, no box.
+    target->tractor_holder = &s;
+    frame_of([] { target_camera_draw(X0, X1, Y0, Y1); });
+    const GoldenFrame text = frame_of([] {
+        draw_text("TRACTOR LOCK-ON", CX, Y1 - 6 - 1, 10, 0, 11);
+    });
+    frame_of([] { target_camera_draw(X0, X1, Y0, Y1); });
+    int colour11 = 0;
+    for (uint8_t v : text.pixels) colour11 += v == 11;
+    EXPECT_EQ(count_colour(11), colour11);
+    target->tractor_holder = nullptr;
+    s.tractor_target = nullptr;
+}
+
+// ---------------------------------------------------------------- map
+
+TEST_F(Pages, MapRangeColoursAndTheSurfaceZoom) {
+    kind_words(0x22);  // every sample type a navigation object
+    view_kind = VIEW_INTERCEPTOR;
+    const Matrix34 view = view_for(ship());
+    for (const auto& [distance, colour] : {std::pair<int32_t, int>{2000000, 95}, {500000, 79}}) {
+        SCOPED_TRACE(distance);
+        CraftRecord& s = ship();
+        DynObject* t = object(space, 1, {distance, 0, 0});
+        list_contact(0, t, 10);
+        s.selected = t;
+        s.map_zoom = 20;
+        frame_of([&] { nid_map_draw(1, 98, 136, 198, view); });
+        char range[32];
+        format_distance(range, sizeof range, "", distance);
+        const GoldenFrame want = frame_of([&] { draw_text(range, 2, 139, TEXT_CENTRE_Y, 0, colour); });
+        int lit = 0, matched = 0;
+        const GoldenFrame got = golden_from_back_buffer();
+        for (size_t i = 0; i < want.pixels.size(); ++i) {
+            if (want.pixels[i] == DRAW_BACKGROUND) continue;
+            ++lit;
+            matched += got.pixels[i] == want.pixels[i];
+        }
+        EXPECT_GT(lit, 0);
+        EXPECT_EQ(matched, lit);
+    }
+    // On a surface: zoom 24 shows the scale (colour 64 without the focus),
+    // 25 the map picture and no scale.
+    CraftRecord& s = ship_at(surface);
+    s.display_focus = 0;
+    s.map_zoom = 24;
+    frame_of([&] { nid_map_draw(1, 98, 136, 198, view); });
+    EXPECT_GT(count_colour(64), 0);
+    EXPECT_EQ(pixel_at(2, 167 - ((18 - 24) << 1)), 95);
+    s.map_zoom = 25;
+    frame_of([&] { nid_map_draw(1, 98, 136, 198, view); });
+    EXPECT_EQ(count_colour(64), 0);
+    EXPECT_GT(count_colour(95), 0);  // the heading line
+}
+
 }  // namespace
