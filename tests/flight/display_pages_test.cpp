@@ -38,6 +38,11 @@ class Pages : public CockpitWorld {
         view_kind = 0;
         CockpitWorld::TearDown();
     }
+    // The commanded ship moved from space onto the planet surface.
+    CraftRecord& ship_on_surface() {
+        region_remove_object(space, &ship(), 0);
+        return ship_at(surface);
+    }
     int16_t saved_noise[97]{};
 };
 
@@ -276,7 +281,7 @@ TEST_F(Pages, ProbesWithAnEmptySlot) {
 }
 
 TEST_F(Pages, LocationOnASurfaceAtGridZero) {
-    CraftRecord& s = ship_at(surface);
+    CraftRecord& s = ship_on_surface();
     view_kind = VIEW_BRIDGE;
     const int32_t colour = hud_colour_index();
     const GoldenFrame got = frame_of([] { location_page_draw(X0, X1, Y0, Y1); });
@@ -434,7 +439,7 @@ TEST_F(Pages, MapRangeColoursAndTheSurfaceZoom) {
     }
     // On a surface: zoom 24 shows the scale (colour 64 without the focus),
     // 25 the map picture and no scale.
-    CraftRecord& s = ship_at(surface);
+    CraftRecord& s = ship_on_surface();
     s.display_focus = 0;
     s.map_zoom = 24;
     frame_of([&] { nid_map_draw(1, 98, 136, 198, view); });

@@ -231,7 +231,9 @@ TEST_F(Displays, RadarMaskFrames) {
         SCOPED_TRACE(c.name);
         mode(c.hi);
         view_kind = c.kind;
-        CraftRecord& s = c.surface ? ship_at(surface) : ship_at(space);
+        CraftRecord& s = ship();
+        Region* const home = s.region;
+        s.region = c.surface ? surface : space;  // only its surface flag is read
         s.target_filter = 0x0080 | 0x0010 | 0x2000;  // lines 1, 3 and 7 lit
         const GoldenFrame got = frame_of([] { target_filter_list_draw(20, 30); });
         const GoldenFrame want = frame_of([&] {
@@ -246,6 +248,7 @@ TEST_F(Displays, RadarMaskFrames) {
             }
         });
         EXPECT_FRAMES_EQUAL(got, want, c.name);
+        s.region = home;
     }
     // The co-pilot's box: black, then the list at its corner; nothing elsewhere.
     view_kind = VIEW_INTERCEPTOR;
