@@ -6,6 +6,7 @@
 
 #include "core/fixed.h"
 #include "flight/contact_list.h"
+#include "flight/cockpit.h"
 #include "flight/contacts.h"
 #include "flight/crew_messages.h"
 #include "flight/cvd_pages.h"
@@ -98,6 +99,7 @@ void text(const char* s, int32_t x, int32_t y, int32_t flags, int32_t font, int3
 // interference. page draws into the shrunk box.
 template <class Page>
 void display_frame(int32_t display, int32_t x0, int32_t x1, int32_t y0, int32_t y1, Page page) {
+    display_idle_hook(display);
     CraftRecord* c = commanded_craft;
     if (!c) return;
     ClipHold hold;
@@ -197,6 +199,7 @@ DisplayPages nid_pages_choose(CraftRecord& craft) {
 }
 
 void cvd_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+    instrument_call("cvd_draw", {x0, x1, y0, y1});
     display_frame(DISPLAY_CVD, x0, x1, y0, y1, [](int32_t a0, int32_t a1, int32_t b0, int32_t b1) {
         CraftRecord& c = *commanded_craft;
         const DisplayPages chosen = cvd_pages_choose(c);
@@ -239,6 +242,7 @@ void cvd_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
 }
 
 void nid_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1, const Matrix34& view_matrix) {
+    instrument_call("nid_draw", {x0, x1, y0, y1}, "m");
     display_frame(DISPLAY_NID, x0, x1, y0, y1,
                   [&](int32_t a0, int32_t a1, int32_t b0, int32_t b1) {
                       const DisplayPages chosen = nid_pages_choose(*commanded_craft);
@@ -262,6 +266,7 @@ void nid_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1, const Matrix34& vi
 }
 
 void tacscan_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1, const Matrix34& view_matrix) {
+    instrument_call("tacscan_draw", {x0, x1, y0, y1}, "m");
     display_frame(DISPLAY_TACSCAN, x0, x1, y0, y1,
                   [&](int32_t a0, int32_t a1, int32_t b0, int32_t b1) {
                       tacscan_scope_draw(a0, a1, b0, b1, view_matrix);
@@ -296,6 +301,7 @@ void target_filter_list_draw(int32_t x, int32_t y) {
 }
 
 void hud_target_filter_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+    instrument_call("hud_target_filter_draw", {x0, x1, y0, y1});
     if (view_kind != VIEW_COPILOT) return;
     fill_rect(x0, y0, x1, y1, 0, 1);
     target_filter_list_draw(x0, y0);

@@ -42,12 +42,6 @@ void load_hardpoint(CraftRecord* c, int32_t slot) {
     if (craft_pod_count(c) > 0) c->pods[0].slot = uint8_t(slot);
 }
 
-int32_t group_count() {
-    int32_t n = 0;
-    while (n < WEAPON_GROUP_CAPACITY && weapon_groups[n].kind != WEAPON_GROUP_END) ++n;
-    return n;
-}
-
 }  // namespace
 
 int32_t slot_in_tube(int32_t slot) {

@@ -490,11 +490,11 @@ TEST_F(Bridge, GoldenFramesOfTheBridge) {
     p->ship_condition = 1;
     p->experience = 42;
     frame(1);
-    EXPECT_GOLDEN(golden_from_back_buffer(), "bridge_hires", 0xccdf1778u);
+    EXPECT_GOLDEN(golden_from_back_buffer(), "bridge_hires", 0xf36b5093u);
     frame(1, 1);
-    EXPECT_GOLDEN(golden_from_back_buffer(), "bridge_hires_crew", 0xc76ef687u);
+    EXPECT_GOLDEN(golden_from_back_buffer(), "bridge_hires_crew", 0xacfff77fu);
     frame(0);
-    EXPECT_GOLDEN(golden_from_back_buffer(), "bridge_lores", 0x38997a67u);
+    EXPECT_GOLDEN(golden_from_back_buffer(), "bridge_lores", 0x0a9cf5cbu);
 }
 
 // ---- The presentation ----------------------------------------------------------------------

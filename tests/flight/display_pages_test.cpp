@@ -11,7 +11,7 @@
 #include "flight/nid_pages.h"
 #include "gfx2d/primitives.h"
 #include "gfx2d/text.h"
-#include "tests/flight/cockpit_world.h"
+#include "tests/flight/instrument_world.h"
 #include "flight/craft_orders.h"
 #include "world/alliance.h"
 #include "world/missions.h"
@@ -21,10 +21,10 @@
 
 namespace {
 
-class Pages : public CockpitWorld {
+class Pages : public InstrumentWorld {
    protected:
     void SetUp() override {
-        CockpitWorld::SetUp();
+        InstrumentWorld::SetUp();
         std::memcpy(saved_noise, noise_table, sizeof saved_noise);
         for (int16_t& w : noise_table) w = int16_t(0x7FFF);
         for (ComponentStatus& c : p->components) c.integrity = 100;
@@ -36,7 +36,7 @@ class Pages : public CockpitWorld {
         acm_scenario = AcmScenario{};
         acm_deadline = 0;
         view_kind = 0;
-        CockpitWorld::TearDown();
+        InstrumentWorld::TearDown();
     }
     // The commanded ship moved from space onto the planet surface.
     CraftRecord& ship_on_surface() {

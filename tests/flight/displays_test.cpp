@@ -13,16 +13,16 @@
 #include "gfx2d/poly.h"
 #include "gfx2d/primitives.h"
 #include "gfx2d/text.h"
-#include "tests/flight/cockpit_world.h"
+#include "tests/flight/instrument_world.h"
 #include "world/alliance.h"
 #include "world/object_names.h"
 
 namespace {
 
-class Displays : public CockpitWorld {
+class Displays : public InstrumentWorld {
    protected:
     void SetUp() override {
-        CockpitWorld::SetUp();
+        InstrumentWorld::SetUp();
         CraftRecord& s = ship();
         s.reactor_online = 1;
         p->power_allocation[4] = 5;
@@ -37,7 +37,7 @@ class Displays : public CockpitWorld {
         std::memcpy(noise_table, saved_noise, sizeof saved_noise);
         view_kind = 0;
         view_object = nullptr;
-        CockpitWorld::TearDown();
+        InstrumentWorld::TearDown();
     }
     // The box filled black, then what f draws: the picture a display gives
     // when its page draws nothing.

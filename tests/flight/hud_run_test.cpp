@@ -45,7 +45,7 @@ TEST_F(HudRun, BridgeInstrumentsWhileTheShipSpeedsUp) {
     // pinned.
     TestPicture last;
     ASSERT_TRUE(test_png_read((dir / "frames1" / "last.png").string(), &last));
-    EXPECT_EQ(test_picture_checksum(last), 0x9fa13d42u) << std::hex << test_picture_checksum(last);
+    EXPECT_EQ(test_picture_checksum(last), 0x72c820e0u) << std::hex << test_picture_checksum(last);
 }
 
 }  // namespace

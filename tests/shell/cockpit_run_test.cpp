@@ -49,11 +49,11 @@ TEST_F(CockpitRun, BridgeTurretSeatAndCameraFramesRepeat) {
         uint32_t checksum;
     } pinned[] = {
         {280, "the bridge in the crew view: readouts, craft list, column and flight instruments",
-         0x72af45d0u},
+         0x136f2baau},
         {420, "the bridge picture with its plates, the display screens and the instruments",
-         0xdf307b5du},
+         0xf83a8c87u},
         {560, "the turret seat: the whole view, the sight, the plate of three lamps", 0x757feae8u},
-        {700, "the bridge again", 0x35bd4626u},
+        {700, "the bridge again", 0x986837f0u},
         {840, "FLOATING VIEW OF the ship with its heading line", 0x684218b6u},
         {980, "the same camera at 320x200", 0x12611fa6u},
     };
