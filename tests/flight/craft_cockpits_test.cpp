@@ -391,10 +391,11 @@ TEST_F(Seats, GoldenFramesOfThePanelItems) {
         const char* name;
         uint32_t sum;
     } cases[] = {
-        {CRAFT_IC1, hud_interceptor_fwd, "pilot_panel", 0xf74a8087u},
-        {CRAFT_IC1, hud_interceptor_rear, "copilot_panel", 0x29e1c496u},
-        {CRAFT_SC1, hud_shuttle, "shuttle_panel", 0x8d4b727au},
-        {CRAFT_ATV1, hud_atv, "atv_panel", 0x3c09f6a1u},
+        // The displays read MALFUNCTION: a reserve of 20000 powers none of them.
+        {CRAFT_IC1, hud_interceptor_fwd, "pilot_panel", 0x69bf1fddu},
+        {CRAFT_IC1, hud_interceptor_rear, "copilot_panel", 0x4073e7ddu},
+        {CRAFT_SC1, hud_shuttle, "shuttle_panel", 0xc48cf2ccu},
+        {CRAFT_ATV1, hud_atv, "atv_panel", 0x66d302a8u},
     };
     for (const auto& c : cases) {
         craft(c.craft);
