@@ -63,9 +63,9 @@ constexpr Glyph GLYPHS[] = {
 };
 
 constexpr const char* LABEL_TEXTS[LABEL_COUNT] = {
-    "SHD", "HID", "HUD", "CLK", "CVD", "LOG",  "TAC", "TCS", "EMD", "LAS",
+    "SHD", "HID", "HUD", "CLK",  "CVD",  "LOG",  "TAC", "TCS", "EMD", "LAS",
     "BRV", "WEP", "MIN", "SP-1", "SP-2", "HULL", "NRE", "MLS", "TRA", "SRE",
-    "MNC", "REC", "ALS", "PRO", "NAV", "ILD", "COM", "ENG"};
+    "MNC", "REC", "ALS", "PRO",  "NAV",  "ILD",  "COM", "ENG"};
 
 constexpr const Glyph* glyph_of(char c) {
     for (const Glyph& g : GLYPHS)
@@ -73,8 +73,8 @@ constexpr const Glyph* glyph_of(char c) {
     return nullptr;
 }
 
-constexpr uint32_t FRAME_BITS = 0xFFFF8000u;  // columns 0..16
-constexpr uint32_t FRAME_SIDES = 0x80008000u; // columns 0 and 16
+constexpr uint32_t FRAME_BITS = 0xFFFF8000u;   // columns 0..16
+constexpr uint32_t FRAME_SIDES = 0x80008000u;  // columns 0 and 16
 
 // The frame 17 pixels wide, the letters in rows 2..6 between its sides,
 // one column apart and centred in the 15 inner columns.
@@ -132,14 +132,30 @@ struct ShipBox {
 };
 // Column by column, six rows each.
 constexpr ShipBox SHIP_GRID[4][6] = {
-    {{LABEL_NRE, {2, 39, 38}}, {LABEL_NAV, {1, 2}}, {LABEL_ENG, {1, 40}}, {LABEL_MLS, {1, 14}},
-     {LABEL_TRA, {1, 29}}, {LABEL_CLK, {1, 20}}},
-    {{LABEL_SRE, {1, 41}}, {LABEL_MNC, {1, 3}}, {LABEL_REC, {1, 42}}, {LABEL_ALS, {1, 5}},
-     {LABEL_BRV, {1, 0}}, {LABEL_LAS, {4, 24, 27, 49, 50}}},
-    {{LABEL_TAC, {1, 12}}, {LABEL_SHD, {1, 52}}, {LABEL_WEP, {1, 13}}, {LABEL_MIN, {1, 26}},
-     {LABEL_EMD, {0}}, {LABEL_SP1, {1, 44}}},
-    {{LABEL_LOG, {1, 15}}, {LABEL_HULL, {1, 51}}, {LABEL_COM, {1, 4}}, {LABEL_PRO, {1, 30}},
-     {LABEL_TCS, {0}}, {LABEL_SP2, {1, 47}}},
+    {{LABEL_NRE, {2, 39, 38}},
+     {LABEL_NAV, {1, 2}},
+     {LABEL_ENG, {1, 40}},
+     {LABEL_MLS, {1, 14}},
+     {LABEL_TRA, {1, 29}},
+     {LABEL_CLK, {1, 20}}},
+    {{LABEL_SRE, {1, 41}},
+     {LABEL_MNC, {1, 3}},
+     {LABEL_REC, {1, 42}},
+     {LABEL_ALS, {1, 5}},
+     {LABEL_BRV, {1, 0}},
+     {LABEL_LAS, {4, 24, 27, 49, 50}}},
+    {{LABEL_TAC, {1, 12}},
+     {LABEL_SHD, {1, 52}},
+     {LABEL_WEP, {1, 13}},
+     {LABEL_MIN, {1, 26}},
+     {LABEL_EMD, {0}},
+     {LABEL_SP1, {1, 44}}},
+    {{LABEL_LOG, {1, 15}},
+     {LABEL_HULL, {1, 51}},
+     {LABEL_COM, {1, 4}},
+     {LABEL_PRO, {1, 30}},
+     {LABEL_TCS, {0}},
+     {LABEL_SP2, {1, 47}}},
 };
 
 struct CraftBox {
@@ -179,13 +195,30 @@ int32_t class_shown_systems(int32_t type_class) {
     switch (type_class) {
         case 1:
             return 2;
-        case 5: case 6: case 12: case 27:
+        case 5:
+        case 6:
+        case 12:
+        case 27:
             return 12;
-        case 7: case 8: case 9: case 14: case 15: case 18: case 19: case 22: case 23:
+        case 7:
+        case 8:
+        case 9:
+        case 14:
+        case 15:
+        case 18:
+        case 19:
+        case 22:
+        case 23:
             return 14;
         case 10:
             return 10;
-        case 11: case 16: case 17: case 21: case 24: case 25: case 26:
+        case 11:
+        case 16:
+        case 17:
+        case 21:
+        case 24:
+        case 25:
+        case 26:
             return 15;
         case 13:
             return 8;
@@ -199,7 +232,8 @@ int32_t class_shown_systems(int32_t type_class) {
 void strength_gauge(int32_t x, int32_t bottom, int32_t h, int32_t value, int32_t maximum,
                     int32_t colour) {
     if (maximum == 0) return;
-    const int64_t n = std::clamp<int64_t>(int64_t(h - 10) * value / maximum, 0, std::max(h - 10, 0));
+    const int64_t n =
+        std::clamp<int64_t>(int64_t(h - 10) * value / maximum, 0, std::max(h - 10, 0));
     const int32_t width = hires ? 4 : 2, rows_per_colour = hires ? 4 : 2;
     for (int32_t i = 0; i < n; ++i)
         draw_hline(x, x + width - 1, bottom - i, colour + i / rows_per_colour);
@@ -218,7 +252,7 @@ int32_t iff_colour_of(WorldObject* target) {
 bool look_at(Matrix34& m, const Vec3& line) {
     const Vec3 forward = vec3_unit30(line);
     if (forward.x == 0 && forward.y == 0 && forward.z == 0) return false;
-    Vec3 right = vec3_unit30(vec3_cross30(Vec3{0, MATRIX_ONE, 0} , forward));
+    Vec3 right = vec3_unit30(vec3_cross30(Vec3{0, MATRIX_ONE, 0}, forward));
     const Vec3 z_axis{0, 0, MATRIX_ONE};
     const Vec3 r = vec3_cross30(z_axis, forward);
     if (r.x != 0 || r.y != 0 || r.z != 0) right = vec3_unit30(r);
@@ -272,18 +306,30 @@ struct StateWords {
 };
 StateWords state_words(int32_t state) {
     switch (state) {
-        case 0: return {"NOT SCHEDULED", 95, "OFFLINE", 79};
-        case 1: return {"OPERATIONAL", 95, "OFFLINE", 79};
-        case 2: return {"DAMAGED", 95, "OFFLINE", 79};
-        case 3: return {"DESTROYED", 79, "DESTROYED", 79};
-        case 4: return {"ENGINEERING %5s", 111, "REPAIR", 111};
-        case 5: return {"SUSPENDED", 95, "OFFLINE", 79};
-        case 6: return {"READY", 2, "READY", 10};
-        case 7: return {"READYING %5s", 95, "READYING", 95};
-        case 8: return {"ENGINEERING %5s", 111, "ENGINEERING", 111};
-        case 10: return {"DEPLOYED", 95, "DEPLOYED", 15};
-        case 13: return {"OFFLINE", 95, "EJECTED", 8};
-        default: return {"OFFLINE", 95, "OFFLINE", 79};
+        case 0:
+            return {"NOT SCHEDULED", 95, "OFFLINE", 79};
+        case 1:
+            return {"OPERATIONAL", 95, "OFFLINE", 79};
+        case 2:
+            return {"DAMAGED", 95, "OFFLINE", 79};
+        case 3:
+            return {"DESTROYED", 79, "DESTROYED", 79};
+        case 4:
+            return {"ENGINEERING %5s", 111, "REPAIR", 111};
+        case 5:
+            return {"SUSPENDED", 95, "OFFLINE", 79};
+        case 6:
+            return {"READY", 2, "READY", 10};
+        case 7:
+            return {"READYING %5s", 95, "READYING", 95};
+        case 8:
+            return {"ENGINEERING %5s", 111, "ENGINEERING", 111};
+        case 10:
+            return {"DEPLOYED", 95, "DEPLOYED", 15};
+        case 13:
+            return {"OFFLINE", 95, "EJECTED", 8};
+        default:
+            return {"OFFLINE", 95, "OFFLINE", 79};
     }
 }
 
@@ -375,7 +421,8 @@ void target_camera_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
     CraftRecord* c = commanded_craft;
     if (!c) return;
     const int32_t cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, w = x1 - x0, h = y1 - y0;
-    if (sensor_region() != c->region && frame_parity) fill_rect(x0 + 1, y1 - 3, x0 + 3, y1 - 1, 15, 0);
+    if (sensor_region() != c->region && frame_parity)
+        fill_rect(x0 + 1, y1 - 3, x0 + 3, y1 - 1, 15, 0);
     WorldObject* target = c->selected;
     if (!target || !target->group) {
         text("NO TARGET", cx, cy, 9, 1, 4);
@@ -421,8 +468,8 @@ void target_camera_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
     anim_object_clock = int8_t(target->destruction);
     Matrix34 identity{};
     identity.m[0][0] = identity.m[1][1] = identity.m[2][2] = MATRIX_ONE;
-    const int32_t detail = setup_options[surface ? SETUP_PLANET_OBJECT_RENDERING
-                                                 : SETUP_SPACE_OBJECT_RENDERING];
+    const int32_t detail =
+        setup_options[surface ? SETUP_PLANET_OBJECT_RENDERING : SETUP_SPACE_OBJECT_RENDERING];
     draw_mesh_group(target->region, target->group, 0, placed, identity, detail, 0);
     if (c->glass_panel) palette_darken_box(x0 + 1, y0 + 1, x1 - 1, y1 - 1);
 
@@ -437,10 +484,11 @@ void target_camera_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
             const bool last = i == 3;
             const int32_t bit = 8 >> i;
             if (shown & bit)
-                std::snprintf(line_text + at_char, sizeof line_text - at_char, last ? "%03d" : "%03d ",
-                              int(d->system_condition[order[i]]));
+                std::snprintf(line_text + at_char, sizeof line_text - at_char,
+                              last ? "%03d" : "%03d ", int(d->system_condition[order[i]]));
             else
-                std::snprintf(line_text + at_char, sizeof line_text - at_char, last ? "---" : "--- ");
+                std::snprintf(line_text + at_char, sizeof line_text - at_char,
+                              last ? "---" : "--- ");
             at_char = std::strlen(line_text);
         }
         text(line_text, cx, y0 + 13 + hires, 10, 0, d->condition >= 10 ? hud : 4);
@@ -472,9 +520,9 @@ void personnel_page_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
     static const struct {
         const char* label;
         int32_t officer;
-    } officers[9] = {{"SELF", 0},     {"FLIGHT", 2},  {"NAVIGATOR", 4},
-                     {"COMMS", 3},    {"COMBAT", 5},  {"TACTICAL", 8},
-                     {"MEDICAL", 6},  {"RESEARCH", 7}, {"CHIEF ENG", 1}};
+    } officers[9] = {{"SELF", 0},    {"FLIGHT", 2},   {"NAVIGATOR", 4},
+                     {"COMMS", 3},   {"COMBAT", 5},   {"TACTICAL", 8},
+                     {"MEDICAL", 6}, {"RESEARCH", 7}, {"CHIEF ENG", 1}};
     CraftRecord* c = commanded_craft;
     if (!c || !gamer || view_kind != VIEW_BRIDGE) return;
     if (c->cvd_person_class < 0) {
@@ -506,7 +554,8 @@ void personnel_page_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
     const int32_t t = step * c->cvd_item + y0 + (hires ? 19 : 3);
     draw_rect(x0 + 1, t, x1 - 1, t + (hires ? 8 : 6), 7, 1);
     if (c->face_flag) {
-        const int32_t place = pilots ? PLACE_FIRST_PILOT + c->cvd_item : officers[c->cvd_item].officer;
+        const int32_t place =
+            pilots ? PLACE_FIRST_PILOT + c->cvd_item : officers[c->cvd_item].officer;
         const char* file = face_file_name(place);
         const CrewMember* person = crew_member(gamer, place);
         MfsEntry* entry = file ? MfsFindEntry(lib_frontend, file) : nullptr;
@@ -528,10 +577,14 @@ int32_t craft_state_colour(int32_t n) {
 const char* atv_state_word(const AtvRecord* atv) {
     if (!atv) return "AVAILABLE";
     switch (atv->state) {
-        case CRAFT_DESTROYED: return "DESTROYED";
-        case CRAFT_READY: return "READY";
-        case CRAFT_DEPLOYED: return navdata_name(navdata_root, atv->place);
-        default: return "AVAILABLE";
+        case CRAFT_DESTROYED:
+            return "DESTROYED";
+        case CRAFT_READY:
+            return "READY";
+        case CRAFT_DEPLOYED:
+            return navdata_name(navdata_root, atv->place);
+        default:
+            return "AVAILABLE";
     }
 }
 
@@ -571,9 +624,12 @@ void craft_page_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
         y += step;
     };
     int32_t charge = 0;
-    if (item < 4) charge = gamer->interceptors[k].reactor_power;
-    else if (item < 8) charge = gamer->shuttles[k].reactor_power;
-    else charge = gamer->atvs[k].reactor_power;
+    if (item < 4)
+        charge = gamer->interceptors[k].reactor_power;
+    else if (item < 8)
+        charge = gamer->shuttles[k].reactor_power;
+    else
+        charge = gamer->atvs[k].reactor_power;
     std::snprintf(line, sizeof line, "%d%%", int(charge));
     value_line("CHARGE:", line, 2);
     std::snprintf(line, sizeof line, "%d%%", int(100 - condition));
@@ -589,7 +645,8 @@ void craft_page_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
         for (int32_t i = 0; i < 20; ++i) crew += crew_find_on_shuttle(gamer, k, i) != 255;
         std::snprintf(line, sizeof line, "%d", int(crew));
         value_line("CREW:", line, 2);
-        std::snprintf(line, sizeof line, "%d%%", int(100 - shuttle_free_capacity(gamer, k) * 100 / 1500));
+        std::snprintf(line, sizeof line, "%d%%",
+                      int(100 - shuttle_free_capacity(gamer, k) * 100 / 1500));
         value_line("CARGO:", line, 2);
         if (s.carried_atv < 4)
             std::snprintf(line, sizeof line, "%d (%s)", int(s.carried_atv + 1),
@@ -706,5 +763,6 @@ void acm_status_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
     std::snprintf(value, sizeof value, "%d", gamer ? int(gamer->experience) : 0);
     line("   EXP: ", value, 7);
     line("  RANK: ", rank_title(), 7);
-    line("CAREER: ", player_role < ROLE_COUNT && role_names[player_role] ? role_names[player_role] : "", 7);
+    line("CAREER: ",
+         player_role < ROLE_COUNT && role_names[player_role] ? role_names[player_role] : "", 7);
 }

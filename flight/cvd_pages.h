@@ -16,10 +16,34 @@ void acm_status_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1);
 // The Damage Status labels, in draw_mask32's form (the row count, then nine
 // rows, bit 31 leftmost).
 enum DamageLabel : int32_t {
-    LABEL_SHD, LABEL_HID, LABEL_HUD, LABEL_CLK, LABEL_CVD, LABEL_LOG, LABEL_TAC,
-    LABEL_TCS, LABEL_EMD, LABEL_LAS, LABEL_BRV, LABEL_WEP, LABEL_MIN, LABEL_SP1,
-    LABEL_SP2, LABEL_HULL, LABEL_NRE, LABEL_MLS, LABEL_TRA, LABEL_SRE, LABEL_MNC,
-    LABEL_REC, LABEL_ALS, LABEL_PRO, LABEL_NAV, LABEL_ILD, LABEL_COM, LABEL_ENG,
+    LABEL_SHD,
+    LABEL_HID,
+    LABEL_HUD,
+    LABEL_CLK,
+    LABEL_CVD,
+    LABEL_LOG,
+    LABEL_TAC,
+    LABEL_TCS,
+    LABEL_EMD,
+    LABEL_LAS,
+    LABEL_BRV,
+    LABEL_WEP,
+    LABEL_MIN,
+    LABEL_SP1,
+    LABEL_SP2,
+    LABEL_HULL,
+    LABEL_NRE,
+    LABEL_MLS,
+    LABEL_TRA,
+    LABEL_SRE,
+    LABEL_MNC,
+    LABEL_REC,
+    LABEL_ALS,
+    LABEL_PRO,
+    LABEL_NAV,
+    LABEL_ILD,
+    LABEL_COM,
+    LABEL_ENG,
     LABEL_COUNT
 };
 constexpr int32_t LABEL_ROWS = 9;
@@ -31,4 +55,3 @@ const char* damage_label_text(int32_t label);
 const char* atv_state_word(const AtvRecord* atv);
 // Days, hours and minutes of a count of game minutes: "%03d:%02d:%02d".
 void acm_time_text(char* buffer, size_t size, int32_t minutes);
-

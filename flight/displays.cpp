@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "core/fixed.h"
-#include "flight/contact_list.h"
 #include "flight/cockpit.h"
+#include "flight/contact_list.h"
 #include "flight/contacts.h"
 #include "flight/crew_messages.h"
 #include "flight/cvd_pages.h"
@@ -243,26 +243,25 @@ void cvd_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
 
 void nid_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1, const Matrix34& view_matrix) {
     instrument_call("nid_draw", {x0, x1, y0, y1}, "m");
-    display_frame(DISPLAY_NID, x0, x1, y0, y1,
-                  [&](int32_t a0, int32_t a1, int32_t b0, int32_t b1) {
-                      const DisplayPages chosen = nid_pages_choose(*commanded_craft);
-                      for (int32_t k = 0; k < chosen.count; ++k) {
-                          switch (chosen.pages[k]) {
-                              case NID_MAP:
-                                  nid_map_draw(a0, a1, b0, b1, view_matrix);
-                                  break;
-                              case NID_WAYPOINTS:
-                                  waypoints_page_draw(a0, a1, b0, b1);
-                                  break;
-                              case NID_PROBES:
-                                  probes_page_draw(a0, a1, b0, b1);
-                                  break;
-                              default:
-                                  location_page_draw(a0, a1, b0, b1);
-                                  break;
-                          }
-                      }
-                  });
+    display_frame(DISPLAY_NID, x0, x1, y0, y1, [&](int32_t a0, int32_t a1, int32_t b0, int32_t b1) {
+        const DisplayPages chosen = nid_pages_choose(*commanded_craft);
+        for (int32_t k = 0; k < chosen.count; ++k) {
+            switch (chosen.pages[k]) {
+                case NID_MAP:
+                    nid_map_draw(a0, a1, b0, b1, view_matrix);
+                    break;
+                case NID_WAYPOINTS:
+                    waypoints_page_draw(a0, a1, b0, b1);
+                    break;
+                case NID_PROBES:
+                    probes_page_draw(a0, a1, b0, b1);
+                    break;
+                default:
+                    location_page_draw(a0, a1, b0, b1);
+                    break;
+            }
+        }
+    });
 }
 
 void tacscan_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1, const Matrix34& view_matrix) {
@@ -277,11 +276,10 @@ void target_filter_list_draw(int32_t x, int32_t y) {
     static const struct {
         const char* text;
         uint16_t bit;
-    } lines[9] = {{"1: INTERSTELLAR", 0x0080},     {"2: NAV WAYPOINTS", 0x0008},
-                  {"3: TACTICAL", 0x0010},         {"4: CRAFT", 0x0020},
-                  {"5: RADAR EMISSIONS", 0x0100},  {"6: FRIENDLY", 0x4000},
-                  {"7: ENEMY", 0x2000},            {"8: MISSILES/MINES", 0x0200},
-                  {"9: MISCELLANEOUS", 0x0001}};
+    } lines[9] = {
+        {"1: INTERSTELLAR", 0x0080}, {"2: NAV WAYPOINTS", 0x0008},   {"3: TACTICAL", 0x0010},
+        {"4: CRAFT", 0x0020},        {"5: RADAR EMISSIONS", 0x0100}, {"6: FRIENDLY", 0x4000},
+        {"7: ENEMY", 0x2000},        {"8: MISSILES/MINES", 0x0200},  {"9: MISCELLANEOUS", 0x0001}};
     const CraftRecord* c = commanded_craft;
     if (!c) return;
     const bool surface = c->region && c->region->surface;

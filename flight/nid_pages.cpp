@@ -55,7 +55,8 @@ const char* region_long_name(int32_t index) {
 }
 
 void pixel(int32_t x, int32_t y, int32_t colour) {
-    if (x < clip_rect.xmin || x > clip_rect.xmax || y < clip_rect.ymin || y > clip_rect.ymax) return;
+    if (x < clip_rect.xmin || x > clip_rect.xmax || y < clip_rect.ymin || y > clip_rect.ymax)
+        return;
     row_table[y][x] = uint8_t(colour);
 }
 
@@ -129,7 +130,8 @@ MapMarks map_contacts(CraftRecord* c, int32_t x0, int32_t x1, int32_t y0, int32_
         else
             pixel(px, py, colour);
         if (is_target) marks.target = true, marks.tx = px, marks.ty = py, marks.tc = colour;
-        if (e.object == steered) marks.steered = true, marks.sx = px, marks.sy = py, marks.sc = colour;
+        if (e.object == steered)
+            marks.steered = true, marks.sx = px, marks.sy = py, marks.sc = colour;
     }
     return marks;
 }
@@ -315,7 +317,8 @@ void probes_page_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
     line_text(line, sizeof line, "TARGET: %s",
               after && after != probe ? object_display_name(after) : "---");
     put(line);
-    line_text(line, sizeof line, "JUMPS: %d/%d", int(slot.jumps_made), int(probe_range_class(&slot)));
+    line_text(line, sizeof line, "JUMPS: %d/%d", int(slot.jumps_made),
+              int(probe_range_class(&slot)));
     put(line);
 }
 

@@ -6,17 +6,17 @@
 #include <cstring>
 #include <string>
 
+#include "flight/craft_orders.h"
 #include "flight/cvd_pages.h"
 #include "flight/displays.h"
 #include "flight/nid_pages.h"
 #include "gfx2d/primitives.h"
 #include "gfx2d/text.h"
 #include "tests/flight/instrument_world.h"
-#include "flight/craft_orders.h"
 #include "world/alliance.h"
 #include "world/missions.h"
-#include "world/restart.h"
 #include "world/object_names.h"
+#include "world/restart.h"
 #include "world/routes.h"
 
 namespace {
@@ -191,8 +191,11 @@ TEST(AcmTimeText, DaysHoursMinutes) {
     struct Case {
         int32_t minutes;
         const char* text;
-    } cases[] = {{1441, "001:00:01"}, {0, "000:00:00"}, {-30, "000:00:00"},
-                 {3 * 1440 + 23 * 60 + 59, "003:23:59"}, {999 * 1440, "999:00:00"}};
+    } cases[] = {{1441, "001:00:01"},
+                 {0, "000:00:00"},
+                 {-30, "000:00:00"},
+                 {3 * 1440 + 23 * 60 + 59, "003:23:59"},
+                 {999 * 1440, "999:00:00"}};
     for (const Case& c : cases) {
         char text[16];
         acm_time_text(text, sizeof text, c.minutes);
@@ -270,11 +273,17 @@ TEST_F(Pages, ProbesWithAnEmptySlot) {
         char label[32];
         probe_label(label, sizeof label, 4);
         draw_text(label, (X0 + X1) / 2, Y0 + 1, TEXT_CENTRE_X, 0, 15);
-        const std::string lines[8] = {std::string("STATUS: ") + probe_state_name(&s.probes[4]),
-                                      "REGION: ---", "PLANET: ---", "DATE: ---", "TIME: ---",
-                                      "PROGRAM: ---", "TARGET: ---",
-                                      "JUMPS: 0/" + std::to_string(probe_range_class(&s.probes[4]))};
-        for (int i = 0; i < 8; ++i) draw_text(lines[i].c_str(), X0 + 1, Y0 + 1 + 6 * (i + 1), 0, 0, 15);
+        const std::string lines[8] = {
+            std::string("STATUS: ") + probe_state_name(&s.probes[4]),
+            "REGION: ---",
+            "PLANET: ---",
+            "DATE: ---",
+            "TIME: ---",
+            "PROGRAM: ---",
+            "TARGET: ---",
+            "JUMPS: 0/" + std::to_string(probe_range_class(&s.probes[4]))};
+        for (int i = 0; i < 8; ++i)
+            draw_text(lines[i].c_str(), X0 + 1, Y0 + 1 + 6 * (i + 1), 0, 0, 15);
     });
     EXPECT_FRAMES_EQUAL(empty, want, "probe_empty");
     (void)got;
@@ -362,16 +371,18 @@ TEST_F(Camera, SystemsLineByClass) {
     struct Case {
         int16_t type_class;
         const char* line;
-    } cases[] = {{13, "074 --- --- ---"}, {11, "074 071 072 073"}, {1, "--- --- 072 ---"},
-                 {20, "074 071 --- 073"}, {99, "--- --- --- ---"}};
+    } cases[] = {{13, "074 --- --- ---"},
+                 {11, "074 071 072 073"},
+                 {1, "--- --- 072 ---"},
+                 {20, "074 071 --- 073"},
+                 {99, "--- --- --- ---"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type_class);
         own.type_class = c.type_class;
         // The line is what sets the frame apart from one drawn without it.
         const GoldenFrame with = frame_of([] { target_camera_draw(X0, X1, Y0, Y1); });
-        const GoldenFrame line = frame_of([&] {
-            draw_text(c.line, CX, Y0 + 13, 10, 0, hud_colour_index());
-        });
+        const GoldenFrame line =
+            frame_of([&] { draw_text(c.line, CX, Y0 + 13, 10, 0, hud_colour_index()); });
         int lit = 0, matched = 0;
         for (size_t i = 0; i < line.pixels.size(); ++i) {
             if (line.pixels[i] == DRAW_BACKGROUND) continue;
@@ -399,9 +410,8 @@ TEST_F(Camera, CaptureReticleAndTractorLockOn) {
     // Held: the lock-on text, no box.
     target->tractor_holder = &s;
     frame_of([] { target_camera_draw(X0, X1, Y0, Y1); });
-    const GoldenFrame text = frame_of([] {
-        draw_text("TRACTOR LOCK-ON", CX, Y1 - 6 - 1, 10, 0, 11);
-    });
+    const GoldenFrame text =
+        frame_of([] { draw_text("TRACTOR LOCK-ON", CX, Y1 - 6 - 1, 10, 0, 11); });
     frame_of([] { target_camera_draw(X0, X1, Y0, Y1); });
     int colour11 = 0;
     for (uint8_t v : text.pixels) colour11 += v == 11;
@@ -426,7 +436,8 @@ TEST_F(Pages, MapRangeColoursAndTheSurfaceZoom) {
         frame_of([&] { nid_map_draw(1, 98, 136, 198, view); });
         char range[32];
         format_distance(range, sizeof range, "", distance);
-        const GoldenFrame want = frame_of([&] { draw_text(range, 2, 139, TEXT_CENTRE_Y, 0, colour); });
+        const GoldenFrame want =
+            frame_of([&] { draw_text(range, 2, 139, TEXT_CENTRE_Y, 0, colour); });
         int lit = 0, matched = 0;
         const GoldenFrame got = golden_from_back_buffer();
         for (size_t i = 0; i < want.pixels.size(); ++i) {

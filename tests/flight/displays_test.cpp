@@ -59,10 +59,9 @@ TEST_F(Displays, NoPowerShowsMalfunction) {
     ship().reactor_online = 0;
     ship().cvd_page = 7;
     const GoldenFrame got = frame_of([] { cvd_draw(X0, X1, Y0, Y1); });
-    EXPECT_FRAMES_EQUAL(got, black_box_then(X0, X1, Y0, Y1, [] {
-                            draw_text("MALFUNCTION", CX, CY, 9, 1, 4);
-                        }),
-                        "malfunction");
+    EXPECT_FRAMES_EQUAL(
+        got, black_box_then(X0, X1, Y0, Y1, [] { draw_text("MALFUNCTION", CX, CY, 9, 1, 4); }),
+        "malfunction");
     EXPECT_GT(count_colour(4), 0);
 }
 
@@ -101,10 +100,11 @@ TEST_F(Displays, DuringTheCountdownOnlyTheCvdGetsItsStatic) {
     const int32_t ncx = (nx0 + 1 + nx1 - 1) / 2;
     const int32_t colour = 0 * 15 / 1000 + 64;
     EXPECT_FRAMES_EQUAL(frame_of([&] { nid_draw(nx0, nx1, Y0, Y1, view); }),
-                        black_box_then(nx0, nx1, Y0, Y1, [&] {
-                            draw_text("AUTO", ncx, CY - 1, 10, 1, colour);
-                            draw_text("DESTRUCT", ncx, CY + 1, 8, 1, colour);
-                        }),
+                        black_box_then(nx0, nx1, Y0, Y1,
+                                       [&] {
+                                           draw_text("AUTO", ncx, CY - 1, 10, 1, colour);
+                                           draw_text("DESTRUCT", ncx, CY + 1, 8, 1, colour);
+                                       }),
                         "nid_no_static");
     // The CVD goes on to the jammer's static.
     const GoldenFrame plain = black_box_then(X0, X1, Y0, Y1, [&] {
@@ -224,16 +224,17 @@ TEST_F(Displays, RadarMaskFrames) {
                  {"mask_two_columns", 0, VIEW_COPILOT, false},
                  {"mask_two_columns_640", 1, VIEW_COPILOT, false},
                  {"mask_on_a_surface", 0, VIEW_INTERCEPTOR, true}};
-    static const char* const lines[9] = {"1: INTERSTELLAR",  "2: NAV WAYPOINTS", "3: TACTICAL",
-                                         "4: CRAFT",         "5: RADAR EMISSIONS", "6: FRIENDLY",
-                                         "7: ENEMY",         "8: MISSILES/MINES", "9: MISCELLANEOUS"};
+    static const char* const lines[9] = {
+        "1: INTERSTELLAR", "2: NAV WAYPOINTS",   "3: TACTICAL",
+        "4: CRAFT",        "5: RADAR EMISSIONS", "6: FRIENDLY",
+        "7: ENEMY",        "8: MISSILES/MINES",  "9: MISCELLANEOUS"};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         mode(c.hi);
         view_kind = c.kind;
         CraftRecord& s = ship();
         Region* const home = s.region;
-        s.region = c.surface ? surface : space;  // only its surface flag is read
+        s.region = c.surface ? surface : space;      // only its surface flag is read
         s.target_filter = 0x0080 | 0x0010 | 0x2000;  // lines 1, 3 and 7 lit
         const GoldenFrame got = frame_of([] { target_filter_list_draw(20, 30); });
         const GoldenFrame want = frame_of([&] {
@@ -462,10 +463,10 @@ TEST_F(Displays, WeaponsPageRows) {
     const GoldenFrame empty = frame_of([] { weapons_page_draw(X0, X1, Y0, Y1); });
     EXPECT_EQ(s.weapon_rows, 0);
     EXPECT_FRAMES_EQUAL(empty, frame_of([] {
-                                   const int32_t cx = (X0 + X1) / 2, cy = (Y0 + Y1) / 2;
-                                   draw_text("WEAPON SLOTS ", cx, cy - 1, 10, 1, 4);
-                                   draw_text("EMPTY", cx, cy + 1, 8, 1, 4);
-                               }),
+                            const int32_t cx = (X0 + X1) / 2, cy = (Y0 + Y1) / 2;
+                            draw_text("WEAPON SLOTS ", cx, cy - 1, 10, 1, 4);
+                            draw_text("EMPTY", cx, cy + 1, 8, 1, 4);
+                        }),
                         "weapons_empty");
     for (int k = 0; k < 4; ++k) p->weapon_mounts[k] = 275;
     p->weapon_mounts[4] = 276;
