@@ -648,18 +648,18 @@ void craft_page_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
         std::snprintf(line, sizeof line, "%d%%",
                       int(100 - shuttle_free_capacity(gamer, k) * 100 / 1500));
         value_line("CARGO:", line, 2);
-        if (s.carried_atv < 4)
-            std::snprintf(line, sizeof line, "%d (%s)", int(s.carried_atv + 1),
-                          atv_state_word(&gamer->atvs[s.carried_atv]));
-        else
-            std::snprintf(line, sizeof line, "NONE");
-        value_line("ATV:", line, 2);
-        if (s.carried_drone < 4)
-            std::snprintf(line, sizeof line, "%d (%s)", int(s.carried_drone + 1),
-                          drone_status_name(&gamer->drones[s.carried_drone]));
-        else
-            std::snprintf(line, sizeof line, "NONE");
-        value_line("DRONE:", line, 2);
+        // A carried ATV or drone: its number and word, "NONE" without one.
+        auto carried = [&](const char* label, uint8_t index, const char* word) {
+            if (index < 4)
+                std::snprintf(line, sizeof line, "%d (%s)", int(index + 1), word);
+            else
+                std::snprintf(line, sizeof line, "NONE");
+            value_line(label, line, 2);
+        };
+        carried("ATV:", s.carried_atv,
+                s.carried_atv < 4 ? atv_state_word(&gamer->atvs[s.carried_atv]) : "");
+        carried("DRONE:", s.carried_drone,
+                s.carried_drone < 4 ? drone_status_name(&gamer->drones[s.carried_drone]) : "");
     } else {
         const char* status = atv_status_text(gamer, k);
         value_line("MISSION:", status ? status : "", 2);

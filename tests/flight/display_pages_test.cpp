@@ -6,12 +6,14 @@
 #include <cstring>
 #include <string>
 
+#include "core/global.h"
 #include "flight/craft_orders.h"
 #include "flight/cvd_pages.h"
 #include "flight/displays.h"
 #include "flight/nid_pages.h"
 #include "gfx2d/primitives.h"
 #include "gfx2d/text.h"
+#include "player/craft_ops.h"
 #include "tests/flight/instrument_world.h"
 #include "world/alliance.h"
 #include "world/missions.h"
@@ -37,6 +39,18 @@ class Pages : public InstrumentWorld {
         acm_deadline = 0;
         view_kind = 0;
         InstrumentWorld::TearDown();
+    }
+    // 1 when every pixel that f draws on its own is in the frame too.
+    template <class F>
+    bool shows(const GoldenFrame& got, F f) {
+        const GoldenFrame alone = frame_of(f);
+        int lit = 0;
+        for (size_t i = 0; i < alone.pixels.size(); ++i) {
+            if (alone.pixels[i] == DRAW_BACKGROUND) continue;
+            ++lit;
+            if (got.pixels[i] != alone.pixels[i]) return false;
+        }
+        return lit > 0;
     }
     // The commanded ship moved from space onto the planet surface.
     CraftRecord& ship_on_surface() {
@@ -172,6 +186,35 @@ TEST_F(Pages, CraftPageWrapsAndTheStateWords) {
     EXPECT_STREQ(craft_state_word(0), "");
     EXPECT_EQ(craft_state_colour(0), 0);
     EXPECT_STREQ(craft_state_word(13), "");
+}
+
+TEST_F(Pages, CraftPageLines) {
+    CraftRecord& s = ship();
+    const int32_t cx = (X0 + X1) / 2;
+    // A shuttle with neither ATV nor drone: NONE on both lines.
+    p->shuttles[0].state = 6;
+    p->shuttles[0].carried_atv = NO_CARRIED_CRAFT;
+    p->shuttles[0].carried_drone = NO_CARRIED_CRAFT;
+    s.cvd_item = 4;
+    const GoldenFrame shuttle = frame_of([] { craft_page_draw(X0, X1, Y0, Y1); });
+    EXPECT_TRUE(shows(shuttle, [&] { draw_text("SH-1 STATUS:", cx, Y0 + 1, 8, 0, 4); }));
+    EXPECT_TRUE(shows(shuttle, [&] { draw_text("READY", cx, Y0 + 8, 8, 0, 2); }));
+    for (int line : {5, 6})
+        EXPECT_TRUE(shows(shuttle, [&] { draw_text("NONE", cx + 2, Y0 + 19 + 6 * line, 0, 0, 2); }))
+            << line;
+    // An interceptor in state 4: ENGINEERING with its ready time; a destroyed
+    // craft stops after its state line.
+    p->interceptors[1].state = 4;
+    s.cvd_item = 1;
+    blink_on = 0;
+    const GoldenFrame engineering = frame_of([] { craft_page_draw(X0, X1, Y0, Y1); });
+    char line[40];
+    std::snprintf(line, sizeof line, "ENGINEERING %5s",
+                  game_datetime_string(uint32_t(interceptor_ready_time(p, 1))) + 11);
+    EXPECT_TRUE(shows(engineering, [&] { draw_text(line, cx, Y0 + 8, 8, 0, 111); }));
+    p->interceptors[1].state = 3;
+    frame_of([] { craft_page_draw(X0, X1, Y0, Y1); });
+    for (const auto& [x, y] : drawn_pixels()) EXPECT_LT(y, Y0 + 19) << x;
 }
 
 TEST_F(Pages, ShipStatusListsEightCraftAt320x200) {
