@@ -44,15 +44,7 @@ class DisplaysRun : public ShellRunTest {
 TEST_F(DisplaysRun, TheBridgeDisplaysStepThroughTheirPages) {
     ASSERT_EQ(fly("1").code, 0);
     ASSERT_EQ(fly("2").code, 0);
-    int pictures = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir / "frames1")) {
-        const std::string name = e.path().filename().string();
-        EXPECT_TRUE(read_text(e.path()) == read_text(dir / "frames2" / name)) << name;
-        ++pictures;
-    }
-    EXPECT_GE(pictures, 1);
-    EXPECT_TRUE(read_text(dir / "trace1.txt") == read_text(dir / "trace2.txt"))
-        << "the traces differ";
+    EXPECT_GE(expect_two_runs_alike(), 1);
     // Looked at before it was pinned: the three displays on the bridge
     // picture, the NID's Location page naming NULSPACE (sector NULL SPACE)
     // with the date and time, the focused TACSCAN's face with "SPC" and

@@ -29,15 +29,7 @@ class HudRun : public ShellRunTest {
 TEST_F(HudRun, BridgeInstrumentsWhileTheShipSpeedsUp) {
     ASSERT_EQ(fly("1").code, 0);
     ASSERT_EQ(fly("2").code, 0);
-    int pictures = 0;
-    for (const auto& e : std::filesystem::directory_iterator(dir / "frames1")) {
-        const std::string name = e.path().filename().string();
-        EXPECT_TRUE(read_text(e.path()) == read_text(dir / "frames2" / name)) << name;
-        ++pictures;
-    }
-    EXPECT_GE(pictures, 1);
-    EXPECT_TRUE(read_text(dir / "trace1.txt") == read_text(dir / "trace2.txt"))
-        << "the traces differ";
+    EXPECT_GE(expect_two_runs_alike(), 1);
     // The bridge window's heading tape, the flight-path marker on the
     // boresight, the speed tape reading 20 with the commanded-speed caret at
     // its readout (the ship has nearly reached the demanded speed), the ten

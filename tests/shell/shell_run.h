@@ -96,6 +96,21 @@ class ShellRunTest : public ::testing::Test {
         return p;
     }
 
+    // Two runs of one script that dumped into frames1 and frames2 and traced
+    // into trace1.txt and trace2.txt: every picture and the traces alike; the
+    // number of pictures compared.
+    int expect_two_runs_alike() {
+        int pictures = 0;
+        for (const auto& e : std::filesystem::directory_iterator(dir / "frames1")) {
+            const std::string name = e.path().filename().string();
+            EXPECT_TRUE(read_text(e.path()) == read_text(dir / "frames2" / name)) << name;
+            ++pictures;
+        }
+        EXPECT_TRUE(read_text(dir / "trace1.txt") == read_text(dir / "trace2.txt"))
+            << "the traces differ";
+        return pictures;
+    }
+
     // Every picture dumped into `frames` (one each 35 refreshes, in order)
     // and then the trace: what two runs of one script must share.
     std::string frames_and_trace(const std::string& frames, const std::string& trace) {
