@@ -17,7 +17,6 @@
 #include "flight/crew_messages.h"
 #include "flight/self_destruct.h"
 #include "flight/tacscope_region.h"
-#include "flight/target_select_least.h"
 #include "gfx2d/palette.h"
 #include "gfx2d/texture.h"
 #include "player/craft_table.h"
