@@ -14,6 +14,8 @@
 #include "gfx2d/primitives.h"
 #include "gfx2d/text.h"
 #include "player/craft_ops.h"
+#include "pte/pte_files.h"
+#include "pte/pte_view.h"
 #include "tests/flight/instrument_world.h"
 #include "world/alliance.h"
 #include "world/missions.h"
@@ -335,6 +337,9 @@ TEST_F(Pages, ProbesWithAnEmptySlot) {
 TEST_F(Pages, LocationOnASurfaceAtGridZero) {
     CraftRecord& s = ship_on_surface();
     view_kind = VIEW_BRIDGE;
+    // The viewer on the planet's centre point: grid 0, 0.
+    const PteView saved_view = pte_view;
+    pte_view.fine[0] = pte_view.fine[1] = pte_half_size;
     const int32_t colour = hud_colour_index();
     const GoldenFrame got = frame_of([] { location_page_draw(X0, X1, Y0, Y1); });
     const GoldenFrame want = frame_of([&] {
@@ -361,6 +366,7 @@ TEST_F(Pages, LocationOnASurfaceAtGridZero) {
         put("WEST:", "00000000 km");
     });
     EXPECT_FRAMES_EQUAL(got, want, "location_surface");
+    pte_view = saved_view;
 }
 
 // ---------------------------------------------------------------- target camera
