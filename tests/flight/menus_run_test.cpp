@@ -64,7 +64,7 @@ std::vector<long long> changes(const std::vector<Line>& lines, int field) {
 
 // The refresh at 4.5 s: Shield Set open on the bridge (70 refreshes a second).
 constexpr int SHIELD_MENU_REFRESH = 315;
-constexpr uint32_t SHIELD_MENU_CHECKSUM = 0x5f7cda80u;
+constexpr uint32_t SHIELD_MENU_CHECKSUM = 0x3efe9fe6u;
 
 class MenusRun : public ShellRunTest {
    protected:

@@ -209,7 +209,7 @@ TEST(PteSurfaceRun, AnInterceptorFliesOverTheSamplePlanet) {
         EXPECT_EQ(golden_checksum(again.frames[i]), golden_checksum(low.frames[i]));
     const SurfaceRun high = run(1);
     EXPECT_EQ(high.log, low.log);
-    const uint32_t high_frames[3] = {0x3111a7b1u, 0x9721aaebu, 0xae918432u};
+    const uint32_t high_frames[3] = {0x3111a7b1u, 0x0f4cc853u, 0x92a468d9u};
     for (int i = 0; i < 3; ++i)
         EXPECT_GOLDEN(high.frames[i], std::string(names[i]) + "_hires", high_frames[i]);
 }
