@@ -14,6 +14,13 @@ void unit_tag(int32_t unit, char* buffer, int32_t size);
 const char* strip_trailing_z(const char* name);
 // Engages the craft's tractor beam on its target.
 void tractor_engage(WorldObject* craft);
+// What a course operation answers when no course is possible.
+constexpr int32_t COURSE_NONE = 255;
+// Sets the craft's course to the object: its target, or through a route the
+// gateway out of its region; the manoeuvre to fly it (COLLIDE, or LEAVE
+// PLANET from a surface), or COURSE_NONE, said by the ship, for a target on
+// a surface or out of reach.
+int32_t craft_course_to(WorldObject* craft, WorldObject* object);
 // Orders a craft back to the capital ship; the manoeuvre state it set, or
-// 255 when no course was found.
+// COURSE_NONE when no course was found.
 int32_t craft_order_rtb(WorldObject* craft);

@@ -14,6 +14,7 @@
 #include "core/satdiv.h"
 #include "core/switches.h"
 #include "flight/bridge_commands.h"
+#include "flight/contacts.h"
 #include "flight/crew_messages.h"
 #include "flight/elapse.h"
 #include "flight/flight_controls.h"
@@ -181,6 +182,7 @@ void trace_step() {
         std::fprintf(f, " %d", int(image[i]));
     for (size_t i = TRACE_FLAGS_FIRST; i <= TRACE_FLAGS_LAST; ++i)
         std::fprintf(f, " %d", int(image[i]));
+    std::fprintf(f, " %ld", long(contact_index_of(c.selected)));
     std::fputc('\n', f);
 }
 

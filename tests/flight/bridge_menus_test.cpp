@@ -12,7 +12,6 @@
 
 #include "core/keyboard.h"
 #include "flight/craft_menus.h"
-#include "flight/craft_menus_least.h"
 #include "flight/flight_loop.h"
 #include "flight/menu.h"
 #include "tests/flight/bridge_world.h"
@@ -51,7 +50,6 @@ class BridgeMenus : public BridgeWorld {
         BridgeWorld::SetUp();
         draw_setup(1);
         queued_keys();
-        craft_menu_calls.clear();
         game_paused = 0;
         pending_order = 0;
         ship().shield_max = 1000;
@@ -167,20 +165,20 @@ TEST_F(BridgeMenus, TheDisplayMenus) {
     EXPECT_EQ(pick(tacscan_menu, 1), nullptr);
     EXPECT_EQ(s.tacscan_on, 0);
 
-    // The target menus: the order is set, the menu stays open without a
-    // child while the target lists open nothing.
+    // The target menus: the order is set and the category menu opens below.
     Menu* m = nid_menu(nullptr, 0);
     EXPECT_EQ(nid_menu(m, 6), m);
     EXPECT_EQ(pending_order, 9);
-    EXPECT_EQ(m->child, nullptr);
+    ASSERT_NE(m->child, nullptr);
+    EXPECT_STREQ(m->child->items[0].label, "Navigation Targets");
     EXPECT_EQ(menu_chain_head, m);
     menu_close_all();
     pending_order = 0;
     m = tacscan_menu(nullptr, 0);
     EXPECT_EQ(tacscan_menu(m, 2), m);
     EXPECT_EQ(pending_order, 9);
-    EXPECT_EQ(craft_menu_calls, (std::vector<std::string>{"navigation_targets_menu open 0 craft 0",
-                                                          "tactical_targets_menu open 0 craft 0"}));
+    ASSERT_NE(m->child, nullptr);
+    EXPECT_STREQ(m->child->items[0].label, "Tactical Targets");
     menu_close_all();
 
     const int32_t pages[] = {0, 0, 1, 2, 3, 4, 5, 6, 7};

@@ -36,7 +36,7 @@ enum StepField {
     S_CAMERA_YAW = 27,
     S_CAMERA_DISTANCE = 29,
     S_QUEUES = 34,
-    S_FIELDS = 105,
+    S_FIELDS = 106,
 };
 // Fields of a frame line.
 enum FrameField { F_NUMBER = 0, F_N = 1, F_TICKS = 2, F_STATE = 3, F_CHECKSUM = 4, F_FIELDS = 5 };

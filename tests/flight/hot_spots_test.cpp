@@ -13,7 +13,6 @@
 
 #include "core/debuglog.h"
 #include "core/keyboard.h"
-#include "flight/craft_menus_least.h"
 #include "flight/flight_loop.h"
 #include "flight/menu.h"
 #include "platform/testsupport.h"
@@ -28,7 +27,6 @@ class HotSpots : public BridgeWorld {
         BridgeWorld::SetUp();
         draw_setup(1);
         queued_keys();
-        craft_menu_calls.clear();
         game_paused = 0;
         crew_view = 0;
         view_kind = VIEW_BRIDGE;
@@ -62,7 +60,6 @@ class HotSpots : public BridgeWorld {
         if (menu_chain_head) return std::string("menu ") + menu_chain_head->items[0].label;
         std::string out;
         for (int32_t k : queued_keys()) out += (out.empty() ? "key " : " ") + std::to_string(k);
-        for (const std::string& c : craft_menu_calls) out += (out.empty() ? "" : " / ") + c;
         return out.empty() ? "none" : out;
     }
 
@@ -119,10 +116,10 @@ TEST_F(HotSpots, WhatAClickOnEachPlaceDoes) {
         {1, 0, 40, 315, "menu HSD Quadrant", SHIP, experience(76, true, false)},
         {1, 0, 40, 315, "menu HSD Quadrant", SHIP, experience(60, false, true)},
         // The craft buttons name the craft of the craft menus.
-        {1, 0, 630, 120, "ic_menu open 0 craft 0"},
-        {1, 0, 630, 165, "ic_menu open 0 craft 3"},
-        {1, 0, 630, 180, "sc_menu open 0 craft 0"},
-        {1, 0, 630, 225, "sc_menu open 0 craft 3"},
+        {1, 0, 630, 120, "menu IC-1"},
+        {1, 0, 630, 165, "menu IC-4"},
+        {1, 0, 630, 180, "menu SC-1"},
+        {1, 0, 630, 225, "menu SC-4"},
         {1, 0, 630, 240, "none"},
         // 320x200: the screen areas start a row lower in the crew view.
         {0, 0, 10, 72, "menu Shield Set"},
@@ -133,14 +130,14 @@ TEST_F(HotSpots, WhatAClickOnEachPlaceDoes) {
         {0, 0, 200, 131, "key 146"},
         {0, 0, 35, 80, "menu HSD Quadrant", SHIP, experience(0, false, true)},
         // The shuttle's three buttons; an interceptor has none.
-        {1, 0, 410, 190, "atv_options_menu open 0 craft 0", SHUTTLE},
-        {1, 1, 410, 274, "atv_options_menu open 0 craft 0", SHUTTLE},
+        {1, 0, 410, 190, "menu ATV Options", SHUTTLE},
+        {1, 1, 410, 274, "menu ATV Options", SHUTTLE},
         {1, 1, 410, 190, "menu Command Menu", SHUTTLE},
-        {1, 0, 410, 202, "drone_options_menu open 0 craft 0", SHUTTLE},
-        {1, 0, 410, 214, "crew_options_menu open 0 craft 0", SHUTTLE},
+        {1, 0, 410, 202, "menu Mining Drone Options", SHUTTLE},
+        {1, 0, 410, 214, "menu Crew Options", SHUTTLE},
         {1, 0, 20, 150, "menu Command Menu", SHUTTLE},
-        {0, 0, 200, 79, "atv_options_menu open 0 craft 0", SHUTTLE},
-        {0, 1, 200, 121, "atv_options_menu open 0 craft 0", SHUTTLE},
+        {0, 0, 200, 79, "menu ATV Options", SHUTTLE},
+        {0, 1, 200, 121, "menu ATV Options", SHUTTLE},
         {1, 0, 20, 150, "menu Command Menu", INTERCEPTOR},
     };
     for (const Case& c : cases) {
@@ -155,7 +152,6 @@ TEST_F(HotSpots, WhatAClickOnEachPlaceDoes) {
         EXPECT_EQ(outcome(), c.expected);
         EXPECT_EQ(game_paused, menu_chain_head ? 1 : 0);
         menu_close_all();
-        craft_menu_calls.clear();
         if (log_file) std::fclose(log_file);
         log_file = nullptr;
     }
@@ -274,8 +270,8 @@ TEST_F(HotSpots, EscapeAndTheOrdersRequest) {
     EXPECT_EQ(menu_mouse_x, 123);
     EXPECT_EQ(menu_mouse_y, 234);
     EXPECT_EQ(menu_chain_head, nullptr);
+    // Nothing is selected on the scope: no orders menu opens.
     EXPECT_EQ(game_paused, 0);
-    EXPECT_EQ(craft_menu_calls, std::vector<std::string>{"orders_menu open 0 craft 0"});
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ enum StepField {
     S_BRIDGE_READOUT = 56,  // byte 736
     S_WEAPONS_ARMED = 79,   // byte 1063
     S_JAMMER = 81,          // byte 1065
-    S_FIELDS = 105,
+    S_FIELDS = 106,
 };
 
 std::vector<std::vector<long long>> steps_of(const std::string& text) {

@@ -231,6 +231,8 @@ TEST_F(Arrival, CollideWithoutTargetFollowsWaypointsAndChasesOutOfReach) {
 TEST_F(Arrival, ShuttleGetsCargoOrTowsAndIsOrderedHome) {
     const int light = item_of_weight(1);
     ASSERT_GE(light, 0);
+    // The order home plots a course to the capital ship in the same region.
+    craft_table[CRAFT_CAPITAL_SHIP].region = &space;
     for (bool with_cargo : {true, false}) {
         CraftRecord* sc = craft(CRAFT_SC1);
         DynObject* box = object(T_CARGO);
@@ -250,6 +252,7 @@ TEST_F(Arrival, ShuttleGetsCargoOrTowsAndIsOrderedHome) {
         region_remove_object(&space, sc, 0);
         sc->tractor_target = nullptr;
     }
+    craft_table[CRAFT_CAPITAL_SHIP].region = nullptr;
 }
 
 TEST_F(Arrival, InterceptorPickupAndRecovery) {

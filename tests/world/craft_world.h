@@ -12,7 +12,7 @@
 
 #include "core/fixed.h"
 #include "flight/cockpit_panel.h"
-#include "flight/contacts_least.h"
+#include "flight/contacts.h"
 #include "flight/crew_message_record.h"
 #include "flight/crew_messages.h"
 #include "flight/self_destruct.h"

@@ -9,7 +9,8 @@
 
 #include "core/fixed.h"
 #include "flight/contacts.h"
-#include "flight/contacts_least.h"
+#include "flight/contact_list.h"
+#include "player/craft_table.h"
 #include "pte/surface_node.h"
 #include "scene/visible_nodes.h"
 #include "tests/support/temp_dir.h"
@@ -269,6 +270,15 @@ TEST(Visibility, StepsByTenWithinItsBounds) {
 }
 
 TEST(Contacts, DrawnObjectsUntilTheListHolds250) {
+    // Every object draws the same jump point of a made-up region, so the
+    // commanded craft's sensors admit each at the instance's place.
+    Region region{};
+    StaticInstance gate{};
+    gate.kind = STATIC_JUMP_POINT;
+    gate.position = {7, 8, 9};
+    region.statics = &gate;
+    region.static_count = 1;
+    region.first_static = 40;
     std::vector<WorldObject> objects(300);
     visible_nodes.clear();
     WorldObject flagged{}, plain{};
@@ -278,19 +288,28 @@ TEST(Contacts, DrawnObjectsUntilTheListHolds250) {
     visible_nodes.push_back({&plain, {}});
     for (WorldObject& o : objects) {
         o.flags = MARKED;
+        o.region = &region;
+        o.type_index = 40;
+        o.destruction = DESTRUCTION_INTACT;
         visible_nodes.push_back({&o, {}});
     }
-    contacts_offered.clear();
+    std::vector<ContactEntry> list(CONTACT_CAPACITY);
+    contact_list = list.data();
+    craft_table[0].target_filter = 0x63F9;
+    commanded_craft = &craft_table[0];
     contact_count = 0;
     Matrix34 frame;
     matrix_identity(frame);
     contacts_collect(nullptr, frame);
     EXPECT_EQ(contact_count, 250);
-    ASSERT_EQ(contacts_offered.size(), 250u);
-    EXPECT_EQ(contacts_offered.front(), &objects[0]);
-    EXPECT_EQ(contacts_offered.back(), &objects[249]);
+    EXPECT_EQ(list.front().object, &objects[0]);
+    EXPECT_EQ(list.back().object, &objects[249]);
+    EXPECT_EQ(list.back().position.x, 7);
+    EXPECT_EQ(list.back().position.z, 9);
     visible_nodes.clear();
-    contacts_offered.clear();
+    commanded_craft = nullptr;
+    craft_table[0].target_filter = 0;
+    contact_list = nullptr;
     contact_count = -1;
 }
 

@@ -241,6 +241,17 @@ TypeSpec type(const char* model, const char* display, int16_t kind, int16_t type
     return t;
 }
 
+// Kind words of the sample types: all are space objects (0x1000), none of
+// the ground or air; the class bits decide what a sensor filter admits.
+// Shots and blasts carry no class bit, so no filter lists them; missiles
+// and mines are identified at sight (0x200).
+constexpr int16_t KIND_SPACE = 0x1000;
+constexpr int16_t KIND_MISCELLANEOUS = KIND_SPACE | 0x0001;
+constexpr int16_t KIND_STATION = KIND_SPACE | 0x0010;
+constexpr int16_t KIND_CRAFT = KIND_SPACE | 0x0020;
+constexpr int16_t KIND_TACTICAL_CRAFT = KIND_CRAFT | 0x0010;
+constexpr int16_t KIND_MISSILE_OR_MINE = KIND_SPACE | 0x0200;
+
 // Class positions are 1-based and follow the type indices.
 int16_t class_pos(int type_index) {
     return static_cast<int16_t>(type_index + 1);
@@ -269,7 +280,7 @@ std::vector<uint8_t> small_model(int32_t size_value, bool ship = false) {
 
 std::vector<TypeSpec> sample_types() {
     std::vector<TypeSpec> t(SAMPLE_TYPE_COUNT);
-    t[SAMPLE_CAPITAL_SHIP] = type("SBASTMK2.3DC", "STARBASTION MK2", 1, 1, 40000);
+    t[SAMPLE_CAPITAL_SHIP] = type("SBASTMK2.3DC", "STARBASTION MK2", KIND_CRAFT, 1, 40000);
     t[SAMPLE_CAPITAL_SHIP].guns = {mount(3200, 0, 0, 6400, 0, 0),
                                    mount(3200, 640, 0, 6400, 640, 0)};
     // The turret mounts are also the capital ship's camera positions.
@@ -279,14 +290,14 @@ std::vector<TypeSpec> sample_types() {
     // Mounts 0 to 3 of the fifth list are the ship's own; pods leave from 4 up.
     for (int32_t i = 0; i < 6; ++i)
         t[SAMPLE_CAPITAL_SHIP].pods.push_back(mount(i * 320, 0, -960, i * 320, 0, -1920));
-    t[SAMPLE_INTERCEPTOR] = type("ICBODY.3DC", "INTERCEPTOR", 2, 9, 90000);
+    t[SAMPLE_INTERCEPTOR] = type("ICBODY.3DC", "INTERCEPTOR", KIND_CRAFT, 9, 90000);
     t[SAMPLE_INTERCEPTOR].guns = {mount(320, 0, 0, 640, 0, 0)};
-    t[SAMPLE_SHUTTLE] = type("SHUTTLE.3DC", "SHUTTLE", 3, 14, 50000);
-    t[SAMPLE_ATV] = type("ATV.3DC", "ATV", 4, 15, 8000);
-    t[SAMPLE_CARGO] = type("CARGO.3DC", "CARGO POD", 5, 20, 1000);
-    t[SAMPLE_STATION] = type("STATION.3DC", "EARTH STARBASE", 6, 26, 0);
+    t[SAMPLE_SHUTTLE] = type("SHUTTLE.3DC", "SHUTTLE", KIND_CRAFT, 14, 50000);
+    t[SAMPLE_ATV] = type("ATV.3DC", "ATV", KIND_CRAFT, 15, 8000);
+    t[SAMPLE_CARGO] = type("CARGO.3DC", "CARGO POD", KIND_MISCELLANEOUS, 20, 1000);
+    t[SAMPLE_STATION] = type("STATION.3DC", "EARTH STARBASE", KIND_STATION, 26, 0);
     t[SAMPLE_STATION].record.rebuild_delay = 1440;
-    t[SAMPLE_SBOPEN] = type("SBOPEN.3DC", "STARBASTION MK2", 1, 1, 40000);
+    t[SAMPLE_SBOPEN] = type("SBOPEN.3DC", "STARBASTION MK2", KIND_CRAFT, 1, 40000);
     // The pilots' eye points: the bridge up front, the craft cockpits just
     // ahead of the centre and above it.
     t[SAMPLE_CAPITAL_SHIP].record.pilot_eye = {4800, 0, 640};
@@ -297,17 +308,17 @@ std::vector<TypeSpec> sample_types() {
     t[SAMPLE_SBOPEN].bays = {
         mount(-3200, 640, 0, -6400, 640, 0), mount(-3200, -640, 0, -6400, -640, 0),
         mount(-3200, 0, 640, -6400, 0, 640), mount(-3200, 0, -640, -6400, 0, -640)};
-    t[SAMPLE_RAIDER] = type("RAIDER.3DC", "RAIDER", 7, 22, 80000);
+    t[SAMPLE_RAIDER] = type("RAIDER.3DC", "RAIDER", KIND_TACTICAL_CRAFT, 22, 80000);
     t[SAMPLE_RAIDER].guns = {mount(320, 0, 0, 640, 0, 0)};
     t[SAMPLE_RAIDER].turrets = {mount(0, 0, 160, 0, 0, 320)};
     t[SAMPLE_RAIDER].tubes = {mount(320, -64, 0, 640, -64, 0)};
     t[SAMPLE_RAIDER].pods = {mount(0, 0, -160, 0, 0, -320), mount(0, 64, -160, 0, 64, -320)};
-    t[SAMPLE_ZODIAC] = type("ZODIAC.3DC", "ZODIAC", 8, 22, 85000);
+    t[SAMPLE_ZODIAC] = type("ZODIAC.3DC", "ZODIAC", KIND_TACTICAL_CRAFT, 22, 85000);
     t[SAMPLE_ZODIAC].guns = {mount(320, 0, 0, 640, 0, 0)};
-    t[SAMPLE_LASER] = type("LASER.3DC", "LASER", 9, 3, 300000);
+    t[SAMPLE_LASER] = type("LASER.3DC", "LASER", KIND_SPACE, 3, 300000);
     t[SAMPLE_LASER].record.lifetime = 2000;
     t[SAMPLE_LASER].record.flags = 0x800;
-    t[SAMPLE_MISSILE] = type("MISSILE.3DC", "MISSILE", 10, 5, 150000);
+    t[SAMPLE_MISSILE] = type("MISSILE.3DC", "MISSILE", KIND_MISSILE_OR_MINE, 5, 150000);
     t[SAMPLE_MISSILE].record.lifetime = 20000;
     t[SAMPLE_MISSILE].record.flags = 0x4000;  // guided
     // The computer-flown types are moved by the integrator and arrive within
@@ -323,20 +334,19 @@ std::vector<TypeSpec> sample_types() {
     t[SAMPLE_STATION].record.spin[2] = 40;
     // How long a docked fighter is refitted.
     for (int f : {SAMPLE_RAIDER, SAMPLE_ZODIAC}) t[f].record.refit_time = 12000000;
-    t[SAMPLE_MARINE] = type("MARINEA.3DC", "MARINE", 11, 20, 2000);
-    t[SAMPLE_PERSON] = type("PERSONA.3DC", "PERSON", 12, 20, 2000);
-    t[SAMPLE_CARRIER] = type("CARRIER.3DC", "RAIDER CARRIER", 13, 26, 30000);
+    t[SAMPLE_MARINE] = type("MARINEA.3DC", "MARINE", KIND_MISCELLANEOUS, 20, 2000);
+    t[SAMPLE_PERSON] = type("PERSONA.3DC", "PERSON", KIND_MISCELLANEOUS, 20, 2000);
+    t[SAMPLE_CARRIER] = type("CARRIER.3DC", "RAIDER CARRIER", KIND_TACTICAL_CRAFT, 26, 30000);
     t[SAMPLE_CARRIER].bays = {mount(-3200, 0, 0, -6400, 0, 0), mount(3200, 0, 0, 6400, 0, 0)};
-    t[SAMPLE_DRONE] = type("MDRONE.3DC", "MINING DRONE", 14, 30, 20000);
+    t[SAMPLE_DRONE] = type("MDRONE.3DC", "MINING DRONE", KIND_MISCELLANEOUS, 30, 20000);
     t[SAMPLE_MISSILE].record.weapon_kind = 3;  // weapon kind: a guided missile
-    t[SAMPLE_MISSILE].kind_code = 0x1000 | 10;
     t[SAMPLE_MISSILE].record.tmacq = 500;
     t[SAMPLE_MISSILE].record.min_r = 2000;
     t[SAMPLE_MISSILE].record.max_r = 600000;
-    t[SAMPLE_MINE] = type("MINE.3DC", "MINE", 15, 10, 0);
+    t[SAMPLE_MINE] = type("MINE.3DC", "MINE", KIND_MISSILE_OR_MINE, 10, 0);
     t[SAMPLE_MINE].record.energy = 40;
-    t[SAMPLE_POD] = type("ESCPOD.3DC", "ESCAPE POD", 16, 12, 20000);
-    t[SAMPLE_BLAST] = type("BLAST.3DC", "BLAST", 17, 3, 0);
+    t[SAMPLE_POD] = type("ESCPOD.3DC", "ESCAPE POD", KIND_MISCELLANEOUS, 12, 20000);
+    t[SAMPLE_BLAST] = type("BLAST.3DC", "BLAST", KIND_SPACE, 3, 0);
     t[SAMPLE_BLAST].record.lifetime = 500;
     // The weapon types, by the family of the weapon's name: a missile for
     // MSL, SEK, NUK and CRU, a torpedo (a slower missile) for TOR, a mine
