@@ -2,7 +2,6 @@
 // displays, and what its panel draws itself.
 #include <gtest/gtest.h>
 
-#include "flight/craft_menus_least.h"
 #include "flight/menu.h"
 #include "platform/testsupport.h"
 
@@ -285,17 +284,17 @@ TEST_F(Seats, TurretSeatIsTheWholeScreenWithThreeLamps) {
 
 TEST_F(Seats, TheShuttlesHotSpotsAnswerInItsOverlay) {
     craft(CRAFT_SC1);
-    craft_menu_calls.clear();
     plat_inject_mouse(410, 190, 0);
     frame(hud_shuttle, 1, 0);
     EXPECT_EQ(pixel_at(404, 188), 8);
     EXPECT_EQ(pixel_at(419, 194), 8);
     plat_inject_mouse(410, 190, 1);
     frame(hud_shuttle, 1, 0);
-    EXPECT_EQ(craft_menu_calls, std::vector<std::string>{"atv_options_menu open 0 craft 0"});
+    ASSERT_NE(menu_chain_head, nullptr);
+    EXPECT_STREQ(menu_chain_head->items[0].label, "ATV Options");
+    menu_close_all();
     plat_inject_mouse(0, 0, 0);
     frame(hud_shuttle, 1, 0);
-    craft_menu_calls.clear();
 }
 
 TEST_F(Seats, ShuttleAndAtvAskTheirInstrumentsAndDisplays) {

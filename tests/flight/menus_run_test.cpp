@@ -32,7 +32,7 @@ enum StepField {
     S_CREW_VIEW = 52,
     S_HIRES = 53,
     S_SHIELD_SETTING = 54,
-    S_FIELDS = 105,
+    S_FIELDS = 106,
 };
 enum FrameField { F_STATE = 3, F_FIELDS = 5 };
 
