@@ -94,6 +94,18 @@ bool in_commanded_region(const CraftRecord& c) {
     return commanded_craft && c.region == commanded_craft->region;
 }
 
+// The items of a carried craft's menu by where it is: Launch aboard; RTB,
+// Switch to, Orders and, in the commanded craft's region, Target in space.
+void craft_items(std::string& items, ActionTable& actions, const CraftRecord& c) {
+    actions = {};
+    if (c.active == 0) actions.add(items, "|L:Launch", ACT_LAUNCH);
+    if (c.active != 1) return;
+    actions.add(items, "|R:RTB", ACT_RTB);
+    actions.add(items, "|S:Switch to", ACT_SWITCH);
+    actions.add(items, "|O:Orders@", ACT_ORDERS);
+    if (in_commanded_region(c)) actions.add(items, "|T:Target", ACT_TARGET);
+}
+
 // Points the CVD's Target Camera at the object.
 void cvd_target(WorldObject* object) {
     CraftRecord* c = commanded_craft;
@@ -201,14 +213,7 @@ Menu* ic_menu(Menu* menu, int32_t choice) {
     const bool gagged = (pilot && pilot->log_only) || (copilot && copilot->log_only);
     if (!menu) {
         std::string items = numbered("IC-%d|:---");
-        ic_actions = {};
-        if (c.active == 0) ic_actions.add(items, "|L:Launch", ACT_LAUNCH);
-        if (c.active == 1) {
-            ic_actions.add(items, "|R:RTB", ACT_RTB);
-            ic_actions.add(items, "|S:Switch to", ACT_SWITCH);
-            ic_actions.add(items, "|O:Orders@", ACT_ORDERS);
-            if (in_commanded_region(c)) ic_actions.add(items, "|T:Target", ACT_TARGET);
-        }
+        craft_items(items, ic_actions, c);
         ic_actions.add(items, gagged ? "|G:UnGag pilots" : "|G:Gag pilots", ACT_GAG);
         return menu_open(ic_menu, &ic_chosen, items.c_str());
     }
@@ -267,14 +272,7 @@ Menu* sc_menu(Menu* menu, int32_t choice) {
     menu_ordered_craft = &c;
     if (!menu) {
         std::string items = numbered("SC-%d|:---");
-        sc_actions = {};
-        if (c.active == 0) sc_actions.add(items, "|L:Launch", ACT_LAUNCH);
-        if (c.active == 1) {
-            sc_actions.add(items, "|R:RTB", ACT_RTB);
-            sc_actions.add(items, "|S:Switch to", ACT_SWITCH);
-            sc_actions.add(items, "|O:Orders@", ACT_ORDERS);
-            if (in_commanded_region(c)) sc_actions.add(items, "|T:Target", ACT_TARGET);
-        }
+        craft_items(items, sc_actions, c);
         sc_chosen = 0;
         return menu_open(sc_menu, &sc_chosen, items.c_str());
     }

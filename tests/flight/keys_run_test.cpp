@@ -51,14 +51,7 @@ enum StepField {
 };
 
 std::vector<std::vector<long long>> steps_of(const std::string& text) {
-    std::vector<std::vector<long long>> steps;
-    for (const std::string& line : split_lines(text)) {
-        std::istringstream in(line);
-        std::vector<long long> v;
-        for (long long x; in >> x;) v.push_back(x);
-        if (v.size() == size_t(S_FIELDS)) steps.push_back(v);
-    }
-    return steps;
+    return trace_lines(text, size_t(S_FIELDS));
 }
 
 // The values a field takes, in order, each once while it lasts.

@@ -33,14 +33,7 @@ const char* const targets_script =
 enum StepField { S_PAUSED = 48, S_SELECTED_CONTACT = 105, S_FIELDS = 106 };
 
 std::vector<std::vector<long long>> steps_of(const std::string& text) {
-    std::vector<std::vector<long long>> steps;
-    for (const std::string& line : split_lines(text)) {
-        std::istringstream in(line);
-        std::vector<long long> v;
-        for (long long x; in >> x;) v.push_back(x);
-        if (v.size() == size_t(S_FIELDS)) steps.push_back(v);
-    }
-    return steps;
+    return trace_lines(text, size_t(S_FIELDS));
 }
 
 // The refresh at 7.5 s (70 a second): the Friendly list open; and the last.

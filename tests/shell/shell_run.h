@@ -43,6 +43,19 @@ inline std::vector<std::string> split_lines(const std::string& text) {
     return lines;
 }
 
+// The lines of a trace with the given number of fields, as numbers: the
+// step lines for a step's count.
+inline std::vector<std::vector<long long>> trace_lines(const std::string& text, size_t fields) {
+    std::vector<std::vector<long long>> lines;
+    for (const std::string& line : split_lines(text)) {
+        std::istringstream in(line);
+        std::vector<long long> v;
+        for (long long x; in >> x;) v.push_back(x);
+        if (v.size() == fields) lines.push_back(v);
+    }
+    return lines;
+}
+
 class ShellRunTest : public ::testing::Test {
    protected:
     void SetUp() override {
