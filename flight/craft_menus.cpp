@@ -240,6 +240,19 @@ Menu* ic_menu(Menu* menu, int32_t choice) {
     return menu;
 }
 
+namespace {
+// The first two choices of both orders menus: back to the waypoints, or a
+// course to an object chosen from the Targets menu.
+Menu* resume_or_fly_to(Menu* menu, int32_t choice) {
+    if (choice == 1) {
+        if (menu_ordered_craft) menu_ordered_craft->manoeuvre = MANOEUVRE_WAYFOLLOW;
+        return close_all();
+    }
+    pending_order = 1;
+    return open_child(menu, targets_menu);
+}
+}  // namespace
+
 Menu* ic_orders_menu(Menu* menu, int32_t choice) {
     if (!menu)
         return menu_open(ic_orders_menu, &ic_orders_chosen,
@@ -248,11 +261,8 @@ Menu* ic_orders_menu(Menu* menu, int32_t choice) {
                              .c_str());
     switch (choice) {
         case 1:
-            if (menu_ordered_craft) menu_ordered_craft->manoeuvre = MANOEUVRE_WAYFOLLOW;
-            return close_all();
         case 2:
-            pending_order = 1;
-            return open_child(menu, targets_menu);
+            return resume_or_fly_to(menu, choice);
         case 3:
             pending_order = 3;
             return open_child(menu, targets_menu);
@@ -305,11 +315,8 @@ Menu* sc_orders_menu(Menu* menu, int32_t choice) {
                              .c_str());
     switch (choice) {
         case 1:
-            if (menu_ordered_craft) menu_ordered_craft->manoeuvre = MANOEUVRE_WAYFOLLOW;
-            return close_all();
         case 2:
-            pending_order = 1;
-            return open_child(menu, targets_menu);
+            return resume_or_fly_to(menu, choice);
         case 3:
             return open_child(menu, sc_deploy_menu);
         case 4:
