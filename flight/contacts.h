@@ -25,14 +25,6 @@ enum IffColour : int32_t {
     IFF_THREAT = 15,
 };
 
-// The region of the last rebuild of the contact list.
-extern Region* contact_region;
-// Rebuilds the contact list for the region unless it is still valid for it:
-// 1 when rebuilt, 0 when it was valid.
-int32_t contact_list_build(Region* region);
-// The region the commanded craft's sensors show.
-Region* sensor_region();
-
 // Adds the object to the contact list when the commanded craft's sensors
 // admit it; the new entry's index, or -1 when it is not admitted. The frame
 // places objects that carry no world position of their own.
