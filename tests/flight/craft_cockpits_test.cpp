@@ -391,8 +391,8 @@ TEST_F(Seats, GoldenFramesOfThePanelItems) {
         uint32_t sum;
     } cases[] = {
         // The displays read MALFUNCTION: a reserve of 20000 powers none of them.
-        {CRAFT_IC1, hud_interceptor_fwd, "pilot_panel", 0x69bf1fddu},
-        {CRAFT_IC1, hud_interceptor_rear, "copilot_panel", 0x4073e7ddu},
+        {CRAFT_IC1, hud_interceptor_fwd, "pilot_panel", 0x6724e1fau},
+        {CRAFT_IC1, hud_interceptor_rear, "copilot_panel", 0x4ee819fau},
         {CRAFT_SC1, hud_shuttle, "shuttle_panel", 0xc48cf2ccu},
         {CRAFT_ATV1, hud_atv, "atv_panel", 0x66d302a8u},
     };

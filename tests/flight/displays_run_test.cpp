@@ -48,12 +48,11 @@ TEST_F(DisplaysRun, TheBridgeDisplaysStepThroughTheirPages) {
     // Looked at before it was pinned: the three displays on the bridge
     // picture, the NID's Location page naming NULSPACE (sector NULL SPACE)
     // with the date and time, the focused TACSCAN's face with "SPC" and
-    // "0000"/"00000" (no target; the sensors list no contacts yet, so the
-    // wing shows no blips), the CVD's Ship Status with the twelve carried
-    // craft READY.
+    // "0000"/"00000" (no target) and the wing's blip, the CVD's Ship Status
+    // with the twelve carried craft READY.
     TestPicture last;
     ASSERT_TRUE(test_png_read((dir / "frames1" / "last.png").string(), &last));
-    EXPECT_EQ(test_picture_checksum(last), 0xff4dc9deu) << std::hex << test_picture_checksum(last);
+    EXPECT_EQ(test_picture_checksum(last), 0x62ac9bc1u) << std::hex << test_picture_checksum(last);
 }
 
 }  // namespace

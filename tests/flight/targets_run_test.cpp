@@ -38,7 +38,7 @@ std::vector<std::vector<long long>> steps_of(const std::string& text) {
 
 // The refresh at 7.5 s (70 a second): the Friendly list open; and the last.
 constexpr int FRIENDLY_LIST_REFRESH = 525;
-constexpr uint32_t FRIENDLY_LIST_CHECKSUM = 0xca1791dbu, LAST_CHECKSUM = 0x5755af02u;
+constexpr uint32_t FRIENDLY_LIST_CHECKSUM = 0xcbf50b3fu, LAST_CHECKSUM = 0x0ae2d638u;
 
 class TargetsRun : public ShellRunTest {
    protected:
