@@ -20,19 +20,6 @@ HsdTables hsd_tables = {};
 
 namespace {
 
-// A choice's last step: every menu closes.
-Menu* close_all() {
-    menu_close_all();
-    return nullptr;
-}
-
-// Opens the submenu of a chosen item below the menu; the menu stays open,
-// without a child when the submenu does not open.
-Menu* open_child(Menu* menu, Menu* (*handler)(Menu*, int32_t)) {
-    menu->child = handler(nullptr, 0);
-    return menu;
-}
-
 // The key codes of the computers, in the Systems Menu's order.
 constexpr int32_t SYSTEM_KEYS[] = {231, 218, 249, 220, 219, 250, 246, 224};
 constexpr int32_t KEY_NAVITRON = 249;
@@ -68,15 +55,15 @@ Menu* command_menu(Menu* menu, int32_t choice) {
                          "Command Menu|:---|Ss:Systems@|Gg:save Game|QqMm:Quit/Main Menu");
     switch (choice) {
         case 1:
-            return open_child(menu, systems_menu);
+            return menu_open_child(menu, systems_menu);
         case 2:
             // Every hand-over from flight comes back to flight.
             state_current = SCREEN_SAVE;
             state_previous = SCREEN_FLIGHT;
-            return close_all();
+            return menu_choice_closes_all();
         case 3:
             flight_exit = 2;
-            return close_all();
+            return menu_choice_closes_all();
     }
     return menu;
 }
@@ -88,7 +75,7 @@ Menu* systems_menu(Menu* menu, int32_t choice) {
                          "Rr:Roster|Mm:Miscon|Cc:Commlink|Gg:Config");
     if (choice < 1 || choice > 8) return menu;
     key_queue_push(SYSTEM_KEYS[choice - 1]);
-    return close_all();
+    return menu_choice_closes_all();
 }
 
 Menu* shield_set_menu(Menu* menu, int32_t choice) {
@@ -97,7 +84,7 @@ Menu* shield_set_menu(Menu* menu, int32_t choice) {
                          "Shield Set|:---|1:Off|2:25%|3:50%|4:75%|5:FULL");
     if (choice < 1 || choice > 5) return menu;
     shield_set(SHIELD_PERCENT, SHIELD_PERCENTS[choice - 1]);
-    return close_all();
+    return menu_choice_closes_all();
 }
 
 Menu* thrust_set_menu(Menu* menu, int32_t choice) {
@@ -107,7 +94,7 @@ Menu* thrust_set_menu(Menu* menu, int32_t choice) {
                          "9:100%|0:DISENGAGE");
     if (choice < 1 || choice > 10) return menu;
     thrust_profile_set(choice - 1);
-    return close_all();
+    return menu_choice_closes_all();
 }
 
 // ---------------------------------------------------------------- navigation jumps
@@ -154,7 +141,7 @@ Menu* hsd_quadrant_menu(Menu* menu, int32_t choice) {
     }
     if (choice < 1 || choice > t.quadrant_count) return menu;
     t.selected_quadrant = t.quadrants[choice - 1];
-    return open_child(menu, hsd_system_menu);
+    return menu_open_child(menu, hsd_system_menu);
 }
 
 Menu* hsd_system_menu(Menu* menu, int32_t choice) {
@@ -166,7 +153,7 @@ Menu* hsd_system_menu(Menu* menu, int32_t choice) {
     }
     if (choice < 1 || choice > t.system_count) return menu;
     t.selected_system = t.systems[choice - 1];
-    return open_child(menu, hsd_locale_menu);
+    return menu_open_child(menu, hsd_locale_menu);
 }
 
 Menu* hsd_locale_menu(Menu* menu, int32_t choice) {
@@ -199,19 +186,19 @@ Menu* nid_menu(Menu* menu, int32_t choice) {
     switch (choice) {
         case 1:
             if (c) c->nid_on = 0;
-            return close_all();
+            return menu_choice_closes_all();
         case 2:
         case 3:
         case 4:
         case 5:
             if (c) c->nid_page = uint8_t(choice - 2);
-            return close_all();
+            return menu_choice_closes_all();
         case 6:
             pending_order = ORDER_TARGET;
-            return open_child(menu, navigation_targets_menu);
+            return menu_open_child(menu, navigation_targets_menu);
         case 7:
             key_queue_push(KEY_NAVITRON);
-            return close_all();
+            return menu_choice_closes_all();
     }
     return menu;
 }
@@ -228,10 +215,10 @@ Menu* tacscan_menu(Menu* menu, int32_t choice) {
     switch (choice) {
         case 1:
             if (c) c->tacscan_on = 0;
-            return close_all();
+            return menu_choice_closes_all();
         case 2:
             pending_order = ORDER_TARGET;
-            return open_child(menu, tactical_targets_menu);
+            return menu_open_child(menu, tactical_targets_menu);
     }
     return menu;
 }
@@ -249,21 +236,21 @@ Menu* cvd_menu(Menu* menu, int32_t choice) {
     }
     if (choice == 1) {
         if (c) c->cvd_on = 0;
-        return close_all();
+        return menu_choice_closes_all();
     }
     if (choice < 2 || choice > 9) return menu;
     // Choices 2 to 9 are pages 0 to 7.
     if (c) c->cvd_page = uint8_t(choice - 2);
-    if (choice == 5) return open_child(menu, class_menu);
-    if (choice == 6) return open_child(menu, craft_menu);
-    return close_all();
+    if (choice == 5) return menu_open_child(menu, class_menu);
+    if (choice == 6) return menu_open_child(menu, craft_menu);
+    return menu_choice_closes_all();
 }
 
 Menu* class_menu(Menu* menu, int32_t choice) {
     if (!menu) return menu_open(class_menu, &class_chosen, "Class|:---|O:Officers@|P:Pilots@");
     if (choice < 1 || choice > 2) return menu;
     if (commanded_craft) commanded_craft->cvd_person_class = int8_t(choice - 1);
-    return open_child(menu, choice == 1 ? officers_menu : pilots_menu);
+    return menu_open_child(menu, choice == 1 ? officers_menu : pilots_menu);
 }
 
 namespace {
@@ -271,7 +258,7 @@ namespace {
 Menu* cvd_item_choice(Menu* menu, int32_t choice, int32_t count) {
     if (choice < 1 || choice > count) return menu;
     if (commanded_craft) commanded_craft->cvd_item = int8_t(choice - 1);
-    return close_all();
+    return menu_choice_closes_all();
 }
 }  // namespace
 

@@ -70,15 +70,6 @@ struct ActionTable {
 };
 ActionTable ic_actions, sc_actions;
 
-Menu* close_all() {
-    menu_close_all();
-    return nullptr;
-}
-
-Menu* open_child(Menu* menu, MenuHandler handler) {
-    menu->child = handler(nullptr, 0);
-    return menu;
-}
 
 std::string numbered(const char* format) {
     char text[64];
@@ -157,7 +148,7 @@ bool category_takes(int32_t category, const ContactEntry& e) {
 Menu* category_choice(Menu* menu, int32_t choice, int32_t first, int32_t last, int32_t offset) {
     if (choice < first || choice > last) return menu;
     target_category = choice + offset;
-    return open_child(menu, objects_menu);
+    return menu_open_child(menu, objects_menu);
 }
 
 }  // namespace
@@ -205,7 +196,7 @@ void order_apply_target(WorldObject* object) {
 
 Menu* ic_menu(Menu* menu, int32_t choice) {
     const int32_t n = menu_craft_index;
-    if (n < 0 || n >= CARRIED_COUNT) return menu ? close_all() : nullptr;
+    if (n < 0 || n >= CARRIED_COUNT) return menu ? menu_choice_closes_all() : nullptr;
     CraftRecord& c = craft_table[CRAFT_IC1 + n];
     menu_ordered_craft = &c;
     CrewMember *pilot, *copilot;
@@ -225,17 +216,17 @@ Menu* ic_menu(Menu* menu, int32_t choice) {
             return nullptr;
         case ACT_RTB:
             craft_order_rtb(&c);
-            return close_all();
+            return menu_choice_closes_all();
         case ACT_ORDERS:
-            return open_child(menu, ic_orders_menu);
+            return menu_open_child(menu, ic_orders_menu);
         case ACT_TARGET:
             cvd_target(&c);
-            return close_all();
+            return menu_choice_closes_all();
         case ACT_GAG:
             // A seat nobody holds is not gagged and has nothing to toggle.
             for (CrewMember* m : {pilot, copilot})
                 if (m) m->log_only = gagged ? 0 : 1;
-            return close_all();
+            return menu_choice_closes_all();
     }
     return menu;
 }
@@ -246,10 +237,10 @@ namespace {
 Menu* resume_or_fly_to(Menu* menu, int32_t choice) {
     if (choice == 1) {
         if (menu_ordered_craft) menu_ordered_craft->manoeuvre = MANOEUVRE_WAYFOLLOW;
-        return close_all();
+        return menu_choice_closes_all();
     }
     pending_order = 1;
-    return open_child(menu, targets_menu);
+    return menu_open_child(menu, targets_menu);
 }
 }  // namespace
 
@@ -265,19 +256,19 @@ Menu* ic_orders_menu(Menu* menu, int32_t choice) {
             return resume_or_fly_to(menu, choice);
         case 3:
             pending_order = 3;
-            return open_child(menu, targets_menu);
+            return menu_open_child(menu, targets_menu);
         case 4:
             pending_order = 2;
-            return open_child(menu, targets_menu);
+            return menu_open_child(menu, targets_menu);
         case 5:
-            return close_all();
+            return menu_choice_closes_all();
     }
     return menu;
 }
 
 Menu* sc_menu(Menu* menu, int32_t choice) {
     const int32_t n = menu_craft_index;
-    if (n < 0 || n >= CARRIED_COUNT) return menu ? close_all() : nullptr;
+    if (n < 0 || n >= CARRIED_COUNT) return menu ? menu_choice_closes_all() : nullptr;
     CraftRecord& c = craft_table[CRAFT_SC1 + n];
     menu_ordered_craft = &c;
     if (!menu) {
@@ -293,16 +284,16 @@ Menu* sc_menu(Menu* menu, int32_t choice) {
             return nullptr;
         case ACT_RTB:
             craft_order_rtb(&c);
-            return close_all();
+            return menu_choice_closes_all();
         case ACT_SWITCH:
             menu_close_all();
             craft_take_command(CRAFT_SC1 + n);
             return nullptr;
         case ACT_ORDERS:
-            return open_child(menu, sc_orders_menu);
+            return menu_open_child(menu, sc_orders_menu);
         case ACT_TARGET:
             cvd_target(&c);
-            return close_all();
+            return menu_choice_closes_all();
     }
     return menu;
 }
@@ -318,12 +309,12 @@ Menu* sc_orders_menu(Menu* menu, int32_t choice) {
         case 2:
             return resume_or_fly_to(menu, choice);
         case 3:
-            return open_child(menu, sc_deploy_menu);
+            return menu_open_child(menu, sc_deploy_menu);
         case 4:
-            return open_child(menu, sc_collect_menu);
+            return menu_open_child(menu, sc_collect_menu);
         case 5:
             pending_order = 4;
-            return open_child(menu, tactical_targets_menu);
+            return menu_open_child(menu, tactical_targets_menu);
     }
     return menu;
 }
@@ -333,7 +324,7 @@ constexpr const char* CARRIED_ITEMS = "|D:Mining Drone|A:ATV|C:Cargo|T:Team";
 Menu* set_shuttle_orders(Menu* menu, int32_t choice, const uint8_t (&orders)[4]) {
     if (choice < 1 || choice > 4) return menu;
     if (menu_ordered_craft) menu_ordered_craft->orders = orders[choice - 1];
-    return close_all();
+    return menu_choice_closes_all();
 }
 }  // namespace
 
@@ -386,7 +377,7 @@ Menu* crew_options_menu(Menu* menu, int32_t choice) {
         return menu_open(crew_options_menu, &crew_chosen,
                          "Crew Options|:---|Dd:Deploy|Ss:Switch to|Tt:Target|Ee:Evac");
     if (choice < 1 || choice > 4) return menu;
-    return close_all();
+    return menu_choice_closes_all();
 }
 
 Menu* drone_options_menu(Menu* menu, int32_t choice) {
@@ -461,5 +452,5 @@ Menu* objects_menu(Menu* menu, int32_t choice) {
     if (choice < 1 || choice > MENU_OBJECT_COUNT) return menu;
     // An entry the world forgot meanwhile is null: nothing to order.
     if (WorldObject* object = menu_object_list[choice - 1]) order_apply_target(object);
-    return close_all();
+    return menu_choice_closes_all();
 }

@@ -239,6 +239,16 @@ void menu_close_all() {
     menu_current = nullptr;
 }
 
+Menu* menu_choice_closes_all() {
+    menu_close_all();
+    return nullptr;
+}
+
+Menu* menu_open_child(Menu* menu, MenuHandler handler) {
+    menu->child = handler(nullptr, 0);
+    return menu;
+}
+
 int32_t menu_add_item(Menu* menu, int32_t kind, const char* label, const char* hotkeys) {
     for (;;) {
         for (int32_t i = 0; i < menu->capacity; ++i) {

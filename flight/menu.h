@@ -87,6 +87,11 @@ void menu_layout_bar(Menu* menu, int32_t x, int32_t y);
 // The handlers' opening step: a new menu, created, built as a column at the
 // mouse position and given its handler.
 Menu* menu_open(MenuHandler handler, int32_t* chosen, const char* items);
+// A handler's last step when its choice is made: every menu closes; null.
+Menu* menu_choice_closes_all();
+// A handler's step for an item with a submenu: the submenu opens below the
+// menu, which stays open (without a child when the submenu does not open).
+Menu* menu_open_child(Menu* menu, MenuHandler handler);
 
 // Draws the menu and every menu below it in the chain.
 void menu_draw_chain(Menu* menu);

@@ -34,15 +34,6 @@ constexpr uint8_t ABOARD = 0, IN_SPACE = 1, HOLDS_POD = 2;
 int32_t orders_chosen, ic_options_chosen, attack_defend_chosen, sc_options_chosen;
 int32_t listed = 0;  // entries 1.. of order_list that the last list filled
 
-Menu* close_all() {
-    menu_close_all();
-    return nullptr;
-}
-
-Menu* open_child(Menu* menu, MenuHandler handler) {
-    menu->child = handler(nullptr, 0);
-    return menu;
-}
 
 // "|%d:<kind>-%d<word>" for each craft 1-4 of the kind aboard or in space.
 void craft_list(std::string& items, int32_t first, const char* kind, const char* word) {
@@ -179,13 +170,13 @@ Menu* orders_menu(Menu* menu, int32_t choice) {
         orders_chosen = 0;
         return menu_open(orders_menu, &orders_chosen, items.c_str());
     }
-    if (!object) return close_all();
+    if (!object) return menu_choice_closes_all();
     switch (orders_menu_kind) {
         case ORDERS_CAPITAL_SHIP:
             if (choice < 1 || choice > 3) return menu;
             if (choice != 3) recall(CRAFT_SC1, CRAFT_SC1 + CARRIED - 1);
             if (choice != 2) recall(CRAFT_IC1, CRAFT_IC1 + CARRIED - 1);
-            return close_all();
+            return menu_choice_closes_all();
         case ORDERS_INTERCEPTOR:
             if (choice == 1) craft_order_rtb(object);
             if (choice == 2) craft_escort(object, &craft_table[CRAFT_CAPITAL_SHIP]);
@@ -197,18 +188,18 @@ Menu* orders_menu(Menu* menu, int32_t choice) {
                 if (CraftRecord* c = craft_record_of(object))
                     c->control_bits = CONTROL_AUTOPILOT | CONTROL_AI_FULL;
             }
-            return (choice >= 1 && choice <= 3) ? close_all() : menu;
+            return (choice >= 1 && choice <= 3) ? menu_choice_closes_all() : menu;
         case ORDERS_SHUTTLE:
             if (choice == 1) craft_order_rtb(object);
-            return (choice == 1 || (choice == 2 && (order_list[0] & 2))) ? close_all() : menu;
+            return (choice == 1 || (choice == 2 && (order_list[0] & 2))) ? menu_choice_closes_all() : menu;
         case ORDERS_COLLECTABLE:
         case ORDERS_INTERCEPTOR_POD:
             if (choice < 1 || choice > listed) return menu;
             shuttle_send_collect(order_list[choice]);
-            return close_all();
+            return menu_choice_closes_all();
         case ORDERS_OTHER:
-            if (choice == 1) return open_child(menu, ic_options_menu);
-            if (choice == 2) return open_child(menu, sc_options_menu);
+            if (choice == 1) return menu_open_child(menu, ic_options_menu);
+            if (choice == 2) return menu_open_child(menu, sc_options_menu);
             return menu;
     }
     return menu;
@@ -219,10 +210,10 @@ Menu* ic_options_menu(Menu* menu, int32_t choice) {
         ic_options_chosen = 0;
         return menu_open(ic_options_menu, &ic_options_chosen, "IC options|:---|Aa:Attack@|Dd:Defend@");
     }
-    if (!scope_object) return close_all();
+    if (!scope_object) return menu_choice_closes_all();
     if (choice != MODE_ATTACK && choice != MODE_DEFEND) return menu;
     order_list[0] = choice;
-    return open_child(menu, ic_attack_defend_menu);
+    return menu_open_child(menu, ic_attack_defend_menu);
 }
 
 Menu* ic_attack_defend_menu(Menu* menu, int32_t choice) {
@@ -233,7 +224,7 @@ Menu* ic_attack_defend_menu(Menu* menu, int32_t choice) {
         craft_list(items, CRAFT_IC1, "IC", "");
         return menu_open(ic_attack_defend_menu, &attack_defend_chosen, items.c_str());
     }
-    if (!scope_object) return close_all();
+    if (!scope_object) return menu_choice_closes_all();
     if (choice < 1 || choice > listed + 1) return menu;
     if (choice == 1) {
         const int32_t count = listed;
@@ -243,7 +234,7 @@ Menu* ic_attack_defend_menu(Menu* menu, int32_t choice) {
     } else {
         give_mode_order(mode, order_list[choice - 1]);
     }
-    return close_all();
+    return menu_choice_closes_all();
 }
 
 Menu* sc_options_menu(Menu* menu, int32_t choice) {
@@ -253,8 +244,8 @@ Menu* sc_options_menu(Menu* menu, int32_t choice) {
         sc_options_chosen = 0;
         return menu_open(sc_options_menu, &sc_options_chosen, items.c_str());
     }
-    if (!scope_object) return close_all();
+    if (!scope_object) return menu_choice_closes_all();
     if (choice < 1 || choice > listed) return menu;
     shuttle_send_collect(order_list[choice]);
-    return close_all();
+    return menu_choice_closes_all();
 }
