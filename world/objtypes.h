@@ -29,9 +29,10 @@ struct ObjectType {
     int16_t type_class;  // CLASS
     uint16_t value;
     int32_t rebuild_delay;  // game minutes (classes 25 and 26)
-    uint8_t gap_32[4];
+    int32_t blast_radius;  // missiles: the blast's radius, world units
     int32_t clearance;  // height above the ground, 1/32 world units
-    uint8_t gap_40[8];
+    int32_t arming_time;  // missiles: ms from choosing a target to a launch
+    uint8_t gap_44[4];
     int32_t arrival_distance;
     int32_t acc, dec, vmax;
     int32_t vcrs, vmin;
