@@ -1,5 +1,6 @@
 // What several benchmarks share: the headless screen in 640x480, the frame
-// copy they are measured against, and the game's sine table.
+// copy and the platform's present they are measured against, and the game's
+// sine table.
 #pragma once
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include "computers/cinter_bitmap.h"
 #include "core/fixed.h"
 #include "platform/gkit.h"
+#include "platform/layer.h"
 #include "platform/platform.h"
 #include "shell/gfx2d_hooks.h"
 #include "tools/databuild/sintab.h"
@@ -30,6 +32,20 @@ inline void bench_frame_copy(benchmark::State& state) {
     for (auto _ : state) {
         std::memcpy(to.data(), from.data(), to.size());
         benchmark::DoNotOptimize(to.data());
+        benchmark::ClobberMemory();
+    }
+}
+
+// The platform's present of one 640x480 frame: video memory converted
+// through the DAC into the picture a refresh shows, the pointer on top.
+inline void bench_present(benchmark::State& state) {
+    bench_screen_up();
+    uint8_t* video = plat_video_memory();
+    for (int i = 0; i < 640 * 480; ++i) video[i] = uint8_t(i * 7);
+    std::vector<uint32_t> picture(640 * 480);
+    for (auto _ : state) {
+        plat_core_compose(picture.data(), true);
+        benchmark::DoNotOptimize(picture.data());
         benchmark::ClobberMemory();
     }
 }
