@@ -177,6 +177,9 @@ inline __attribute__((always_inline)) RunTexels run_texels(uint32_t d0, uint32_t
 // the address, and those bits of a 32-bit sum are the 64-bit sum's, so such
 // runs step 32-bit values that wrap freely.
 constexpr uint32_t NARROW_MASK_MAX = 0xFFFF;
+// Up to this mask (the planet's 512 x 256 map) a run whose accumulators
+// stay within 32 bits takes the same lanes.
+constexpr uint32_t WIDE_MASK_MAX = 0xFFFFFF;
 
 using Lanes = uint32_t __attribute__((vector_size(16)));  // four 32-bit lanes
 using Pairs = uint64_t __attribute__((vector_size(16)));  // the same as two 64-bit lanes
@@ -187,7 +190,9 @@ using Pairs = uint64_t __attribute__((vector_size(16)));  // the same as two 64-
 // addresses and shade rows side by side in lanes, then the lookups. The
 // last four end on the run's last pixel and may go over pixels already
 // drawn, with the same values, so a run has one loop whatever its length.
-template <bool Opaque, int32_t Shift, uint32_t Mask>
+// Wide: the address may reach 2^24 (the mask's bits 16..23 then share the
+// lane with the shade row above them).
+template <bool Opaque, int32_t Shift, uint32_t Mask, bool Wide = false>
 inline __attribute__((always_inline)) void narrow_run(uint8_t* out, int32_t m, uint32_t u,
                                                       uint32_t v, uint32_t du, uint32_t dv,
                                                       int32_t b, int32_t step,
@@ -217,7 +222,8 @@ inline __attribute__((always_inline)) void narrow_run(uint8_t* out, int32_t m, u
     const Lanes v_lanes{0, dv, dv + dv, dv + dv + dv};
     const Lanes b_lanes{0, db, db + db, db + db + db};
     auto group = [&](Lanes us, Lanes vs, Lanes bs, int32_t g) {
-        // Address (below 2^16) and shade row side by side in one lane, and
+        // Address (below 2^16, or 2^24 when wide) and shade row side by side
+        // in one lane, and
         // the lanes taken out two at a time: fewer moves out of the vector
         // than a value at a time.
         Lanes packed = ((((vs >> 16) << shift) + (us >> 16)) & mask) | ((bs & 0xFF00u) << 16);
@@ -225,8 +231,9 @@ inline __attribute__((always_inline)) void narrow_run(uint8_t* out, int32_t m, u
 #pragma GCC unroll 4
         for (int j = 0; j < 4; ++j) {
             auto lane = uint32_t(pairs[j / 2] >> (32 * (j % 2)));
-            uint8_t texel = texels[lane & 0xFFFFu];
-            if (Opaque || texel) out[g + j] = shades[(lane >> 16) + texel];
+            uint8_t texel = texels[lane & (Wide ? 0xFFFFFFu : 0xFFFFu)];
+            if (Opaque || texel)
+                out[g + j] = shades[(Wide ? (lane >> 16) & 0xFF00u : lane >> 16) + texel];
         }
     };
     Lanes us = u_lanes + u, vs = v_lanes + v, bs = b_lanes + uint32_t(b);
@@ -269,6 +276,19 @@ inline __attribute__((always_inline)) void draw_texels(uint8_t* dst, int32_t x, 
     if (!Tile64 && mask > NARROW_MASK_MAX) {
         const uint8_t* shades = &shade_table[0][0];
         int64_t u = (int64_t(u0) << 16) + du * skip, v = (int64_t(v0) << 16) + dv * skip;
+        if (mask <= WIDE_MASK_MAX) {
+            // Both accumulators in 0..2^32 - 1 from the first pixel to the
+            // last (they change linearly, so the ends tell) are their 32-bit
+            // values: the 32-bit lanes then give the same addresses.
+            auto fits = [](int64_t a) { return a >= 0 && a <= int64_t(UINT32_MAX); };
+            const int32_t count = end - skip;
+            if (fits(u) && fits(v) && fits(u + du * (count - 1)) && fits(v + dv * (count - 1))) {
+                narrow_run<Opaque, 0, 0, true>(dst + x + skip, count, uint32_t(u), uint32_t(v),
+                                               uint32_t(du), uint32_t(dv), b, brightness_step,
+                                               texels, shift, mask);
+                return;
+            }
+        }
         for (int32_t i = skip; i < end; ++i) {
             uint64_t address = ((uint64_t(v >> 16) << shift) + uint64_t(u >> 16)) & mask;
             uint8_t texel = texels[address];

@@ -472,6 +472,11 @@ TEST_F(Poly_, TexturedRowsMatchPlainDivisions) {
     };
     TestTexture wide(7, 7, TEXTURE_OPAQUE, checker), holed(5, 3, 0, holes),
         tiled(6, 6, TEXTURE_OPAQUE | TEXTURE_TILE64, tile);
+    // Masks above 2^16, as the planet's 512 x 256 map: runs in 32-bit
+    // lanes where the accumulators allow, else in 64 bits.
+    // Its texels differ from row to row, so a lost address bit shows.
+    auto scattered = [](int x, int y) { return uint8_t(16 + (x * 7 + y * 13 + x * y % 5) % 200); };
+    TestTexture map(9, 8, TEXTURE_OPAQUE, scattered), holed_map(8, 9, 0, holes);
     struct Kind {
         TestTexture* texture;
         int32_t size;  // polygon extent, pixels
@@ -479,6 +484,8 @@ TEST_F(Poly_, TexturedRowsMatchPlainDivisions) {
     } kinds[] = {
         {&wide, 300, nullptr},
         {&holed, 120, nullptr},
+        {&map, 400, nullptr},
+        {&holed_map, 250, nullptr},
         // The tile: only rows of one piece.
         {&tiled, 200,
          [](int32_t n, int32_t dl, int32_t dr) { return n >= (dl == dr ? 2048 : 64); }},
