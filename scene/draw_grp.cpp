@@ -49,9 +49,12 @@ constexpr int32_t SPARE_GAP = 5;  // spare clip records start this far after a g
 constexpr int32_t TILE_SIDE = 64;
 constexpr int32_t DISH_TABLE = 64;
 
-// The 64 x 64 texture a terrain face is filled with.
+// The 64 x 64 texture a terrain face is filled with, and the pixels its
+// rows point into (neighbouring faces mostly share a tile: the rows are
+// set again only when the tile changes).
 uint8_t* tile_rows[TILE_SIDE];
 Texture terrain_tile{TILE_SIDE, TILE_SIDE, tile_rows, 12, 0xFFF, 6, nullptr, nullptr};
+const uint8_t* tile_rows_of = nullptr;
 
 // The frame each DISH node last turned in: a shared group is drawn once
 // for every object that shows it, and it turns once a frame.
@@ -462,8 +465,10 @@ void draw_mesh_group(Region* region, ModelGroup* group, int32_t start, const Mat
             copy_texture_coords(f, base);
             if (mesh) {
                 uint8_t* pixels = pteGetTerrainTexture(f->texture_slot);
-                for (int32_t r = 0; pixels && r < TILE_SIDE; ++r)
-                    tile_rows[r] = pixels + r * TILE_SIDE;
+                if (pixels && pixels != tile_rows_of) {
+                    for (int32_t r = 0; r < TILE_SIDE; ++r) tile_rows[r] = pixels + r * TILE_SIDE;
+                    tile_rows_of = pixels;
+                }
                 current_texture = pixels ? &terrain_tile : nullptr;
             } else {
                 current_texture = group_texture_anim(group, f->texture_slot - 1);
