@@ -2,11 +2,12 @@
 // the in-flight loop at 640x480, against the platform's present of one
 // 640x480 frame measured in the same run (the goal: within five presents).
 //   space:   the capital ship's bridge with its three displays and the HUD,
-//            4.6 million units from EARTH's centre with the sphere and its
-//            clouds over the left half of the view (nearer, the region's
-//            size would leave the planet out), the station in view far off
-//            to the right, 40 craft in four wings ahead, the TACSCAN on and
-//            the CVD on its target camera;
+//            4.45 million units from EARTH's centre, the sphere and its
+//            clouds over about two thirds of the view (farther, or the
+//            planet more to the side, the region's size would leave it
+//            out), the station in view far off on the other side, 40 craft
+//            in four wings ahead, the TACSCAN on and the CVD on its target
+//            camera;
 //   terrain: an interceptor flown down to EARTH's surface, the terrain mesh
 //            at its full radius, its panel's TACSCAN and target camera on,
 //            40 craft in the surface region.
@@ -49,7 +50,8 @@ Dir dir_of(const Vec3& v) {
     return {v.x / n, v.y / n, v.z / n};
 }
 Vec3 at(const Vec3& from, const Dir& d, double length) {
-    return {int32_t(std::lround(from.x + d.x * length)), int32_t(std::lround(from.y + d.y * length)),
+    return {int32_t(std::lround(from.x + d.x * length)),
+            int32_t(std::lround(from.y + d.y * length)),
             int32_t(std::lround(from.z + d.z * length))};
 }
 
@@ -110,11 +112,12 @@ void space_scene_up() {
     const WorldObject* station = transit_starting_object(c->region);
     // In the plane of the planet, the station and the z axis: the ship
     // 4.45e6 from the planet's centre (the sphere's radius is 4.19e6), the
-    // planet's centre on the left edge of the view and the station 30
-    // degrees to its right. Nearer, or the planet farther to the side, the
-    // region's size (3.2e6 across and deep) would leave the planet out.
+    // planet's centre on one side edge of the view and the station 30
+    // degrees from the middle on the other side. Farther, or the planet
+    // more to the side, the region's size (3.2e6 across and deep) would
+    // leave the planet out; nearer than 4e6 the ship is lost.
     const double d = 4.45e6, s = std::sqrt(double(station->position.x) * station->position.x +
-                                            double(station->position.y) * station->position.y);
+                                           double(station->position.y) * station->position.y);
     const double left = 45 * M_PI / 180, right = 30 * M_PI / 180;
     // The triangle planet, ship, station: the side ship to station, then the
     // angle at the planet.
@@ -151,7 +154,8 @@ void terrain_scene_up() {
     planetfall_start(c->static_at->position);
     auto_sequence_end();
     while (visibility_distance < 100.0) visibility_increase();
-    const Dir view = dir_of(Vec3{c->orientation.m[0][0], c->orientation.m[1][0], c->orientation.m[2][0]});
+    const Dir view =
+        dir_of(Vec3{c->orientation.m[0][0], c->orientation.m[1][0], c->orientation.m[2][0]});
     forty_craft(c, view, Dir{view.y, -view.x, 0});
     remember_starts(c->region);
 }
