@@ -111,6 +111,24 @@ inline void bench_new_game_in_flight(int32_t resolution) {
     launch_from_station();
 }
 
+// One frame and one step of the flight loop each iteration; every 50 frames
+// again() (untimed) sets the scene up again, so the frames measured stay
+// those of the scene.
+inline void bench_fly(benchmark::State& state, void (*again)()) {
+    int frames = 0;
+    for (auto _ : state) {
+        flight_frame_render(1);
+        flight_step(1);
+        benchmark::ClobberMemory();
+        if (++frames == 50) {
+            state.PauseTiming();
+            frames = 0;
+            again();
+            state.ResumeTiming();
+        }
+    }
+}
+
 // Ends the game bench_new_game_in_flight started.
 inline void bench_game_down() {
     commanded_craft = nullptr;

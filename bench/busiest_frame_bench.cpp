@@ -182,18 +182,7 @@ void run_scene(benchmark::State& state, void (*scene_up)(), const char* name) {
         flight_step(1);
     }
     put_back();
-    int frames = 0;
-    for (auto _ : state) {
-        flight_frame_render(1);
-        flight_step(1);
-        benchmark::ClobberMemory();
-        if (++frames == 50) {
-            state.PauseTiming();
-            frames = 0;
-            put_back();
-            state.ResumeTiming();
-        }
-    }
+    bench_fly(state, put_back);
     flight_frame_render(1);
     picture(name);
     bench_game_down();

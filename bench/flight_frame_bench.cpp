@@ -22,18 +22,7 @@ void BM_FlightFrameAndStep(benchmark::State& state) {
         return;
     }
     bench_new_game_in_flight(int32_t(state.range(0)));
-    int frames = 0;
-    for (auto _ : state) {
-        flight_frame_render(1);
-        flight_step(1);
-        benchmark::ClobberMemory();
-        if (++frames == 50) {
-            state.PauseTiming();
-            frames = 0;
-            launch_from_station();
-            state.ResumeTiming();
-        }
-    }
+    bench_fly(state, launch_from_station);
     // How much of the last frame the scene covered beyond the black sky.
     int64_t covered = 0;
     for (int32_t i = 0; i < screen_width * screen_height; ++i) covered += back_buffer[i] != 0;
