@@ -163,11 +163,7 @@ TEST_F(CrashSafety, ANewCareerKilledAtEveryWrite) {
         if (e.path().filename().string().rfind("PLAYER", 0) == 0) std::filesystem::remove(e);
     std::filesystem::create_directories(dir / "save");
     const Files before = snapshot(dir);
-    const std::string script =
-        "1500 key N\n3000 click 165 93\n4500 type ORION\n+400 key ENTER\n+400 type VEGA\n"
-        "+400 key ENTER\n9000 click 80 70\n10500 click 84 452\n"
-        "12500 mouse 600 20\n+300 mouse 600 66\n+500 click 600 66\n16000 click 100 240\n"
-        "+2000 end\n";
+    const std::string script = NEW_CAREER_SCRIPT + "+2000 end\n";
     // Started again: R, the restore screen, shows the careers on the disk.
     const long calls = kill_at_every_call(before, script, "1500 key R\n+1500 end\n", {});
     EXPECT_GE(calls, 6) << "SETUP.CFG, the log's start and its first entry";

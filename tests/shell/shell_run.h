@@ -56,6 +56,17 @@ inline std::vector<std::vector<long long>> trace_lines(const std::string& text, 
     return lines;
 }
 
+// From the title through the new-game screens into flight, as a person
+// goes: N, the restore-or-new screen's row 0 opens the new-game box, the
+// commander's and the ship's names, mission control's list, scenario 1 and
+// ACCEPT, the crew roster left by the icon bar's flight, and the transit's
+// bay page, whose left half leaves the headquarters. Flight begins at about
+// 17.5 s.
+inline const std::string NEW_CAREER_SCRIPT =
+    "1500 key N\n3000 click 165 93\n4500 type ORION\n+400 key ENTER\n+400 type VEGA\n"
+    "+400 key ENTER\n9000 click 80 70\n10500 click 84 452\n"
+    "12500 mouse 600 20\n+300 mouse 600 66\n+500 click 600 66\n16000 click 100 240\n";
+
 class ShellRunTest : public ::testing::Test {
    protected:
     void SetUp() override {
@@ -124,11 +135,12 @@ class ShellRunTest : public ::testing::Test {
         return pictures;
     }
 
-    // Every picture dumped into `frames` (one each 35 refreshes, in order)
-    // and then the trace: what two runs of one script must share.
-    std::string frames_and_trace(const std::string& frames, const std::string& trace) {
+    // Every picture dumped into `frames` (one each `every` refreshes, in
+    // order) and then the trace: what two runs of one script must share.
+    std::string frames_and_trace(const std::string& frames, const std::string& trace,
+                                 int every = 35) {
         std::string all;
-        for (int n = 35;; n += 35) {
+        for (int n = every;; n += every) {
             char name[32];
             std::snprintf(name, sizeof name, "refresh-%06d.png", n);
             const std::filesystem::path png = dir / frames / name;
@@ -138,25 +150,35 @@ class ShellRunTest : public ::testing::Test {
         return all + read_text(dir / trace);
     }
 
-    // A new career in slot 0 of the sample data's home directory, written by
-    // the game's own writer after `prepare` changed it.
-    template <class Prepare>
-    void save_new_career(uint32_t seed, Prepare prepare) {
+    // Runs `body` as the game's own code would see the sample data's home
+    // directory: the current directory, the home directory and the item
+    // tables the player files need.
+    template <class Body>
+    void in_home(Body body) {
         const std::filesystem::path old = std::filesystem::current_path();
         std::filesystem::current_path(dir);
         char home[] = ".";
         char* kept = home_dir;
         home_dir = home;
         install_sample_idx_tables();
-        game_srand(seed);
-        PLAYER* p = player_construct();
-        player_new_game(p, 0);
-        prepare(p);
-        player_save(p, 0);
-        player_delete(p);
+        body();
         idx_tables_free();
         home_dir = kept;
         std::filesystem::current_path(old);
+    }
+
+    // A new career in slot 0 of the sample data's home directory, written by
+    // the game's own writer after `prepare` changed it.
+    template <class Prepare>
+    void save_new_career(uint32_t seed, Prepare prepare) {
+        in_home([&] {
+            game_srand(seed);
+            PLAYER* p = player_construct();
+            player_new_game(p, 0);
+            prepare(p);
+            player_save(p, 0);
+            player_delete(p);
+        });
     }
 
     // Rewrites a library of the sample data without one of its records.
