@@ -41,6 +41,7 @@ struct Headless {
     int last_width = 0, last_height = 0;
     uint32_t last_number = 0;
     uint32_t last_written = 0;  // number of the last refresh written
+    uint32_t composed_at = 0;   // the layer's present count when last_picture was composed
     // audio
     std::vector<int16_t> captured;
     size_t captured_moved = 0;
@@ -317,10 +318,18 @@ void after_refresh(uint32_t number) {
     if (hl.dump_dir.empty()) return;
     // Text mode shows nothing; the last picture kept is the last one drawn.
     if (plat_video_mode_get() == PLAT_MODE_TEXT && !hl.last_picture.empty()) return;
-    hl.last_width = plat_video_width();
-    hl.last_height = plat_video_height();
-    hl.last_picture.resize(size_t(hl.last_width) * hl.last_height);
-    plat_core_compose(hl.last_picture.data(), true);
+    // A refresh that shows what the last present showed presents nothing:
+    // the picture composed then still stands, and composing a frame every
+    // refresh is most of what a dumping run costs.
+    const uint32_t presents = plat_video_present_count();
+    if (hl.last_picture.empty() || presents != hl.composed_at ||
+        hl.last_width != plat_video_width() || hl.last_height != plat_video_height()) {
+        hl.last_width = plat_video_width();
+        hl.last_height = plat_video_height();
+        hl.last_picture.resize(size_t(hl.last_width) * hl.last_height);
+        plat_core_compose(hl.last_picture.data(), true);
+        hl.composed_at = presents;
+    }
     hl.last_number = number;
     if (hl.dump_every > 0 && number % hl.dump_every == 0) {
         if (plat_png_write(refresh_file(number).c_str(), hl.last_picture.data(), hl.last_width,
