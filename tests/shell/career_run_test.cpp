@@ -159,7 +159,9 @@ const std::string WHOLE_CAREER_SCRIPT =
     // The docked Logistix: the ship, deck 3, the main drive.
     "47000 click 99 220\n48500 click 209 220\n50000 click 450 352\n"
     // The icon bar's trade computer: SPARE PARTS, two pages down, BUY of
-    // MAIN DRIVE MK2; MISCELLANEOUS, SELL of one MARINE COMBAT KIT.
+    // MAIN DRIVE MK2; MISCELLANEOUS, SELL of one MARINE COMBAT KIT. The
+    // pointer leaves the category button before the click, as a resting
+    // pointer there opens its menu again and the click would only close it.
     "51500 mouse 600 20\n+300 mouse 600 108\n+500 click 600 108\n"
     "54500 mouse 240 50\n+800 mouse 240 126\n+300 click 240 126\n57000 mouse 600 300\n"
     "58000 click 37 130\n59000 click 37 130\n60000 click 431 236\n"
