@@ -320,9 +320,10 @@ void after_refresh(uint32_t number) {
     if (plat_video_mode_get() == PLAT_MODE_TEXT && !hl.last_picture.empty()) return;
     // A refresh that shows what the last present showed presents nothing:
     // the picture composed then still stands, and composing a frame every
-    // refresh is most of what a dumping run costs.
+    // refresh is most of what a dumping run costs. A reset of the layer
+    // starts both counts again (the refresh number goes back).
     const uint32_t presents = plat_video_present_count();
-    if (hl.last_picture.empty() || presents != hl.composed_at ||
+    if (hl.last_picture.empty() || presents != hl.composed_at || number <= hl.last_number ||
         hl.last_width != plat_video_width() || hl.last_height != plat_video_height()) {
         hl.last_width = plat_video_width();
         hl.last_height = plat_video_height();
