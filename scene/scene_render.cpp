@@ -209,12 +209,8 @@ void scene_render() {
             horizon_draw(255, 240, camera_matrix, 0, 1);
         }
     } else {
-        // The world keeps the count within the table; a stray count shows
-        // the last entry rather than memory beyond it.
-        const int32_t entry = flash_count < 0 ? 0 : flash_count > 6 ? 6 : flash_count;
-        const int32_t sky = flash_colours[entry];
+        const int32_t sky = space_flash_colour();
         fill_rect(0, 0, screen_width - 1, clip_rect.ymax, sky, 0);
-        if (flash_count != 0) --flash_count;
         if (scene) stars_draw(camera_matrix, sky);
     }
 

@@ -25,6 +25,13 @@ uint8_t flash_colours[8] = {};
 int32_t flash_count = 0;
 int32_t anim_frame_clock = 0;
 
+int32_t space_flash_colour() {
+    constexpr int32_t last = int32_t(sizeof flash_colours) - 1;
+    const int32_t entry = flash_count < 0 ? 0 : flash_count > last ? last : flash_count;
+    if (flash_count != 0) --flash_count;
+    return flash_colours[entry];
+}
+
 namespace {
 
 constexpr int32_t SPEAKER_SHIP = 0;

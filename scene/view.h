@@ -70,6 +70,9 @@ extern int32_t frame_parity;   // flips every frame
 // = n counts down (both filled by the world).
 extern uint8_t flash_colours[8];
 extern int32_t flash_count;
+// The space background's colour for this frame, flash_colours[flash_count]
+// with a stray count held to the table, and the count one nearer 0.
+int32_t space_flash_colour();
 extern int32_t anim_frame_clock;  // counts frames; animated textures run on it
 // The region the current frame shows: the tactical scope's while it is
 // open, else the commanded craft's.

@@ -12,7 +12,7 @@
 #include "core/mfs.h"
 #include "core/random.h"
 #include "flight/cockpit.h"
-#include "flight/cockpit_calls_least.h"
+#include "tests/support/cockpit_calls.h"
 #include "flight/cockpit_panel.h"
 #include "flight/flight_loop.h"
 #include "flight/instruments.h"

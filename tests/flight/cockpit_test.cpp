@@ -10,8 +10,11 @@
 #include "flight/flight_loop.h"
 #include "flight/menu.h"
 #include "flight/self_destruct.h"
+#include "flight/tacscope.h"
 #include "gfx2d/palette.h"
 #include "gfx2d/text.h"
+#include "platform/gkit.h"
+#include "platform/input.h"
 #include "platform/platform.h"
 #include "platform/testsupport.h"
 #include "player/player_stock.h"
@@ -546,9 +549,6 @@ TEST_F(Presenter, LoadsThePanelOnceAndThenCopiesTheWindows) {
     GoldenFrame after = golden_from_video();
     for (size_t i = 0; i < panel.size(); ++i)
         ASSERT_EQ(after.pixels[i], panel[i] == 0 ? 200 : panel[i]) << i;
-    EXPECT_EQ(calls(), (std::vector<std::string>{
-                           "tacscope_mouse_hide(" + std::to_string(RENDER_STAGE_DISPLAY) + ")",
-                           "tacscope_mouse_show(" + std::to_string(RENDER_STAGE_DISPLAY) + ")"}));
     EXPECT_EQ(render_stage, RENDER_STAGE_OTHER);
 
     // Both copies give the same screen.
@@ -559,6 +559,42 @@ TEST_F(Presenter, LoadsThePanelOnceAndThenCopiesTheWindows) {
     gl_save_background();
     present(0, 31);
     EXPECT_FRAMES_EQUAL(golden_from_video(), full, "cockpit_changed_copy");
+}
+
+// The scope's pointer pair brackets the copy: the edge hint drawn before it
+// reaches the screen, and the cursor hidden for it shows again after it.
+TEST_F(Presenter, TheScopesPointerPairBracketsTheCopy) {
+    present(VIEW_TACTICAL, 77);
+    scope_region = space;
+    view_kind = VIEW_TACTICAL;
+    gk_mouse_show(true);
+    const struct {
+        uint8_t mode;
+        int x;
+        bool hint;
+    } cases[] = {
+        {SCOPE_MODE_VIEW, 0, true},
+        {SCOPE_MODE_VIEW, 1, false},
+        {SCOPE_MODE_MISSILE_PICK, 0, false},
+    };
+    for (const auto& c : cases) {
+        scope_mode = c.mode;
+        plat_inject_mouse(c.x, 50, 0);
+        present(VIEW_TACTICAL, 200);
+        const GoldenFrame shown = golden_from_video();
+        auto at = [&](int x, int y) { return shown.pixels[size_t(y) * 640 + size_t(x)]; };
+        EXPECT_EQ(at(3, 13), c.hint ? 15 : 200) << int(c.mode) << " " << c.x;
+        EXPECT_EQ(at(215, 99), c.hint ? 15 : 200);
+        EXPECT_EQ(at(100, 50), 200);
+        EXPECT_TRUE(plat_mouse_visible());
+    }
+    // Outside the scope the pair does nothing.
+    scope_region = nullptr;
+    plat_inject_mouse(0, 50, 0);
+    present(VIEW_TACTICAL, 200);
+    EXPECT_EQ(golden_from_video().pixels[13 * 640 + 3], 200);
+    scope_mode = SCOPE_MODE_VIEW;
+    view_kind = 0;
 }
 
 TEST_F(Presenter, ChangesThatLoadThePanelAgain) {

@@ -19,11 +19,12 @@
 #include "flight/contacts.h"
 #include "flight/flight_loop.h"
 #include "flight/menu.h"
-#include "flight/tacscope_least.h"
+#include "flight/tacscope.h"
 #include "world/alliance.h"
 #include "flight/weapon_groups.h"
 #include "platform/files.h"
 #include "platform/gkit.h"
+#include "platform/testsupport.h"
 #include "platform/video.h"
 #include "player/crew_member.h"
 #include "tests/flight/bridge_world.h"
@@ -136,11 +137,17 @@ TEST_F(Keys, AnEmptyQueueLeavesThePausePromptWaiting) {
     prompt(2, "PAUSED...");
     flight_keys();  // would wait for a key forever if it answered
     EXPECT_EQ(pending_prompt, 2);
-    // With the scope open the filter still sees the empty queue.
+    // With the scope open the filter still sees the empty queue: the first
+    // call centres the pointer, the next polls it.
     scope_region = space;
-    const int32_t seen = tacscope_keys_seen;
+    scope_mouse_ready = 0;
     flight_keys();
-    EXPECT_EQ(tacscope_keys_seen, seen + 1);
+    EXPECT_EQ(scope_mouse_ready, 1);
+    plat_inject_mouse(77, 55, 0);
+    flight_keys();
+    EXPECT_EQ(scope_mouse_x, 77);
+    EXPECT_EQ(scope_mouse_y, 55);
+    EXPECT_EQ(pending_prompt, 2);
 }
 
 TEST_F(Keys, DigitsAndAltDigits) {

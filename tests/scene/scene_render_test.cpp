@@ -9,7 +9,7 @@
 #include "core/profiler.h"
 #include "flight/cockpit_panel.h"
 #include "flight/tacscope_region.h"
-#include "flight/cockpit_calls_least.h"
+#include "tests/support/cockpit_calls.h"
 #include "flight/instruments.h"
 #include "gfx2d/clip.h"
 #include "gfx2d/palette.h"

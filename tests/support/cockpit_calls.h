@@ -1,8 +1,7 @@
-// Not yet: the call log of the cockpit routines that are still least
-// versions (instruments, flight tapes, target marks, displays, hot spots and
-// menus). Each records its name and arguments here so the tests of the
-// cockpit overlays can read what was asked of it. Goes away with the last of
-// those least versions.
+// The call log the tests of the cockpit overlays read: the instruments and
+// displays report their calls through their test hook
+// (instrument_call_hook, flight/instruments.h), which a test points at
+// cockpit_call; the game leaves the hook null and records nothing.
 #pragma once
 #include <cstdint>
 #include <initializer_list>

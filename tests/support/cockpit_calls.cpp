@@ -1,6 +1,5 @@
-// Not yet: the call log of the least cockpit routines; a long flight keeps
-// only the latest calls.
-#include "flight/cockpit_calls_least.h"
+// The cockpit call log; a long flight keeps only the latest calls.
+#include "tests/support/cockpit_calls.h"
 
 #include <cstdio>
 
