@@ -117,6 +117,9 @@ enum : int32_t {
 // The drags' own memory.
 Vec3 pan_grabbed{0, 0, 0};
 uint8_t pan_moved = 0, rotate_moved = 0;
+// The press under way picked an object-step marker: its own release must not
+// give the step the object selected before; the next pick does.
+bool step_target_pressed = false;
 int32_t rotate_start_yaw = 0, rotate_start_pitch = 0;
 int32_t rotate_start_x = 0, rotate_start_y = 0;
 
@@ -138,8 +141,8 @@ Vec3 camera_transposed(int64_t x, int64_t y, int64_t z) {
     Vec3 out;
     int32_t* o[3] = {&out.x, &out.y, &out.z};
     for (int c = 0; c < 3; ++c)
-        *o[c] = sat_s32((__int128(m.m[0][c]) * x + __int128(m.m[1][c]) * y +
-                         __int128(m.m[2][c]) * z) >> 30);
+        *o[c] = sat_s32(
+            (__int128(m.m[0][c]) * x + __int128(m.m[1][c]) * y + __int128(m.m[2][c]) * z) >> 30);
     return out;
 }
 
@@ -147,8 +150,7 @@ Vec3 camera_transposed(int64_t x, int64_t y, int64_t z) {
 // through scope_centre.
 Vec3 pointer_offset(int32_t x, int32_t y) {
     const int64_t upp = scope_units_per_pixel;
-    return camera_transposed(int64_t(x - half_width()) * upp, -int64_t(y - half_height()) * upp,
-                             0);
+    return camera_transposed(int64_t(x - half_width()) * upp, -int64_t(y - half_height()) * upp, 0);
 }
 
 Vec3 sum(const Vec3& a, const Vec3& b) {
@@ -289,8 +291,8 @@ void camera_setup() {
         camera_matrix.m[r][1] = rows[r].y;
         camera_matrix.m[r][2] = rows[r].z;
         camera_matrix.m[r][3] = sat_s32(-((int64_t(rows[r].x) * eye.x + int64_t(rows[r].y) * eye.y +
-                                          int64_t(rows[r].z) * eye.z) >>
-                                         30));
+                                           int64_t(rows[r].z) * eye.z) >>
+                                          30));
     }
     whole_screen_view();
 }
@@ -371,6 +373,7 @@ void left_release() {
             scope_mode = SCOPE_MODE_PANEL;
             break;
         case SCOPE_MODE_STEP_TARGET:
+            if (step_target_pressed) break;
             orders_set_object_step(scope_region, scope_planet_object, scope_unit, scope_object);
             scope_mode = SCOPE_MODE_PANEL;
             break;
@@ -593,10 +596,10 @@ int32_t tacscope_mouse_poll() {
         rotate_moved = 0;
     } else if (right) {
         // A drag across the whole screen turns a full circle.
-        camera_yaw = sat_s32(rotate_start_yaw + int64_t(x - rotate_start_x) * ROTATE_FULL_TURN /
-                                                    (screen_width - 1));
-        camera_pitch = sat_s32(rotate_start_pitch + int64_t(y - rotate_start_y) *
-                                                        ROTATE_FULL_TURN / (screen_height - 1));
+        camera_yaw = sat_s32(rotate_start_yaw +
+                             int64_t(x - rotate_start_x) * ROTATE_FULL_TURN / (screen_width - 1));
+        camera_pitch = sat_s32(rotate_start_pitch + int64_t(y - rotate_start_y) * ROTATE_FULL_TURN /
+                                                        (screen_height - 1));
     } else if (scope_right_held) {
         scope_rotate_drag = 0;
         if (!rotate_moved) scope_zoom_out();
@@ -606,6 +609,7 @@ int32_t tacscope_mouse_poll() {
 
     const bool left = (buttons & 1) != 0;
     if (left && !scope_left_held) {
+        step_target_pressed = false;
         switch (scope_mode) {
             case SCOPE_MODE_VIEW:
             case SCOPE_MODE_STEP_TARGET:
@@ -630,6 +634,7 @@ int32_t tacscope_mouse_poll() {
         scope_centre = difference(pan_grabbed, pointer_offset(x, y));
     } else if (!left && scope_left_held) {
         left_release();
+        step_target_pressed = false;
     }
     scope_left_held = left ? 1 : 0;
 
@@ -743,8 +748,9 @@ int32_t scope_pick() {
     // the pointer (a position) or given the next picked object.
     scope_unit = int8_t(item.data);
     orders_set_current_step(item.data, item.step);
-    scope_mode = item.kind == SCOPE_ITEM_POSITION_STEP ? SCOPE_MODE_STEP_DRAG
-                                                       : SCOPE_MODE_STEP_TARGET;
+    scope_mode =
+        item.kind == SCOPE_ITEM_POSITION_STEP ? SCOPE_MODE_STEP_DRAG : SCOPE_MODE_STEP_TARGET;
+    step_target_pressed = scope_mode == SCOPE_MODE_STEP_TARGET;
     return 1;
 }
 
@@ -794,10 +800,9 @@ void tacscope_draw(int32_t step) {
     if (scope_grid_on) grid_draw();
     if ((scope_display_flags & 2) && scope_region->group) {
         haze_enable = 0;
-        const int32_t detail = setup_options[surface ? SETUP_PLANET_OBJECT_RENDERING
-                                                     : SETUP_SPACE_OBJECT_RENDERING];
-        draw_region(scope_region, scope_region->group, 0, camera_matrix, camera_matrix, detail,
-                    0);
+        const int32_t detail =
+            setup_options[surface ? SETUP_PLANET_OBJECT_RENDERING : SETUP_SPACE_OBJECT_RENDERING];
+        draw_region(scope_region, scope_region->group, 0, camera_matrix, camera_matrix, detail, 0);
     }
     if (!missile_slot_launchable(missile_slot)) {
         missile_slot = -1;

@@ -66,7 +66,12 @@ TEST_F(Lamps, ColoursAndLightsByTheCommandedCraft) {
         {"damage 89", worst(&sc, 89), damage_light_colour, 95, 67},
         {"damage 90", worst(&sc, 90), damage_light_colour, 67, 67},
         {"damage of the ship", worst(&ship, 0), damage_light_colour, 67, 67},
-        {"docking", [&] { commanded_craft = &ship; ship.orbit_state = 2; }, docking_lamp_on, 1, 0},
+        {"docking",
+         [&] {
+             commanded_craft = &ship;
+             ship.orbit_state = 2;
+         },
+         docking_lamp_on, 1, 0},
         {"friendly target",
          [&] {
              commanded_craft = &ship;
@@ -76,11 +81,7 @@ TEST_F(Lamps, ColoursAndLightsByTheCommandedCraft) {
          },
          target_friendly_lamp, alliance_is_friendly(&ship, &ship), 0},
         {"disabled target", [&] { target->disabled = 1; }, target_disabled_lamp, 1, 0},
-        {"no target",
-         [&] {
-             ship.target = nullptr;
-         },
-         target_disabled_lamp, 0, 0},
+        {"no target", [&] { ship.target = nullptr; }, target_disabled_lamp, 0, 0},
     };
     for (const Case& c : cases) {
         c.set();
@@ -268,27 +269,32 @@ TEST_F(Bridge, RecordedCallsInTheirOrder) {
         std::vector<std::string> calls;
     };
     const Case cases[] = {
-        {1, 0,
-         {"autopilot_tunnel_draw(m)", "tacscan_draw(220,419,326,477,m)", "nid_draw(2,197,326,477,m)",
-          "cvd_draw(442,637,326,477)", "hud_heading_tape(320,123,100," + h + ")", "target_pointer_draw(148,10,128,630,311,m)",
+        {1,
+         0,
+         {"autopilot_tunnel_draw(m)", "tacscan_draw(220,419,326,477,m)",
+          "nid_draw(2,197,326,477,m)", "cvd_draw(442,637,326,477)",
+          "hud_heading_tape(320,123,100," + h + ")", "target_pointer_draw(148,10,128,630,311,m)",
           "hud_flight_path(241,140,402,317)", "hud_speed_tape(220,218,80)",
           "hud_vtol_display(244,396,30,164)", "weapon_status_readout(240,307,356,307,276,307)",
           "hud_jump_gauge(438,148,438,278)", "missile_seeker_draw(320,218,60)",
           "self_destruct_readout()"}},
-        {1, 1,
-         {"autopilot_tunnel_draw(m)", "tacscan_draw(220,419,344,477,m)", "nid_draw(2,197,344,477,m)",
-          "cvd_draw(442,637,344,477)", "hud_heading_tape(320,123,100," + h + ")", "target_pointer_draw(148,10,128,630,311,m)",
+        {1,
+         1,
+         {"autopilot_tunnel_draw(m)", "tacscan_draw(220,419,344,477,m)",
+          "nid_draw(2,197,344,477,m)", "cvd_draw(442,637,344,477)",
+          "hud_heading_tape(320,123,100," + h + ")", "target_pointer_draw(148,10,128,630,311,m)",
           "hud_flight_path(241,140,402,317)", "hud_speed_tape(220,218,80)",
           "hud_vtol_display(244,396,30,164)", "weapon_status_readout(240,307,356,307,276,307)",
           "hud_jump_gauge(438,148,438,278)", "missile_seeker_draw(320,218,60)",
           "self_destruct_readout()"}},
-        {0, 0,
+        {0,
+         0,
          {"autopilot_tunnel_draw(m)", "tacscan_draw(110,209,136,198,m)", "nid_draw(1,98,136,198,m)",
-          "cvd_draw(221,318,136,198)", "hud_heading_tape(160,63,50," + h + ")", "target_pointer_draw(78,5,62,315,137,m)",
-          "hud_flight_path(116,73,204,137)", "hud_speed_tape(101,100,30)",
-          "hud_vtol_display(120,200,17,63)", "weapon_status_readout(115,134,176,134,132,134)",
-          "hud_jump_gauge(234,68,234,128)", "missile_seeker_draw(160,100,25)",
-          "self_destruct_readout()"}},
+          "cvd_draw(221,318,136,198)", "hud_heading_tape(160,63,50," + h + ")",
+          "target_pointer_draw(78,5,62,315,137,m)", "hud_flight_path(116,73,204,137)",
+          "hud_speed_tape(101,100,30)", "hud_vtol_display(120,200,17,63)",
+          "weapon_status_readout(115,134,176,134,132,134)", "hud_jump_gauge(234,68,234,128)",
+          "missile_seeker_draw(160,100,25)", "self_destruct_readout()"}},
     };
     for (const Case& c : cases) {
         frame(c.mode, c.crew);
@@ -311,16 +317,16 @@ TEST_F(Bridge, ReadoutBitsAndTheSelfDestructLeaveOutTheirParts) {
     auto list_drawn = [] { return colours_in(600, 140, 639, 146).size() > 1; };
     auto block_drawn = [] { return colours_in(0, 140, 29, 146).size() > 1; };
     auto column_drawn = [] { return colours_in(330, 300, 430, 329).size() > 1; };
-    const std::vector<std::string> no_window = {"tacscan_draw(220,419,344,477,m)",
-                                                "nid_draw(2,197,344,477,m)",
-                                                "cvd_draw(442,637,344,477)",
-                                                "self_destruct_readout()"};
+    const std::vector<std::string> no_window = {
+        "tacscan_draw(220,419,344,477,m)", "nid_draw(2,197,344,477,m)", "cvd_draw(442,637,344,477)",
+        "self_destruct_readout()"};
     struct Case {
         uint8_t readout;
         int32_t countdown;
         bool list, block;
     };
-    for (const Case c : {Case{4, 0, false, false}, Case{7, 0, true, true}, Case{3, 20000, true, true}}) {
+    for (const Case c :
+         {Case{4, 0, false, false}, Case{7, 0, true, true}, Case{3, 20000, true, true}}) {
         ship().bridge_readout = c.readout;
         self_destruct_ms = c.countdown;
         frame(1, 1);
@@ -420,8 +426,7 @@ TEST_F(BridgeColumn, FatalLampAndThrustLetters) {
     frame(1, 1);
     const std::vector<uint8_t> without = box_pixels(200, 284, 240, 292);
     int gone = 0;
-    for (size_t i = 0; i < with_fatal.size(); ++i)
-        gone += with_fatal[i] == 10 && without[i] != 10;
+    for (size_t i = 0; i < with_fatal.size(); ++i) gone += with_fatal[i] == 10 && without[i] != 10;
     EXPECT_GT(gone, 10);
     EXPECT_FALSE(has(colours_in(206, 284, 240, 292), 10));
     EXPECT_TRUE(has(colours_in(200, 272, 240, 280), 10));
@@ -442,14 +447,34 @@ TEST_F(Bridge, ReadoutBlockColoursRowByRow) {
         {"NRE on", [&] { ship().reactor_online = 1; }, 1, 10, 10},
         {"NRE off", [&] { ship().reactor_online = 0; }, 1, 67, 67},
         {"SRE", [] {}, 2, 10, 10},
-        {"SHE down", [&] { ship().shield_setting = 0; ship().shields = 90; }, 3, 67, 67},
-        {"SHE high", [&] { ship().shield_setting = 2; ship().shields = 26; }, 3, 10, 10},
+        {"SHE down",
+         [&] {
+             ship().shield_setting = 0;
+             ship().shields = 90;
+         },
+         3, 67, 67},
+        {"SHE high",
+         [&] {
+             ship().shield_setting = 2;
+             ship().shields = 26;
+         },
+         3, 10, 10},
         {"SHE low", [&] { ship().shields = 25; }, 3, 79, 79},
         {"IOD off", [&] { ship().gun_power = 0; }, 4, 67, 67},
-        {"IOD armed", [&] { ship().gun_power = 5; ship().weapons_armed = 1; }, 4, 10, 10},
+        {"IOD armed",
+         [&] {
+             ship().gun_power = 5;
+             ship().weapons_armed = 1;
+         },
+         4, 10, 10},
         {"IOD safe", [&] { ship().weapons_armed = 0; }, 4, 79, 79},
         {"PTA off", [&] { ship().pta = 0; }, 5, 67, 67},
-        {"PTA safe", [&] { ship().pta = 1; ship().pta_power = 5; }, 5, 79, 79},
+        {"PTA safe",
+         [&] {
+             ship().pta = 1;
+             ship().pta_power = 5;
+         },
+         5, 79, 79},
         {"PTA armed", [&] { ship().weapons_armed = 1; }, 5, 10, 10},
         {"ARM high", [&] { ship().hull = 26; }, 6, 10, 10},
         {"ARM low", [&] { ship().hull = 25; }, 6, 10, 79},
@@ -509,7 +534,8 @@ class Presenter : public CockpitWorld {
         plat_init();
         plat_reset_for_tests();
         use(1);
-        for (int c = 0; c < 256; ++c) palette[c][0] = palette[c][1] = palette[c][2] = uint8_t(c / 4);
+        for (int c = 0; c < 256; ++c)
+            palette[c][0] = palette[c][1] = palette[c][2] = uint8_t(c / 4);
         profile_shown = 0;
     }
     void TearDown() override {
@@ -661,7 +687,8 @@ TEST_F(Bridge, MessageLineAtTheTopOfTheBridge) {
         }
         state_current = 0;
         EXPECT_TRUE(shown) << mode;
-        EXPECT_FALSE(has(colours_in(0, screen_height - 15, screen_width - 1, screen_height - 1), 15))
+        EXPECT_FALSE(
+            has(colours_in(0, screen_height - 15, screen_width - 1, screen_height - 1), 15))
             << mode;
     }
 }
