@@ -41,6 +41,7 @@ class ScopePanel : public BridgeWorld {
         region_load(surface, 0);
         scope_region = space;
         reset_panel();
+        std::copy(std::begin(p->weapon_mounts), std::end(p->weapon_mounts), new_game_mounts);
         for (int16_t& m : p->weapon_mounts) m = EMPTY_WEAPON_SLOT;
         for (int i = 0; i < 4; ++i) {
             p->interceptors[i].state = CRAFT_OFFLINE;
@@ -126,6 +127,7 @@ class ScopePanel : public BridgeWorld {
         panel_layout();
         return scope_buttons[i].label;
     }
+    int16_t new_game_mounts[20]{};
     void officer_fit(bool fit) {
         CrewMember* m = p->roster[PLACE_COMBAT_OFFICER];
         m->duty = fit ? DUTY_ON_STATION : DUTY_NONE;
@@ -618,6 +620,20 @@ TEST_F(ScopePanel, UnitReadyAndWaypointEditing) {
     std::string edit;
     for (int slot : {-5, -1, 0, 1, 2, 3, 4, 12, 20, 21}) edit += waypoint_edit_allowed(slot) ? '1' : '0';
     EXPECT_EQ(edit, "0010111111");
+}
+
+TEST_F(ScopePanel, TheBeamedPersonsTypeInTheSampleData) {
+    EXPECT_STREQ(type_names[SAMPLE_PERSON_BEAMED].model_name, "PERSONB.3DC");
+    EXPECT_EQ(type_names[SAMPLE_PERSON_BEAMED].kind_code, 0x1001);
+    EXPECT_EQ(object_types[SAMPLE_PERSON_BEAMED].type_class, 20);
+    const ObjClass* c = class_find_by_name("PERSONB");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->id, SAMPLE_PERSON_BEAMED);
+    // No weapon a new game mounts launches as a person.
+    for (int16_t kind : new_game_mounts) EXPECT_NE(weapon_slot_of_class(kind), SAMPLE_PERSON_BEAMED);
+    bool model = false;
+    for (const LibraryEntry& e : sample_world_entries()) model |= e.name == "PERSONB.3DC";
+    EXPECT_TRUE(model);
 }
 
 TEST_F(ScopePanel, UnitTags) {
