@@ -109,7 +109,16 @@ bool marked_person_in_scope() {
     return false;
 }
 
-bool on_surface() { return scope_region && scope_region->surface != 0; }
+// 1 when the lookup finds somebody among the craft's first places.
+int32_t anybody_aboard(int32_t (*find)(PLAYER*, int32_t, int32_t), int32_t craft, int32_t places) {
+    for (int32_t k = 0; k < places; ++k)
+        if (find(gamer, craft, k) != ROSTER_NOBODY) return 1;
+    return 0;
+}
+
+bool on_surface() {
+    return scope_region && scope_region->surface != 0;
+}
 
 const char* mission_name(int32_t unit) {
     if (!gamer || unit < 0 || unit > 3) return "";
@@ -161,7 +170,10 @@ void missile_launch() {
 }
 
 void deploy() {
-    if (!gamer || !scope_region) return;
+    if (!gamer || !scope_region) {
+        deploy_target_set = 0;
+        return;
+    }
     int32_t people[DEPLOY_MAX];
     int32_t count = 0;
     for (int32_t place = 0; place < ROSTER_PLACES && count < DEPLOY_MAX; ++place)
@@ -256,7 +268,8 @@ void field_text(int32_t index, const ScopeButton& b, char* text, size_t size) {
             break;
         case 27:
             if (orders_current_step(scope_unit) >= 0)
-                std::snprintf(end, left, "%d", static_cast<int>(orders_current_step(scope_unit) + 1));
+                std::snprintf(end, left, "%d",
+                              static_cast<int>(orders_current_step(scope_unit) + 1));
             break;
         case 34:
             bounded_copy(end, left, orders_step_name(scope_unit));
@@ -323,9 +336,9 @@ void panel_layout() {
         bounded_copy(launch_caption, sizeof launch_caption, "Launch");
     }
     std::snprintf(waiting_caption, sizeof waiting_caption, "%d", static_cast<int>(waiting));
-    const bool launchable = (interceptor && unit_craft_state(scope_unit) == CRAFT_READY) ||
-                            (scope_unit >= 4 && scope_unit <= 7 &&
-                             unit_craft_state(scope_unit) == CRAFT_READY);
+    const bool launchable =
+        (interceptor && unit_craft_state(scope_unit) == CRAFT_READY) ||
+        (scope_unit >= 4 && scope_unit <= 7 && unit_craft_state(scope_unit) == CRAFT_READY);
 
     struct Row {
         const char* label;
@@ -445,12 +458,12 @@ void panel_action(int32_t index) {
             scope_grid_on = !scope_grid_on;
             break;
         case 19:
-            scope_unit = static_cast<int8_t>(scope_unit - 1 < 0 ? scope_unit_count - 1
-                                                                : scope_unit - 1);
+            scope_unit =
+                static_cast<int8_t>(scope_unit - 1 < 0 ? scope_unit_count - 1 : scope_unit - 1);
             break;
         case 21:
-            scope_unit = static_cast<int8_t>(scope_unit + 1 >= scope_unit_count ? 0
-                                                                                : scope_unit + 1);
+            scope_unit =
+                static_cast<int8_t>(scope_unit + 1 >= scope_unit_count ? 0 : scope_unit + 1);
             break;
         case 22:
             if (interceptor) interceptor_mission_prev(scope_unit);
@@ -540,16 +553,8 @@ void missile_slot_next() {
 int32_t unit_ready(int32_t slot) {
     if (!gamer || slot < 0 || slot > 20) return 0;
     if (slot <= 11) return unit_craft_state(slot) == CRAFT_READY;
-    if (slot <= 15) {
-        for (int32_t k = 0; k < 20; ++k)
-            if (crew_find_on_shuttle(gamer, slot - 12, k) != ROSTER_NOBODY) return 1;
-        return 0;
-    }
-    if (slot <= 19) {
-        for (int32_t k = 0; k < 4; ++k)
-            if (crew_find_on_atv(gamer, slot - 16, k) != ROSTER_NOBODY) return 1;
-        return 0;
-    }
+    if (slot <= 15) return anybody_aboard(crew_find_on_shuttle, slot - 12, 20);
+    if (slot <= 19) return anybody_aboard(crew_find_on_atv, slot - 16, 4);
     return waiting_count() > 0;
 }
 

@@ -85,11 +85,15 @@ class ScopePanel : public BridgeWorld {
         scope_close_request = 0;
         for (int s = 0; s < ORDER_SLOT_COUNT; ++s) orders_clear(s);
     }
-    // The 36 enabled flags after a rebuild, as '1' and '0'.
+    // The 36 enabled flags after a rebuild, as '1' and '0', in groups of
+    // elements 0-9, 10-17, 18-25 and 26-35.
     static std::string enabled() {
         panel_layout();
         std::string out;
-        for (const ScopeButton& b : scope_buttons) out += b.enabled ? '1' : '0';
+        for (int i = 0; i < SCOPE_BUTTON_COUNT; ++i) {
+            if (i == 10 || i == 18 || i == 26) out += ' ';
+            out += scope_buttons[i].enabled ? '1' : '0';
+        }
         return out;
     }
     // The slot's programme: n "Proceed to Next" steps, the first current.
@@ -139,12 +143,11 @@ TEST_F(ScopePanel, EnabledRulesOverBuiltStates) {
     struct Case {
         const char* name;
         std::function<void()> build;
-        const char* enabled;  // elements 0-35
+        const char* enabled;
     } cases[] = {
-        {"space, IC1 offline, no steps", [] {},
-         "1111111111" "00000000" "11011110" "0001000000"},
+        {"space, IC1 offline, no steps", [] {}, "1111111111 00000000 11011110 0001000000"},
         {"surface, no missile", [this] { scope_region = surface; },
-         "1111111111" "11001000" "11011110" "0001000000"},
+         "1111111111 11001000 11011110 0001000000"},
         {"surface, a missile chosen",
          [this] {
              scope_region = surface;
@@ -152,7 +155,7 @@ TEST_F(ScopePanel, EnabledRulesOverBuiltStates) {
              missile_slot = 3;
              launch_state = LAUNCH_COUNTING;
          },
-         "1111111111" "11101000" "11011110" "0001000000"},
+         "1111111111 11101000 11011110 0001000000"},
         {"surface, the launch ready",
          [this] {
              scope_region = surface;
@@ -160,91 +163,92 @@ TEST_F(ScopePanel, EnabledRulesOverBuiltStates) {
              missile_slot = 3;
              launch_state = LAUNCH_READY;
          },
-         "1111111111" "11111000" "11011110" "0001000000"},
+         "1111111111 11111000 11011110 0001000000"},
         {"ready but in space",
          [this] {
              p->weapon_mounts[3] = MISSILE_KIND;
              missile_slot = 3;
              launch_state = LAUNCH_READY;
          },
-         "1111111111" "00000000" "11011110" "0001000000"},
+         "1111111111 00000000 11011110 0001000000"},
         {"surface, the ship cloaked",
          [this] {
              scope_region = surface;
              ship().cloak_level = 20;
          },
-         "1111111111" "11000000" "11011110" "0001000000"},
+         "1111111111 11000000 11011110 0001000000"},
         {"people waiting, no deploy target",
-         [this] { waiting({30, 31}); },
-         "1111111111" "00000100" "11011110" "0001000000"},
+         [this] {
+             waiting({30, 31});
+         },
+         "1111111111 00000100 11011110 0001000000"},
         {"people waiting, a deploy target",
          [this] {
              waiting({30});
              deploy_target_set = 1;
          },
-         "1111111111" "00000110" "11011110" "0001000000"},
+         "1111111111 00000110 11011110 0001000000"},
         {"a deploy target, nobody waiting", [] { deploy_target_set = 1; },
-         "1111111111" "00000000" "11011110" "0001000000"},
+         "1111111111 00000000 11011110 0001000000"},
         {"a marked person",
          [this] {
              figure(space, 80, true);
              figure(space, 81, false);
          },
-         "1111111111" "00000001" "11011110" "0001000000"},
+         "1111111111 00000001 11011110 0001000000"},
         {"a marked object that is nobody",
          [this] {
              figure(space, 80, false);
              object(space, SAMPLE_CARGO, {0, 0, 0})->flags |= 0x0400;
          },
-         "1111111111" "00000000" "11011110" "0001000000"},
+         "1111111111 00000000 11011110 0001000000"},
         {"IC1 ready", [this] { p->interceptors[0].state = CRAFT_READY; },
-         "1111111111" "00000000" "11111111" "0001000000"},
+         "1111111111 00000000 11111111 0001000000"},
         {"SC2 ready",
          [this] {
              scope_unit = 5;
              p->shuttles[1].state = CRAFT_READY;
          },
-         "1111111111" "00000000" "11110001" "0001000000"},
+         "1111111111 00000000 11110001 0001000000"},
         {"ATV1 ready: no launch",
          [this] {
              scope_unit = 8;
              p->atvs[0].state = CRAFT_READY;
          },
-         "1111111111" "00000000" "11110000" "0001000000"},
-        {"SC1 TEAM aboard", [this] {
+         "1111111111 00000000 11110000 0001000000"},
+        {"SC1 TEAM aboard",
+         [this] {
              scope_unit = 12;
              p->roster[80]->duty = 327;
          },
-         "1111111111" "00000000" "11110000" "0001000000"},
-        {"ATV4 TEAM aboard", [this] {
+         "1111111111 00000000 11110000 0001000000"},
+        {"ATV4 TEAM aboard",
+         [this] {
              scope_unit = 19;
              p->roster[81]->duty = 347;
          },
-         "1111111111" "00000000" "11110000" "0001000000"},
+         "1111111111 00000000 11110000 0001000000"},
         {"TRANS TEAM waiting",
          [this] {
              scope_unit = 20;
              waiting({90});
          },
-         "1111111111" "00000100" "11110000" "0001000000"},
-        {"one step", [] { steps(0, 1); },
-         "1111111111" "00000000" "11011110" "0101111111"},
-        {"two steps", [] { steps(0, 2); },
-         "1111111111" "00000000" "11011110" "1111111111"},
-        {"eight steps", [] { steps(0, 8); },
-         "1111111111" "00000000" "11011110" "1110111111"},
+         "1111111111 00000100 11110000 0001000000"},
+        {"one step", [] { steps(0, 1); }, "1111111111 00000000 11011110 0101111111"},
+        {"two steps", [] { steps(0, 2); }, "1111111111 00000000 11011110 1111111111"},
+        {"eight steps", [] { steps(0, 8); }, "1111111111 00000000 11011110 1110111111"},
         {"escort mission: no waypoints",
          [this] {
              steps(0, 3);
              p->interceptors[0].mission = 4;
          },
-         "1111111111" "00000000" "11011110" "0000000000"},
+         "1111111111 00000000 11011110 0000000000"},
         {"escort mission on another interceptor",
          [this] {
              steps(0, 3);
              p->interceptors[1].mission = 4;
          },
-         "1111111111" "00000000" "11011110" "1111111111"},
+         "1111111111 00000000 11011110 1111111111"},
     };
     for (const Case& c : cases) {
         TearDown();
@@ -293,11 +297,11 @@ TEST_F(ScopePanel, OtsAlternatesBetweenTwoKinds) {
         chosen.push_back(missile_slot);
     }
     EXPECT_EQ(chosen, (std::vector<int>{2, 7, 2, 7, 2}));
-    EXPECT_EQ(enabled()[12], '1');
+    EXPECT_EQ(enabled()[13], '1');
     for (int16_t& m : p->weapon_mounts) m = m == LASER_KIND ? m : EMPTY_WEAPON_SLOT;
     panel_action(10);
     EXPECT_EQ(missile_slot, -1);
-    EXPECT_EQ(enabled()[12], '0');
+    EXPECT_EQ(enabled()[13], '0');
     panel_action(10);
     EXPECT_EQ(missile_slot, -1);
     // Only a kind of the ground and space flies; slots outside the mounts
@@ -343,9 +347,9 @@ TEST_F(ScopePanel, LaunchCaptionCountsDownThenEnables) {
 TEST_F(ScopePanel, LaunchSendsTheMissileDownAndReloads) {
     struct Case {
         const char* name;
-        bool fit;      // the combat officer reloads from the stock
-        bool alone;    // the chosen mount is the only armed one
-        bool voiced;   // "SBV28.WAV" queued
+        bool fit;     // the combat officer reloads from the stock
+        bool alone;   // the chosen mount is the only armed one
+        bool voiced;  // "SBV28.WAV" queued
     } cases[] = {
         {"reloaded from the stock", true, true, false},
         {"emptied, others armed", false, false, false},
@@ -613,12 +617,21 @@ TEST_F(ScopePanel, UnitReadyAndWaypointEditing) {
     p->roster[82]->duty = 344 + 3;  // aboard ATV 4
     std::string ready;
     for (int slot = -1; slot <= 21; ++slot) ready += unit_ready(slot) ? '1' : '0';
-    EXPECT_EQ(ready, "0" "0010" "0001" "0100" "1010" "0001" "0" "0");
+    EXPECT_EQ(ready,
+              "0"
+              "0010"
+              "0001"
+              "0100"
+              "1010"
+              "0001"
+              "0"
+              "0");
     waiting({90});
     EXPECT_EQ(unit_ready(20), 1);
     p->interceptors[1].mission = 4;
     std::string edit;
-    for (int slot : {-5, -1, 0, 1, 2, 3, 4, 12, 20, 21}) edit += waypoint_edit_allowed(slot) ? '1' : '0';
+    for (int slot : {-5, -1, 0, 1, 2, 3, 4, 12, 20, 21})
+        edit += waypoint_edit_allowed(slot) ? '1' : '0';
     EXPECT_EQ(edit, "0010111111");
 }
 
@@ -630,18 +643,19 @@ TEST_F(ScopePanel, TheBeamedPersonsTypeInTheSampleData) {
     ASSERT_NE(c, nullptr);
     EXPECT_EQ(c->id, SAMPLE_PERSON_BEAMED);
     // No weapon a new game mounts launches as a person.
-    for (int16_t kind : new_game_mounts) EXPECT_NE(weapon_slot_of_class(kind), SAMPLE_PERSON_BEAMED);
+    for (int16_t kind : new_game_mounts)
+        EXPECT_NE(weapon_slot_of_class(kind), SAMPLE_PERSON_BEAMED);
     bool model = false;
     for (const LibraryEntry& e : sample_world_entries()) model |= e.name == "PERSONB.3DC";
     EXPECT_TRUE(model);
 }
 
 TEST_F(ScopePanel, UnitTags) {
-    const char* const tags[] = {
-        "IC1",      "IC2",      "IC3",       "IC4",       "SC1",       "SC2",       "SC3",
-        "SC4",      "ATV1",     "ATV2",      "ATV3",      "ATV4",      "SC1 TEAM",  "SC2 TEAM",
-        "SC3 TEAM", "SC4 TEAM", "ATV1 TEAM", "ATV2 TEAM", "ATV3 TEAM", "ATV4 TEAM", "TRANS TEAM",
-        ""};
+    const char* const tags[] = {"IC1",        "IC2",       "IC3",       "IC4",       "SC1",
+                                "SC2",        "SC3",       "SC4",       "ATV1",      "ATV2",
+                                "ATV3",       "ATV4",      "SC1 TEAM",  "SC2 TEAM",  "SC3 TEAM",
+                                "SC4 TEAM",   "ATV1 TEAM", "ATV2 TEAM", "ATV3 TEAM", "ATV4 TEAM",
+                                "TRANS TEAM", ""};
     for (int unit = 0; unit <= 21; ++unit) {
         char buffer[16] = "junk";
         unit_tag(unit, buffer, sizeof buffer);
