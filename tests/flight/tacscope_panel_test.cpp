@@ -417,7 +417,10 @@ TEST_F(ScopePanel, DeploySevenInRowsOfThree) {
         waiting({60, 61, 77, 78, 79, 80, 81});
         deploy_target = {1000, 2000, 0};
         deploy_target_set = 1;
+        // Without PERSONB's type, and with an external camera that keeps the
+        // scope's object.
         if (!person_model) type_names[SAMPLE_PERSON_BEAMED].model_name[0] = 'X';
+        camera_external = person_model ? 0 : 1;
         panel_action(16);
         EXPECT_EQ(deploy_target_set, 0);
         ASSERT_FALSE(said().empty());
@@ -447,8 +450,8 @@ TEST_F(ScopePanel, DeploySevenInRowsOfThree) {
             EXPECT_EQ(o->second_id, person_slot_kind(places[n]));
             EXPECT_EQ(o->id, 0);
         }
-        EXPECT_EQ(scope_object, f.back());
-        EXPECT_EQ(scope_camera_on, 1);
+        EXPECT_EQ(scope_object, person_model ? f.back() : nullptr);
+        EXPECT_EQ(scope_camera_on, person_model ? 1 : 0);
         for (int place : places) EXPECT_EQ(p->roster[place]->duty, DUTY_PLANET);
     }
 }
