@@ -9,13 +9,24 @@
 
 #include "bench/bench_support.h"
 #include "core/mfs.h"
+#include "flight/flight_loop.h"
+#include "gfx2d/clip.h"
+#include "gfx2d/palette.h"
+#include "gfx2d/poly.h"
+#include "gfx2d/screen.h"
 #include "player/craft_table.h"
 #include "player/idx_tables.h"
+#include "player/player_record.h"
+#include "scene/clouds.h"
+#include "scene/sky.h"
+#include "scene/stars.h"
+#include "shell/handover.h"
 #include "tools/databuild/idx_writer.h"
 #include "tools/databuild/sample.h"
 #include "world/objclass.h"
 #include "world/objtypes.h"
 #include "world/region.h"
+#include "world/restart.h"
 
 // False when the data set could not be written or read.
 inline bool bench_sample_world_up() {
@@ -47,4 +58,29 @@ inline bool bench_sample_world_up() {
                           tables[t].second.size());
     ready = 1;
     return true;
+}
+
+// The screen of the resolution with the standard palette, the clouds, the
+// stars and a planet, as the flight frame finds them.
+inline void bench_flight_screen(int32_t mode) {
+    hires = mode;
+    init_graph_mode();
+    clip_reset();
+    palette_load(nullptr, 0);
+    init_gmap();
+    clouds_init();
+    stars_init();
+    planet_init(Vec3{0, 0, 0}, 0x8000000);
+}
+
+// A new game's restart and launch from its headquarters station: gamer and
+// the commanded craft set, in flight.
+inline void bench_new_game_launched() {
+    gamer = player_construct();
+    player_new_game(gamer, 0);
+    state_current = SCREEN_FLIGHT;
+    commanded_craft = nullptr;
+    flight_calls = flight_calls_default();
+    restart();
+    launch_from_station();
 }

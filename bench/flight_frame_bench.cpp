@@ -43,21 +43,8 @@ void BM_FlightFrameAndStep(benchmark::State& state) {
         state.SkipWithError("no sample data set");
         return;
     }
-    hires = int32_t(state.range(0));
-    init_graph_mode();
-    clip_reset();
-    palette_load(nullptr, 0);
-    init_gmap();
-    clouds_init();
-    stars_init();
-    planet_init(Vec3{0, 0, 0}, 0x8000000);
-    gamer = player_construct();
-    player_new_game(gamer, 0);
-    state_current = SCREEN_FLIGHT;
-    commanded_craft = nullptr;
-    flight_calls = flight_calls_default();
-    restart();
-    launch_from_station();
+    bench_flight_screen(int32_t(state.range(0)));
+    bench_new_game_launched();
     int frames = 0;
     for (auto _ : state) {
         flight_frame_render(1);

@@ -19,6 +19,7 @@
 #include "flight/contacts.h"
 #include "flight/craft_orders.h"
 #include "flight/crew_messages.h"
+#include "flight/cvd_pages.h"
 #include "flight/flight_loop.h"
 #include "flight/instruments.h"
 #include "flight/menu.h"
@@ -162,35 +163,16 @@ void strength_gauge(int32_t x, int32_t width, int32_t bottom, int32_t rows, int3
     }
 }
 
-// The camera for the window: rows right, up and forward looking along d.
-bool window_camera(Matrix34& m, const Vec3& d) {
-    const Vec3 forward = vec3_unit30(d);
-    if (forward.x == 0 && forward.y == 0 && forward.z == 0) return false;
-    Vec3 right = vec3_cross30(Vec3{0, 0, MATRIX_ONE}, forward);
-    if (right.x == 0 && right.y == 0 && right.z == 0)
-        right = vec3_cross30(Vec3{0, MATRIX_ONE, 0}, forward);
-    right = vec3_unit30(right);
-    const Vec3 up = vec3_unit30(vec3_cross30(forward, right));
-    m = Matrix34{};
-    const Vec3 rows[3] = {right, up, forward};
-    for (int k = 0; k < 3; ++k) {
-        m.m[k][0] = rows[k].x;
-        m.m[k][1] = rows[k].y;
-        m.m[k][2] = rows[k].z;
-    }
-    return true;
-}
-
 // The object in the window: its model from one radius in front of it along
-// the line of sight from the scope's centre.
-void window_model(WorldObject* o, int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
+// the line of sight from the scope's centre; false (nothing drawn) when the
+// object stands on the centre.
+bool window_model(WorldObject* o, int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
     Vec3 at;
     object_world_position(o, at);
     const Vec3 d{sat_s32(int64_t(at.x) - scope_centre.x), sat_s32(int64_t(at.y) - scope_centre.y),
                  sat_s32(int64_t(at.z) - scope_centre.z)};
-    if (d.x == 0 && d.y == 0 && d.z == 0) return;
     Matrix34 camera;
-    if (!window_camera(camera, d)) return;
+    if (!look_at(camera, d, true)) return false;
     Vec3 forward{camera.m[2][0], camera.m[2][1], camera.m[2][2]};
     const Vec3 back = vec3_scaled30(forward, o->radius);
     const Vec3 eye{sat_s32(int64_t(o->position.x) - back.x),
@@ -229,6 +211,7 @@ void window_model(WorldObject* o, int32_t x0, int32_t x1, int32_t y0, int32_t y1
     view_centre_y = saved_view[1];
     view_scale_x = saved_view[2];
     view_scale_y = saved_view[3];
+    return true;
 }
 
 void window_texts(WorldObject* o, int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
@@ -247,14 +230,7 @@ void window_texts(WorldObject* o, int32_t x0, int32_t x1, int32_t y0, int32_t y1
         strength_gauge(x0 + (hires ? 6 : 3), width, bottom, rows, d->shields, d->shield_max, 67);
         strength_gauge(x1 - (hires ? 8 : 3), width, bottom, rows, d->hull, d->hull_max, 24);
     }
-    std::snprintf(text, sizeof text, "%s", object_display_name(o));
-    const CraftRecord& ship = capital_ship();
-    for (int k = 0; k < PROBE_SLOT_COUNT; ++k)
-        if (ship.probes[k].probe == o) {
-            const size_t n = std::strlen(text);
-            std::snprintf(text + n, sizeof text - n, " #%d", k + 1);
-            break;
-        }
+    camera_name_line(text, sizeof text, o);
     draw_text(text, cx, y0 + 7, FLAGS, 0, hud);
     if (d) {
         const WorldObject* after = dynamic_effective_target(d);
@@ -497,8 +473,7 @@ void scope_camera_window() {
         scope_object = nullptr;
         o = nullptr;
     }
-    if (o && o->group) {
-        window_model(o, x0, x1, y0, y1);
+    if (o && o->group && window_model(o, x0, x1, y0, y1)) {
         const CraftRecord* c = commanded_craft;
         if (c && c->glass_panel) palette_darken_box(x0 + 1, y0 + 1, x1 - 1, y1 - 1);
         window_texts(o, x0, x1, y0, y1);

@@ -103,18 +103,6 @@ class ScopeDrawing : public InstrumentWorld {
         std::memset(back_buffer, DRAW_BACKGROUND, BACK_BUFFER_SIZE);
         scope_draw_contacts();
     }
-    // 1 when every pixel that f draws on its own is in the frame too.
-    template <class F>
-    bool shows(const GoldenFrame& got, F f) {
-        const GoldenFrame alone = frame_of(f);
-        int lit = 0;
-        for (size_t i = 0; i < alone.pixels.size(); ++i) {
-            if (alone.pixels[i] == DRAW_BACKGROUND) continue;
-            ++lit;
-            if (got.pixels[i] != alone.pixels[i]) return false;
-        }
-        return lit > 0;
-    }
     // The menu the item string makes at (x, y), drawn and taken down.
     static void menu_alone(const char* items, int32_t x, int32_t y) {
         Menu m{};
