@@ -296,7 +296,8 @@ void hover_list() {
     for (int32_t i = 0; i < scope_item_count; ++i) {
         const ScopeItem& item = scope_items[i];
         if (item.kind != SCOPE_ITEM_CONTACT || !item.picked) continue;
-        if (item.data < 0 || item.data >= contact_count || !contact_list[item.data].object)
+        if (!contact_list || item.data < 0 || item.data >= contact_count ||
+            !contact_list[item.data].object)
             continue;
         if (listed > most) {
             menu_item_append(items, sizeof items, "", "More not shown...", false);
@@ -415,7 +416,7 @@ void scope_draw_orders() {
         bool previous_shown = false;
         Vec3 previous{};
         for (; steps < ORDER_STEPS && s.codes[steps] != ORDER_CODE_EMPTY; ++steps) {
-            Vec3 at;
+            Vec3 at{};
             const bool shown = step_point(s, steps, at);
             if (shown && previous_shown)
                 draw_beam_3d(vertex_buffer, scope_region->group, camera_matrix, previous, at,

@@ -485,21 +485,26 @@ TEST_F(ScopeDrawing, HoverListZoomsToTheOneContactInReach) {
     EXPECT_FALSE(shows(held, [] { menu_alone("|O:Zoom to A B C", 153, 92); }));
 }
 
-TEST_F(ScopeDrawing, HoverListOfThirtyContactsAtLowResolutionStopsAfterElevenNames) {
-    std::string items = "Zoom to:";
+// Eleven names at 320x200, twenty-six at 640x480, then the last item.
+TEST_F(ScopeDrawing, HoverListOfThirtyContactsStopsAtElevenNamesLowAndTwentySixHigh) {
     char names[30][8];
     for (int i = 0; i < 30; ++i) {
         std::snprintf(names[i], sizeof names[i], "N%02d", i + 1);
         contact(i, 100 + i % 5, 100 + i / 5, names[i]);
         scope_item_add(100 + i % 5, 100 + i / 5, i, 0, SCOPE_ITEM_CONTACT);
-        if (i < 11) items += std::string("|O:") + names[i];
     }
-    items += "|:More not shown...";
     scope_mouse_x = scope_mouse_y = 102;
-    const GoldenFrame got = frame_of([] { scope_overlay(); });
-    EXPECT_EQ(game_paused, 0);
-    EXPECT_EQ(menu_chain_head, nullptr);
-    EXPECT_TRUE(shows(got, [&] { menu_alone(items.c_str(), 102, 102); }));
+    for (int32_t hi : {0, 1}) {
+        SCOPED_TRACE(hi);
+        use(hi);
+        std::string items = "Zoom to:";
+        for (int i = 0; i < (hi ? 26 : 11); ++i) items += std::string("|O:") + names[i];
+        items += "|:More not shown...";
+        const GoldenFrame got = frame_of([] { scope_overlay(); });
+        EXPECT_EQ(game_paused, 0);
+        EXPECT_EQ(menu_chain_head, nullptr);
+        EXPECT_TRUE(shows(got, [&] { menu_alone(items.c_str(), 102, 102); }));
+    }
 }
 
 }  // namespace
