@@ -53,6 +53,9 @@ constexpr uint32_t OBJ_TRANSPORTER_MARK = 0x0400;
 constexpr int32_t WHITE = 15, RED = 4;
 constexpr int32_t KEY_SHIFT = 42;
 constexpr int32_t HOVER_ITEMS_SIZE = 2048;
+// A disc round a point on the screen covers the whole screen from this
+// radius on; a larger one would only cost time.
+constexpr int32_t RADIUS_COVERING_SCREEN = 2048;
 
 // The step-target cue's place: the last point where the contact pass drew a
 // selected or marked contact with the all-contacts markers off, kept for
@@ -104,7 +107,7 @@ void missile_target_draw() {
     if (!scope_screen_point(missile_target, sx, sy, z)) return;
     const ObjectType* type = missile_slot_type(missile_slot);
     const int64_t blast = type ? type->blast_radius : 0;
-    const int32_t r = sat_s32(blast * half_width() / z / 2 + 1);
+    const int32_t r = std::min(sat_s32(blast * half_width() / z / 2 + 1), RADIUS_COVERING_SCREEN);
     fill_circle(sx, sy, r, FILL_HALFTONE | 0);
     const int32_t colour = launch_state == LAUNCH_READY ? WHITE : blink_on ? WHITE : RED;
     draw_circle(sx, sy, r, colour);
@@ -312,6 +315,7 @@ void hover_list() {
         if (!menu_item_append(items, sizeof items, "O", label, false)) break;
         ++listed;
     }
+    if (listed == 0) return;  // every contact in reach has left the list since
     Menu* menu = static_cast<Menu*>(std::calloc(1, sizeof(Menu)));
     if (!menu) alloc_failed("tacscope", __LINE__);
     // The tooltip lives for this frame only: what it changes in the menu
