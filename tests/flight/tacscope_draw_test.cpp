@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "core/keyboard.h"
 #include "flight/menu.h"
 #include "flight/tacscope.h"
 #include "flight/tacscope_panel.h"
