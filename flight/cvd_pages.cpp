@@ -247,26 +247,6 @@ int32_t iff_colour_of(WorldObject* target) {
     return hud_colour_index();
 }
 
-// The camera looking from the eye along the line of sight: rows right, up,
-// forward (x right, y up, depth forward); 0 when the line has no direction.
-bool look_at(Matrix34& m, const Vec3& line) {
-    const Vec3 forward = vec3_unit30(line);
-    if (forward.x == 0 && forward.y == 0 && forward.z == 0) return false;
-    Vec3 right = vec3_unit30(vec3_cross30(Vec3{0, MATRIX_ONE, 0}, forward));
-    const Vec3 z_axis{0, 0, MATRIX_ONE};
-    const Vec3 r = vec3_cross30(z_axis, forward);
-    if (r.x != 0 || r.y != 0 || r.z != 0) right = vec3_unit30(r);
-    const Vec3 up = vec3_cross30(forward, right);
-    m = Matrix34{};
-    const Vec3 rows[3] = {right, up, forward};
-    for (int k = 0; k < 3; ++k) {
-        m.m[k][0] = rows[k].x;
-        m.m[k][1] = rows[k].y;
-        m.m[k][2] = rows[k].z;
-    }
-    return true;
-}
-
 void capture_reticle(CraftRecord* c, WorldObject* target, int32_t x0, int32_t x1, int32_t y0,
                      int32_t y1) {
     const int32_t cx = (x0 + x1) / 2, cy = (y0 + y1) / 2, w = x1 - x0, h = y1 - y0;
@@ -417,6 +397,36 @@ void damage_status_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
     if (v < 90) hud_static(x0, y0, x1, y1);
 }
 
+void camera_name_line(char* out, size_t size, const WorldObject* object) {
+    std::snprintf(out, size, "%s", object_display_name(object));
+    const CraftRecord& ship = capital_ship();
+    for (int k = 0; k < PROBE_SLOT_COUNT; ++k)
+        if (ship.probes[k].probe == object) {
+            const size_t n = std::strlen(out);
+            std::snprintf(out + n, size - n, " #%d", k + 1);
+            break;
+        }
+}
+
+bool look_at(Matrix34& m, const Vec3& line, bool unit_up) {
+    const Vec3 forward = vec3_unit30(line);
+    if (forward.x == 0 && forward.y == 0 && forward.z == 0) return false;
+    Vec3 right = vec3_unit30(vec3_cross30(Vec3{0, MATRIX_ONE, 0}, forward));
+    const Vec3 z_axis{0, 0, MATRIX_ONE};
+    const Vec3 r = vec3_cross30(z_axis, forward);
+    if (r.x != 0 || r.y != 0 || r.z != 0) right = vec3_unit30(r);
+    Vec3 up = vec3_cross30(forward, right);
+    if (unit_up) up = vec3_unit30(up);
+    m = Matrix34{};
+    const Vec3 rows[3] = {right, up, forward};
+    for (int k = 0; k < 3; ++k) {
+        m.m[k][0] = rows[k].x;
+        m.m[k][1] = rows[k].y;
+        m.m[k][2] = rows[k].z;
+    }
+    return true;
+}
+
 void target_camera_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
     CraftRecord* c = commanded_craft;
     if (!c) return;
@@ -496,14 +506,7 @@ void target_camera_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
         strength_gauge(x0 + (hires ? 6 : 3), bottom, h, d->shields, d->shield_max, 64);
         strength_gauge(x1 - (hires ? 8 : 3), bottom, h, d->hull, d->hull_max, 24);
     }
-    std::snprintf(line_text, sizeof line_text, "%s", object_display_name(target));
-    const CraftRecord& ship = capital_ship();
-    for (int k = 0; k < PROBE_SLOT_COUNT; ++k)
-        if (ship.probes[k].probe == target) {
-            const size_t n = std::strlen(line_text);
-            std::snprintf(line_text + n, sizeof line_text - n, " #%d", k + 1);
-            break;
-        }
+    camera_name_line(line_text, sizeof line_text, target);
     text(line_text, cx, y0 + 7, 10, 0, iff_colour_of(target));
     if (!c->tractor_target && d) {
         WorldObject* after = dynamic_effective_target(d);

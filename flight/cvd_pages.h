@@ -5,9 +5,21 @@
 #include <cstdint>
 
 struct AtvRecord;
+struct Matrix34;
+struct Vec3;
+struct WorldObject;
 
 void damage_status_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1);
 void target_camera_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1);
+
+// The rotation of a camera looking along the line: rows right, up, forward
+// (x right, y up, depth forward; right level with the world's z plane when
+// it can be); the translation column 0. False when the line has no
+// direction. unit_up normalises the up row as well.
+bool look_at(Matrix34& m, const Vec3& line, bool unit_up = false);
+// The object's display name for a camera picture, with " #k" when it is the
+// probe of the capital ship's probe record k - 1.
+void camera_name_line(char* out, size_t size, const WorldObject* object);
 void personnel_page_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1);
 void craft_page_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1);
 void ship_status_page_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1);

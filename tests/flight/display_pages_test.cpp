@@ -42,18 +42,6 @@ class Pages : public InstrumentWorld {
         view_kind = 0;
         InstrumentWorld::TearDown();
     }
-    // 1 when every pixel that f draws on its own is in the frame too.
-    template <class F>
-    bool shows(const GoldenFrame& got, F f) {
-        const GoldenFrame alone = frame_of(f);
-        int lit = 0;
-        for (size_t i = 0; i < alone.pixels.size(); ++i) {
-            if (alone.pixels[i] == DRAW_BACKGROUND) continue;
-            ++lit;
-            if (got.pixels[i] != alone.pixels[i]) return false;
-        }
-        return lit > 0;
-    }
     // The commanded ship moved from space onto the planet surface.
     CraftRecord& ship_on_surface() {
         region_remove_object(space, &ship(), 0);

@@ -95,6 +95,19 @@ class InstrumentWorld : public CraftWorld {
         f();
         return golden_from_back_buffer();
     }
+    // 1 when every pixel that f draws on its own (on the background) is in
+    // the frame too.
+    template <class F>
+    bool shows(const GoldenFrame& got, F f) {
+        const GoldenFrame alone = frame_of(f);
+        int lit = 0;
+        for (size_t i = 0; i < alone.pixels.size(); ++i) {
+            if (alone.pixels[i] == DRAW_BACKGROUND) continue;
+            ++lit;
+            if (got.pixels[i] != alone.pixels[i]) return false;
+        }
+        return lit > 0;
+    }
     // Lists the object as contact i at its position in the IFF colour, the
     // list valid for the commanded craft's region.
     void list_contact(int i, WorldObject* o, int16_t colour) {

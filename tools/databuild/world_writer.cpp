@@ -395,6 +395,7 @@ std::vector<TypeSpec> sample_types() {
                  index == SAMPLE_ROVER ? 15 : 27, index == SAMPLE_ROVER ? 8000 : 0);
     }
     t[SAMPLE_ROVER].record.flags = 0x20;  // a dynamic object, moved by the integrator
+    t[SAMPLE_PERSON_BEAMED] = type("PERSONB.3DC", "PERSON", KIND_MISCELLANEOUS, 20, 2000);
     return t;
 }
 
@@ -450,6 +451,7 @@ std::vector<ClassSpec> sample_classes() {
                   .c_str());
     const char* const surface[] = {"TOWER", "BASE", "BOAT", "SKIFF", "GLIDER", "ROVER"};
     for (int i = 0; i < 6; ++i) named(SAMPLE_SURFACE_FIRST + i, surface[i]);
+    named(SAMPLE_PERSON_BEAMED, "PERSONB");
     return c;
 }
 
@@ -576,6 +578,7 @@ void add_world_tables(SampleData& data) {
     data.add(4, "BASE.3DC", model_build(base));
     data.add(4, "MARINEA.3DC", small_model(640));
     data.add(4, "PERSONA.3DC", small_model(640));
+    data.add(4, "PERSONB.3DC", small_model(640));
 }
 
 namespace {

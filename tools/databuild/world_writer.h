@@ -108,6 +108,9 @@ enum SampleType : int {
     SAMPLE_SKIFF,
     SAMPLE_GLIDER,
     SAMPLE_ROVER,
+    // The people the transporter beams down from the tactical scope (not
+    // marines); after the weapon types, so no mounted weapon resolves to it.
+    SAMPLE_PERSON_BEAMED,
     SAMPLE_TYPE_COUNT,
 };
 std::vector<ClassSpec> sample_classes();
