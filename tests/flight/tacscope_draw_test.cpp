@@ -17,6 +17,7 @@
 #include "flight/tacscope_panel.h"
 #include "gfx2d/primitives.h"
 #include "gfx2d/text.h"
+#include "platform/testsupport.h"
 #include "scene/view.h"
 #include "tests/flight/instrument_world.h"
 #include "tools/databuild/world_writer.h"
@@ -31,6 +32,9 @@ class ScopeDrawing : public InstrumentWorld {
     void SetUp() override {
         InstrumentWorld::SetUp();
         scope_region = space;
+        // The platform's pointer away from the border: the frame's copy
+        // would otherwise outline the panel's box as the edge hint.
+        plat_inject_mouse(100, 100, 0);
         use(0);
         scope_object = nullptr;
         scope_display_flags = 3;

@@ -648,15 +648,16 @@ TEST_F(Scope, AnEmptyProbeRecordGivesFullScreenStatic) {
     int32_t pattern = game_rand() % 97;
     game_srand(99);
     tacscope_draw(20);
+    // The overlay's texts stand over the bottom rows.
     int32_t bit = 0, ones = 0;
-    for (int y = 0; y < 480; ++y)
+    for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 640; ++x) {
             const bool on = (uint16_t(noise_table[pattern]) >> bit) & 1;
             ones += on;
             ASSERT_EQ(pixel_at(x, y), on ? 15 : 0) << x << " " << y;
             if (++bit == 16) bit = 0, pattern = (pattern + 1) % 97;
         }
-    EXPECT_GT(ones, 640 * 480 / 4);
+    EXPECT_GT(ones, 640 * 400 / 4);
 }
 
 TEST_F(Scope, ThePaletteLoadsOncePerScopeRegionAndTheDustSettingComesBack) {
