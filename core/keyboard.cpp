@@ -67,12 +67,6 @@ bool keyboard_installed() {
     return installed;
 }
 
-int32_t key_down_state(int32_t scan) {
-    if (scan == SCAN_LSHIFT) return (held(SCAN_LSHIFT) || held(SCAN_RSHIFT)) ? 1 : 0;
-    if (scan < 0 || scan > 127) return 0;
-    return keyboard_state.key_down[scan];
-}
-
 void keyboard_isr(uint8_t scan_byte) {
     KeyboardState& k = keyboard_state;
     k.last_scan = scan_byte;

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/debuglog.h"
 #include "core/fixed.h"
 #include "core/keyboard.h"
 #include "core/random.h"
@@ -48,10 +47,6 @@
 #include "world/weapons.h"
 
 // ---------------------------------------------------------------- state
-Region* scope_region = nullptr;
-WorldObject* scope_object = nullptr;
-Vec3 scope_centre{0, 0, 0};
-
 int32_t scope_zoom = SCOPE_ZOOM_MAX;
 int32_t scope_units_per_pixel = 1;
 Vec3 scope_cursor_point{0, 0, 0};
@@ -85,23 +80,7 @@ constexpr int32_t EDGE_HINT_COLOUR = 15;
 constexpr int32_t ROTATE_FULL_TURN = 0x10000;
 constexpr int32_t REACH_SQUARED = 100;
 
-// Key codes of the filter, and the scan codes of the held keys.
-enum : int32_t {
-    KEY_ESC = 1,
-    KEY_MINUS = 12,
-    KEY_EQUALS = 13,
-    KEY_ENTER = 28,
-    KEY_SPACE = 57,
-    KEY_F1 = 59,
-    KEY_F9 = 67,
-    KEY_F10 = 68,
-    KEY_PAD4 = 75,
-    KEY_PAD5 = 76,
-    KEY_ALT_Q = 216,
-    KEY_ALT_Y = 221,
-    KEY_ALT_S = 231,
-    KEY_ALT_X = 245,
-};
+// The scan codes of the held keys.
 enum : int32_t {
     SCAN_CTRL = 29,
     SCAN_SHIFT = 42,
@@ -195,15 +174,6 @@ void link_label_probe(const ProbeSlot* slot) {
     probe_label(label, sizeof label, nid_probe_index(slot));
     std::snprintf(scope_link_label, sizeof scope_link_label, "SCI-LINK: %s %s %d/%d ", label,
                   probe_state_name(slot), int(slot->jumps_made), int(probe_range_class(slot)));
-}
-
-// Back to the scope from an external camera started on it.
-void back_to_scope() {
-    view_object = nullptr;
-    panel_view = -1;
-    view_kind = VIEW_TACTICAL;
-    contact_count = -1;
-    clear_back_buffer(0);
 }
 
 // The link is lost: the whole screen in static, one bit a pixel from the
@@ -475,70 +445,6 @@ void tacscope_close() {
     if (commanded_craft) craft_take_command(int32_t(commanded_craft - craft_table));
 }
 
-// ---------------------------------------------------------------- keys
-int32_t tacscope_key(int32_t key) {
-    if (!scope_mouse_ready)
-        tacscope_mouse_init();
-    else
-        tacscope_mouse_poll();
-    if (scope_close_request) {
-        scope_mode = SCOPE_MODE_VIEW;
-        tacscope_close();
-        return 0;
-    }
-    if (key >= KEY_F1 && key <= KEY_F9) {
-        if (camera_external)
-            back_to_scope();
-        else
-            tacscope_close();
-        return 0;
-    }
-    switch (key) {
-        case KEY_ESC:
-            if (scope_mode == SCOPE_MODE_PANEL) {
-                tacscope_close();
-            } else {
-                scope_mode = SCOPE_MODE_PANEL;
-                panel_layout();
-            }
-            return 0;
-        case KEY_MINUS:
-            scope_zoom_out();
-            return 0;
-        case KEY_EQUALS:
-            scope_zoom_in();
-            return 0;
-        case KEY_ENTER:
-            scope_display_flags ^= 2;
-            return 0;
-        case KEY_SPACE:
-            scope_display_flags ^= 1;
-            return 0;
-        case KEY_F10:
-            if (scope_object) view_set_external(6);
-            return 0;
-        case KEY_PAD4:
-        case KEY_PAD5:
-            return 0;  // held keys, read by the frame
-        case KEY_ALT_Q:
-        case KEY_ALT_S:
-            tacscope_close();
-            return 0;
-        case KEY_ALT_Y:
-            if (log_file) keyboard_close();
-            return 0;
-        case KEY_ALT_X:
-            // A debug removal: no crew ejects.
-            if (log_file && scope_object) {
-                dynamic_destroy(scope_object, commanded_craft, 0);
-                scope_object = nullptr;
-            }
-            return 0;
-        default:
-            return key;
-    }
-}
-
 // ---------------------------------------------------------------- mouse
 int32_t tacscope_mouse_init() {
     scope_mouse_ready = 1;
@@ -643,7 +549,6 @@ int32_t tacscope_mouse_poll() {
 }
 
 void tacscope_mouse_hide() {
-    cursor_hidden = false;
     if (!scope_region || view_kind != VIEW_TACTICAL) return;
     // The position only: a read of the buttons here would take a press the
     // platform keeps for the next poll.
@@ -656,7 +561,8 @@ void tacscope_mouse_hide() {
         return;
     // Releasing the button on the border opens the panel: show where.
     if (scope_pointer_at_edge()) draw_rect(3, 13, 215, 99, EDGE_HINT_COLOUR, 1);
-    cursor_was_visible = plat_mouse_visible();
+    // A second hide before the show keeps what the first one found.
+    if (!cursor_hidden) cursor_was_visible = plat_mouse_visible();
     gk_mouse_show(false);
     cursor_hidden = true;
 }

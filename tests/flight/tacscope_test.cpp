@@ -21,6 +21,7 @@
 #include "gfx2d/palette.h"
 #include "gfx2d/poly.h"
 #include "platform/gkit.h"
+#include "platform/input.h"
 #include "platform/testsupport.h"
 #include "player/setup_file.h"
 #include "tests/flight/bridge_world.h"
@@ -472,6 +473,13 @@ TEST_F(Scope, AHideBetweenAPressAndThePollLeavesTheClickToThePoll) {
     EXPECT_EQ(scope_left_held, 1);
     poll(480, 360, 0);
     EXPECT_EQ(scope_zoom, 0x18000000);
+    // Two hides before the show keep the visibility the first one found.
+    gk_mouse_show(true);
+    tacscope_mouse_hide();
+    tacscope_mouse_hide();
+    EXPECT_FALSE(plat_mouse_visible());
+    tacscope_mouse_show();
+    EXPECT_TRUE(plat_mouse_visible());
 }
 
 // ---------------------------------------------------------------- picking
