@@ -1,11 +1,10 @@
-// The tactical scope: its state, opening and closing, the key filter, the
-// mouse poll and the pick, and each frame's camera and backdrop. What is
-// drawn over the backdrop is in flight/tacscope_draw.cpp, the command panel
-// in flight/tacscope_panel.cpp.
+// The tactical scope: its state, opening and closing, the mouse poll and the
+// pick, and each frame's camera and backdrop. The key filter is in
+// flight/tacscope_keys.cpp, what is drawn over the backdrop in
+// flight/tacscope_draw.cpp, the command panel in flight/tacscope_panel.cpp.
 #include "flight/tacscope.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "core/fixed.h"
 #include "core/keyboard.h"
@@ -44,7 +43,6 @@
 #include "world/objtypes.h"
 #include "world/orders.h"
 #include "world/region.h"
-#include "world/weapons.h"
 
 // ---------------------------------------------------------------- state
 int32_t scope_zoom = SCOPE_ZOOM_MAX;
