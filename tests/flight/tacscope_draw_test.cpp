@@ -496,10 +496,11 @@ TEST_F(ScopeDrawing, HoverListOfThirtyContactsStopsAtElevenNamesLowAndTwentySixH
         contact(i, 100 + i % 5, 100 + i / 5, names[i]);
         scope_item_add(100 + i % 5, 100 + i / 5, i, 0, SCOPE_ITEM_CONTACT);
     }
-    scope_mouse_x = scope_mouse_y = 102;
     for (int32_t hi : {0, 1}) {
         SCOPED_TRACE(hi);
         use(hi);
+        // Each frame's copy reads the platform's pointer into these.
+        scope_mouse_x = scope_mouse_y = 102;
         std::string items = "Zoom to:";
         for (int i = 0; i < (hi ? 26 : 11); ++i) items += std::string("|O:") + names[i];
         items += "|:More not shown...";
