@@ -43,6 +43,7 @@
 #include "world/objtypes.h"
 #include "world/orders.h"
 #include "world/region.h"
+#include "world/world_object.h"
 
 // ---------------------------------------------------------------- state
 int32_t scope_zoom = SCOPE_ZOOM_MAX;
@@ -69,7 +70,6 @@ constexpr int32_t HOME_PITCH = 0xC000;
 constexpr uint8_t NID_PROBES = 2;
 constexpr int32_t PROBE_TACLINK = 1;
 constexpr int32_t STEERING_KEEPS_REGION = 7;
-constexpr uint32_t TRANSPORTER_MARK = 0x0400;
 constexpr int32_t GRID_COLOUR = 111;
 constexpr int32_t GRID_STEP = 1 << 25;
 constexpr int32_t GRID_HALF = 1 << 29;
@@ -629,7 +629,7 @@ int32_t scope_pick() {
     if (item.kind == SCOPE_ITEM_CONTACT) {
         scope_object = contact_list[item.data].object;
         if (key_down_state(SCAN_CTRL)) {
-            scope_object->flags ^= TRANSPORTER_MARK;
+            scope_object->flags ^= OBJ_TRANSPORTER_MARK;
             return 1;
         }
         if (!key_down_state(SCAN_SHIFT)) {

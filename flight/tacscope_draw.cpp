@@ -49,7 +49,6 @@
 
 namespace {
 
-constexpr uint32_t OBJ_TRANSPORTER_MARK = 0x0400;
 constexpr int32_t WHITE = 15, RED = 4;
 constexpr int32_t KEY_SHIFT = 42;
 constexpr int32_t HOVER_ITEMS_SIZE = 2048;

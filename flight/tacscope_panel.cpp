@@ -52,8 +52,6 @@ uint8_t scope_unit_count = 21;
 
 namespace {
 
-// The object flag the scope's Ctrl-click toggles: marked for the transporter.
-constexpr uint32_t OBJ_TRANSPORTER_MARK = 0x0400;
 // A type's kind-word bits: it flies on the ground and in space.
 constexpr int16_t TYPE_KIND_GROUND = 0x0400, TYPE_KIND_SPACE = 0x1000;
 

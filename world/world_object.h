@@ -18,6 +18,7 @@ constexpr uint32_t OBJ_PROJECTILE = 0x800;           // a projectile
 constexpr uint32_t OBJ_MOVING = 0x880;               // either of the two
 constexpr uint32_t OBJ_DESTRUCTION_NODE = 0x20;      // node of the destruction sequence
 constexpr uint32_t OBJ_WAITING = 0x1000;             // mission object waiting to appear
+constexpr uint32_t OBJ_TRANSPORTER_MARK = 0x0400;    // the scope's mark for the transporter
 constexpr uint32_t OBJ_INSTANCE_MASK = 0xFFFF8000u;  // the instance mark
 
 // Destruction byte values.
