@@ -427,6 +427,21 @@ bool look_at(Matrix34& m, const Vec3& line, bool unit_up) {
     return true;
 }
 
+void camera_model_draw(const WorldObject* object, const Matrix34& placed, int32_t ground,
+                       int32_t sky) {
+    const bool surface = object->region && object->region->surface;
+    if (surface) {
+        horizon_draw(ground, sky, placed, 0, 0);
+        horizon_draw(ground, sky, placed, 0, 1);
+    }
+    anim_object_clock = int8_t(object->destruction);
+    Matrix34 identity{};
+    identity.m[0][0] = identity.m[1][1] = identity.m[2][2] = MATRIX_ONE;
+    const int32_t detail =
+        setup_options[surface ? SETUP_PLANET_OBJECT_RENDERING : SETUP_SPACE_OBJECT_RENDERING];
+    draw_mesh_group(object->region, object->group, 0, placed, identity, detail, 0);
+}
+
 void target_camera_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
     CraftRecord* c = commanded_craft;
     if (!c) return;
@@ -470,17 +485,7 @@ void target_camera_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1) {
     placed.m[0][3] = t.x;
     placed.m[1][3] = t.y;
     placed.m[2][3] = t.z;
-    const bool surface = target->region && target->region->surface;
-    if (surface) {
-        horizon_draw(240, 208, placed, 0, 0);
-        horizon_draw(240, 208, placed, 0, 1);
-    }
-    anim_object_clock = int8_t(target->destruction);
-    Matrix34 identity{};
-    identity.m[0][0] = identity.m[1][1] = identity.m[2][2] = MATRIX_ONE;
-    const int32_t detail =
-        setup_options[surface ? SETUP_PLANET_OBJECT_RENDERING : SETUP_SPACE_OBJECT_RENDERING];
-    draw_mesh_group(target->region, target->group, 0, placed, identity, detail, 0);
+    camera_model_draw(target, placed, 240, 208);
     if (c->glass_panel) palette_darken_box(x0 + 1, y0 + 1, x1 - 1, y1 - 1);
 
     DynObject* d = as_dynamic(target);

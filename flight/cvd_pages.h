@@ -20,6 +20,11 @@ bool look_at(Matrix34& m, const Vec3& line, bool unit_up = false);
 // The object's display name for a camera picture, with " #k" when it is the
 // probe of the capital ship's probe record k - 1.
 void camera_name_line(char* out, size_t size, const WorldObject* object);
+// A camera picture of the object through its placement matrix: on a planet
+// surface the horizon in the given colours (plain, then hazed), then its
+// model group at the object's own destruction clock and the detail setting.
+void camera_model_draw(const WorldObject* object, const Matrix34& placed, int32_t ground,
+                       int32_t sky);
 void personnel_page_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1);
 void craft_page_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1);
 void ship_status_page_draw(int32_t x0, int32_t x1, int32_t y0, int32_t y1);

@@ -204,10 +204,7 @@ void whole_screen_view() {
 
 void held_keys(int32_t s) {
     if (key_down_state(SCAN_PAD5)) {
-        camera_yaw = HOME_YAW;
-        scope_centre = {0, 0, 0};
-        camera_pitch = HOME_PITCH;
-        scope_zoom = SCOPE_ZOOM_MAX;
+        scope_home_view();
         return;
     }
     const int64_t turn = int64_t(10) * s;
@@ -575,6 +572,13 @@ bool scope_pointer_at_edge() {
     return view_kind == VIEW_TACTICAL && scope_mode == SCOPE_MODE_VIEW &&
            (scope_mouse_x == 0 || scope_mouse_y == 0 || scope_mouse_x == screen_width - 1 ||
             scope_mouse_y == screen_height - 1);
+}
+
+void scope_home_view() {
+    camera_yaw = HOME_YAW;
+    camera_pitch = HOME_PITCH;
+    scope_zoom = SCOPE_ZOOM_MAX;
+    scope_centre = {0, 0, 0};
 }
 
 void scope_zoom_out() {

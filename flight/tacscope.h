@@ -103,6 +103,8 @@ int32_t tacscope_mouse_poll();
 void scope_zoom_in();   // to the cursor point, half the distance (not below the width)
 void scope_zoom_out();  // twice the distance, at most SCOPE_ZOOM_MAX
 int32_t scope_pick();   // 1 when something was picked
+// The home view: yaw 0x4000, pitch 0xC000, the farthest zoom on the origin.
+void scope_home_view();
 // View kind 10, mode 0, and the pointer on the screen's border.
 bool scope_pointer_at_edge();
 // The probe the NID's Probes page links the scope to: the capital ship

@@ -196,18 +196,8 @@ bool window_model(WorldObject* o, int32_t x0, int32_t x1, int32_t y0, int32_t y1
     clip_rect = ClipRect{x0 - 1, x1, y0 - 1, y1};
     Matrix34 placed;
     mat_concat(placed, camera, o->orientation);
-    const bool surface = on_surface(o->region);
-    if (surface) {
-        horizon_draw(208, 240, placed, 0, 0);
-        horizon_draw(208, 240, placed, 0, 1);
-    }
     const int32_t saved_clock = anim_object_clock;
-    anim_object_clock = int8_t(o->destruction);
-    Matrix34 identity{};
-    identity.m[0][0] = identity.m[1][1] = identity.m[2][2] = MATRIX_ONE;
-    const int32_t detail =
-        setup_options[surface ? SETUP_PLANET_OBJECT_RENDERING : SETUP_SPACE_OBJECT_RENDERING];
-    draw_mesh_group(o->region, o->group, 0, placed, identity, detail, 0);
+    camera_model_draw(o, placed, 208, 240);
     anim_object_clock = saved_clock;
     view_centre_x = saved_view[0];
     view_centre_y = saved_view[1];

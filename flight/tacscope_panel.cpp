@@ -421,10 +421,7 @@ void panel_action(int32_t index) {
             scope_mode = SCOPE_MODE_ZOOM_PICK;
             break;
         case 7:
-            camera_yaw = 0x4000;
-            camera_pitch = 0xC000;
-            scope_zoom = SCOPE_ZOOM_MAX;
-            scope_centre = Vec3{0, 0, 0};
+            scope_home_view();
             break;
         case 8:
             scope_camera_on = !scope_camera_on;
