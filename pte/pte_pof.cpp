@@ -34,7 +34,7 @@ const ImageField record_fields[] = {
 IMAGE_LAYOUT(pof_header_layout, "PofHeader", POF_HEADER_SIZE, header_fields);
 IMAGE_LAYOUT(pof_record_layout, "PofRecord", POF_RECORD_SIZE, record_fields);
 
-FILE* pof_file = nullptr;
+PofFile* pof_file = nullptr;
 PofHeader pof_header;
 
 namespace {
@@ -48,44 +48,36 @@ bool generating = false;
 
 constexpr int32_t GROUND_Z = 0x140000;
 
-void pof_path(char (&path)[256], const char* planet) {
+std::string pof_path(const char* planet) {
+    char path[256];
     path[0] = 0;
     pte_append_text(path, sizeof path, primary_pte_path);
     pte_append_text(path, sizeof path, "pof\\");
     pte_append_text(path, sizeof path, planet);
     if (!std::strstr(planet, ".pof")) pte_append_text(path, sizeof path, ".pof");
+    return path;
 }
 
-void write_header(FILE* f, const PofHeader* header) {
-    uint8_t image[POF_HEADER_SIZE];
-    image_write(pof_header_layout, header, image);
-    std::fseek(f, 0, SEEK_SET);
-    std::fwrite(image, 1, sizeof image, f);
-    std::fflush(f);
-}
-
-bool read_at(FILE* f, int32_t offset, uint8_t* image, size_t size) {
-    return std::fseek(f, offset, SEEK_SET) == 0 && std::fread(image, 1, size, f) == size;
+// The header into the file's bytes, and the bytes whole onto the disk.
+bool write_header(PofFile* f, const PofHeader* header) {
+    if (f->bytes.size() < POF_HEADER_SIZE) f->bytes.resize(POF_HEADER_SIZE, 0);
+    image_write(pof_header_layout, header, f->bytes.data());
+    return plat_write_atomic(f->path.c_str(), f->bytes.data(), f->bytes.size());
 }
 
 // A record of the chain that can be read: inside the file, after the
 // header, and after the record before it (records are only appended).
-bool read_record(FILE* f, int32_t offset, int32_t after, PofRecord* record) {
+bool read_record(const PofFile* f, int32_t offset, int32_t after, PofRecord* record) {
     if (!f || offset < int32_t(POF_HEADER_SIZE) || offset <= after) return false;
-    std::fseek(f, 0, SEEK_END);
-    const long size = std::ftell(f);
-    if (size < 0 || int64_t(offset) + POF_RECORD_SIZE > size) return false;
-    uint8_t image[POF_RECORD_SIZE];
-    if (!read_at(f, offset, image, sizeof image)) return false;
-    image_read(pof_record_layout, record, image);
+    if (uint64_t(offset) + POF_RECORD_SIZE > f->bytes.size()) return false;
+    image_read(pof_record_layout, record, f->bytes.data() + offset);
     return true;
 }
 
-void write_record(FILE* f, int32_t offset, const PofRecord& record) {
-    uint8_t image[POF_RECORD_SIZE];
-    image_write(pof_record_layout, &record, image);
-    std::fseek(f, offset, SEEK_SET);
-    std::fwrite(image, 1, sizeof image, f);
+void write_record(PofFile* f, int32_t offset, const PofRecord& record) {
+    if (f->bytes.size() < size_t(offset) + POF_RECORD_SIZE)
+        f->bytes.resize(size_t(offset) + POF_RECORD_SIZE, 0);
+    image_write(pof_record_layout, &record, f->bytes.data() + offset);
 }
 
 pteObject* fill_image(const char* finder, bool first) {
@@ -107,7 +99,7 @@ void fetch_extents(ObjectDescriptor* d) {
     std::memcpy(d->extents, e, sizeof d->extents);
 }
 
-void place(ObjectDescriptor* d, int32_t map, int32_t column, int32_t row, int32_t id, FILE* f,
+void place(ObjectDescriptor* d, int32_t map, int32_t column, int32_t row, int32_t id, PofFile* f,
            PofHeader* header) {
     pteObject o{};
     pte_copy_text(o.name, sizeof o.name, d->type);
@@ -119,11 +111,8 @@ void place(ObjectDescriptor* d, int32_t map, int32_t column, int32_t row, int32_
 
 }  // namespace
 
-FILE* ptePofCreateFile(const char* planet, PofHeader* header) {
-    char path[256];
-    pof_path(path, planet);
-    FILE* f = plat_fopen(path, "w+b");
-    if (!f) pteFatalError("ptePofCreateFile(): file open error");
+PofFile* ptePofCreateFile(const char* planet, PofHeader* header) {
+    auto* f = new PofFile{pof_path(planet), {}};
     header->magic = PTE_MAGIC;
     header->version = 3;
     header->closed = 0;
@@ -131,57 +120,64 @@ FILE* ptePofCreateFile(const char* planet, PofHeader* header) {
     pte_copy_text(header->name, sizeof header->name, planet);
     std::memset(header->first, 0, sizeof header->first);
     std::memset(header->last, 0, sizeof header->last);
-    write_header(f, header);
+    if (!write_header(f, header)) {
+        delete f;
+        pteFatalError("ptePofCreateFile(): file open error");
+    }
     return f;
 }
 
-FILE* ptePofOpenFile(const char* planet, PofHeader* header) {
-    char path[256];
-    pof_path(path, planet);
-    FILE* f = plat_fopen(path, "r+b");
-    if (!f) return nullptr;
-    uint8_t image[POF_HEADER_SIZE];
-    if (!read_at(f, 0, image, sizeof image)) {
-        std::fclose(f);
+PofFile* ptePofOpenFile(const char* planet, PofHeader* header) {
+    auto* f = new PofFile{pof_path(planet), {}};
+    // A file that cannot be written back is refused as one that cannot be
+    // opened for update.
+    if (!plat_file_read_all(f->path.c_str(), &f->bytes) || plat_file_read_only(f->path.c_str()) ||
+        f->bytes.size() < POF_HEADER_SIZE) {
+        delete f;
         return nullptr;
     }
-    image_read(pof_header_layout, header, image);
+    image_read(pof_header_layout, header, f->bytes.data());
     header->name[8] = 0;
     if (header->closed != 1) {
-        std::fclose(f);
+        delete f;
         return nullptr;
     }
     if (header->version != 3) {
-        std::fclose(f);
+        delete f;
         pteFatalError("ptePofOpenFile(): Invalid .POF version, probably old file");
     }
     header->closed = 0;
-    write_header(f, header);
+    if (!write_header(f, header)) {
+        delete f;
+        return nullptr;
+    }
     return f;
 }
 
-void ptePofClose(FILE* file, PofHeader* header) {
+void ptePofClose(PofFile* file, PofHeader* header) {
     if (!file) {
         if (!pof_file) return;
         // A file being generated stays marked open, so the next entry
         // generates it again.
         if (!generating) {
             pof_header.closed = 1;
-            write_header(pof_file, &pof_header);
+            if (!write_header(pof_file, &pof_header))
+                pte_log_printf("ptePofClose(): could not write %s\n", pof_file->path.c_str());
         }
-        std::fclose(pof_file);
+        delete pof_file;
         pof_file = nullptr;
         return;
     }
     if (header) {
         header->closed = 1;
-        write_header(file, header);
+        if (!write_header(file, header))
+            pte_log_printf("ptePofClose(): could not write %s\n", file->path.c_str());
     }
-    std::fclose(file);
     if (file == pof_file) pof_file = nullptr;
+    delete file;
 }
 
-void ptePofAppend(const pteObject* object, int32_t map, FILE* file, PofHeader* header) {
+void ptePofAppend(const pteObject* object, int32_t map, PofFile* file, PofHeader* header) {
     if (map < 0 || map >= POF_MAPS || !file) return;
     PofRecord r{};
     r.x = object->frame.position[0];
@@ -189,9 +185,8 @@ void ptePofAppend(const pteObject* object, int32_t map, FILE* file, PofHeader* h
     r.type_id = object->descriptor ? object->descriptor->type_id : 0;
     r.id = object->id;
     r.previous = header->last[map];
-    std::fseek(file, 0, SEEK_END);
-    const long end = std::ftell(file);
-    if (end < 0 || end > INT32_MAX - int32_t(POF_RECORD_SIZE))
+    const size_t end = file->bytes.size();
+    if (end > size_t(INT32_MAX - int32_t(POF_RECORD_SIZE)))
         pteFatalError("ptePofAppend(): object file too long");
     const int32_t offset = int32_t(end);
     write_record(file, offset, r);
@@ -281,7 +276,7 @@ int32_t pteAutoGenObj(const char* planet, const char* object, int32_t map, int32
     }
     PofHeader own{};
     PofHeader* header = &pof_header;
-    FILE* f = pof_file;
+    PofFile* f = pof_file;
     // The header keeps 8 characters of the name.
     if (!f || std::strncmp(pof_header.name, pp->name, 8) != 0) {
         header = &own;

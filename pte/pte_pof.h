@@ -6,9 +6,15 @@
 //
 // File layout: the 396-byte header (pof_header_layout), then 24-byte records
 // (pof_record_layout). Offsets count from the file's start; 0 is none.
+//
+// An open file is kept in memory and written whole (a temporary file renamed
+// over the old one) each time its header is written: when it is created,
+// when it is opened (marked open) and when it is closed (marked clean). A
+// crash so leaves one of those versions, never a file cut part way.
 #pragma once
 #include <cstdint>
-#include <cstdio>
+#include <string>
+#include <vector>
 
 #include "core/record_image.h"
 
@@ -42,18 +48,24 @@ extern const ImageRecord pof_record_layout;
 struct pteObject;
 struct PhysicalPlanetRecord;
 
+// An open object file: where it is written and its bytes as they stand.
+struct PofFile {
+    std::string path;  // DOS path
+    std::vector<uint8_t> bytes;
+};
+
 // The planet's file while it is entered, and its header.
-extern FILE* pof_file;
+extern PofFile* pof_file;
 extern PofHeader pof_header;
 
-FILE* ptePofCreateFile(const char* planet, PofHeader* header);
-// The file opened for update and marked open, or null when it is missing or
-// was not closed cleanly.
-FILE* ptePofOpenFile(const char* planet, PofHeader* header);
+PofFile* ptePofCreateFile(const char* planet, PofHeader* header);
+// The file opened for update and marked open, or null when it is missing,
+// read-only or was not closed cleanly.
+PofFile* ptePofOpenFile(const char* planet, PofHeader* header);
 // With no file: closes the planet's file (when open). Otherwise closes the
-// given file with the header. Closing marks the file clean.
-void ptePofClose(FILE* file, PofHeader* header);
-void ptePofAppend(const pteObject* object, int32_t map, FILE* file, PofHeader* header);
+// given file with the header. Closing marks the file clean and frees it.
+void ptePofClose(PofFile* file, PofHeader* header);
+void ptePofAppend(const pteObject* object, int32_t map, PofFile* file, PofHeader* header);
 // The first (next) record of the map's chain in the planet's file as an
 // object image, or null at the chain's end.
 pteObject* ptePofFindFirst(int32_t map);

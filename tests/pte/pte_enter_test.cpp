@@ -307,7 +307,7 @@ TEST_F(PteEnter, ObjectFileObjectsStandOnTheirGroundFlattenedAndRaised) {
         pp->deflev = 0;  // no dynamic AutoGen
         if (c.tower_disabled) pteFindObjectByType("TOWER")->flags |= PTE_NO_AUTOGEN;
         PofHeader header{};
-        FILE* f = ptePofCreateFile("earths", &header);
+        PofFile* f = ptePofCreateFile("earths", &header);
         for (const Placed& p : file) {
             pteObject o{};
             std::snprintf(o.name, sizeof o.name, "%s", p.type);

@@ -1,7 +1,13 @@
 // Planetary object files: generation from the seed, the scripts' additions,
-// the chains' walk and its ends, and a generation cut off by a fatal exit.
+// the chains' walk and its ends, a generation cut off by a fatal exit, and
+// the file's writes cut off by a kill.
 #include "pte/pte_pof.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
 #include <set>
 #include <string>
 
@@ -108,7 +114,7 @@ TEST_F(PtePof, TheSeedGivesTheSameFileEveryTime) {
 TEST_F(PtePof, AppendsLinkTheChainBothWays) {
     sample_planet();
     PofHeader h{};
-    FILE* f = ptePofCreateFile("earths", &h);
+    PofFile* f = ptePofCreateFile("earths", &h);
     pteObject o{};
     o.descriptor = pteFindObjectByType("TOWER");
     o.id = 77;
@@ -150,7 +156,7 @@ TEST_F(PtePof, AppendsLinkTheChainBothWays) {
 TEST_F(PtePof, DamagedChainsEndAndUncleanFilesReadAsMissing) {
     sample_planet();
     PofHeader h{};
-    FILE* f = ptePofCreateFile("earths", &h);
+    PofFile* f = ptePofCreateFile("earths", &h);
     pteObject o{};
     o.descriptor = pteFindObjectByType("TOWER");
     for (int32_t id = 1; id <= 3; ++id) {
@@ -254,6 +260,96 @@ TEST_F(PtePof, AGenerationCutOffByAFatalExitIsGeneratedAgain) {
     EXPECT_EQ(header_on_disk("dense").closed, 0);
     PofHeader h{};
     EXPECT_EQ(ptePofOpenFile("dense", &h), nullptr);
+}
+
+// A generation and a script's additions, in a child killed (SIGKILL, as a
+// power cut) at each write and rename of the file in turn: what is left is
+// always one of the whole versions the uncut run writes, in their order,
+// and another planet's file beside it is untouched. Read again, a version
+// marked open reads as missing (the next entry generates it again) and a
+// clean one walks whole.
+TEST_F(PtePof, AFileKilledAtEveryWriteIsAlwaysAWholeVersion) {
+    sample_planet();
+    PhysicalPlanetRecord* earths = pteFindPhysicalPlanet("earths");
+    const auto save = [&] {
+        pteDoGlobalAg(earths);
+        pteAutoGenObj("EARTHS", "TOWER", 1, 3, 30, 40);
+    };
+    // Before: a clean file with other additions, and another planet's file.
+    pteDoGlobalAg(earths);
+    pteAutoGenObj("earths", "BASE", 4, 2, 20, 20);
+    const std::string older = dir.read("pof/earths.pof");
+    dir.write("pof/other.pof", "another planet's objects");
+    // The versions the uncut run leaves at each of its writes: the new
+    // header alone (marked open), the generated file, the same marked open
+    // by the script, the file with the script's additions.
+    save();
+    const std::string added = dir.read("pof/earths.pof");
+    pteDoGlobalAg(earths);
+    const std::string generated = dir.read("pof/earths.pof");
+    std::string reopened = generated;
+    reopened[8] = 0;
+    ASSERT_NE(added, older);
+    ASSERT_GT(generated.size(), 8u * 4096);  // written in many pieces
+    const auto version = [&](const std::string& now) {
+        if (now == older) return 0;
+        if (now.size() == POF_HEADER_SIZE && now.compare(0, 8, generated, 0, 8) == 0 &&
+            now[8] == 0 && now.compare(268, 128, std::string(128, '\0')) == 0)
+            return 1;
+        if (now == generated) return 2;
+        if (now == reopened) return 3;
+        if (now == added) return 4;
+        return -1;
+    };
+
+    std::set<int> seen;
+    int last = 0;
+    bool ended = false;
+    for (long call = 1; call < 500 && !ended; ++call) {
+        SCOPED_TRACE("killed at call " + std::to_string(call));
+        dir.write("pof/earths.pof", older);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            plat_files_kill_at(plat_files_call_count() + call);
+            save();
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        ended = WIFEXITED(status);
+        if (ended) {
+            EXPECT_EQ(WEXITSTATUS(status), 0);
+        } else {
+            EXPECT_EQ(WTERMSIG(status), SIGKILL);
+        }
+        const int v = version(dir.read("pof/earths.pof"));
+        ASSERT_NE(v, -1);
+        EXPECT_GE(v, last);
+        last = v;
+        seen.insert(v);
+        EXPECT_EQ(dir.read("pof/other.pof"), "another planet's objects");
+        for (const auto& e : std::filesystem::directory_iterator(dir.host("pof"))) {
+            const std::string name = e.path().filename().string();
+            EXPECT_TRUE(name == "earths.pof" || name == "other.pof" ||
+                        name.find(".~tmp") != std::string::npos)
+                << name;
+        }
+        PofHeader h{};
+        pof_file = ptePofOpenFile("earths", &h);
+        EXPECT_EQ(pof_file != nullptr, v == 0 || v == 2 || v == 4);
+        if (pof_file) {
+            pof_header = h;
+            size_t records = 0;
+            for (int32_t m = 0; m < POF_MAPS; ++m) records += chain(m).size();
+            EXPECT_EQ(records, (dir.read("pof/earths.pof").size() - POF_HEADER_SIZE) /
+                                   POF_RECORD_SIZE);
+            ptePofClose(nullptr, nullptr);
+        }
+    }
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(last, 4);
+    EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3, 4}));
 }
 
 }  // namespace
