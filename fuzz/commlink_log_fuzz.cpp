@@ -11,8 +11,10 @@
 #include "core/paths.h"
 #include "core/random.h"
 #include "fuzz/fuzz_support.h"
+#include "player/idx_tables.h"
 #include "player/player_record.h"
 #include "player/setup_file.h"
+#include "tools/databuild/idx_writer.h"
 
 FUZZ_TARGET(commlink_log) {
     fuzz_setup();
@@ -22,6 +24,12 @@ FUZZ_TARGET(commlink_log) {
             static char home[] = ".";
             home_dir = home;
             std::memset(setup_options, 0, sizeof setup_options);
+            // A career's record needs the index tables, as at start-up.
+            idx_tables_free();
+            static const auto tables = databuild::idx_sample_tables();
+            for (size_t t = 0; t < tables.size(); ++t)
+                idx_table_install(static_cast<IdxTable>(t), tables[t].second.data(),
+                                  tables[t].second.size());
             game_srand(1);
             gamer = player_construct();
             if (commlink_read_log() < 0) std::abort();  // a count of bytes, never negative
@@ -34,6 +42,7 @@ FUZZ_TARGET(commlink_log) {
             gamer = nullptr;
             home_dir = nullptr;
             commlink_lines.clear();
+            idx_tables_free();
         });
     return 0;
 }

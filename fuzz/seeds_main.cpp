@@ -178,6 +178,8 @@ int main(int argc, char** argv) {
         if (name == "orbitane.ini") seed("pte_ini", name, read_file(e.path()));
         if (name == "testobj.3d") seed("v3d", name, read_file(e.path()));
         if (ext == ".pte") seed("pte_map", name, read_file(e.path()));
+        if (ext == ".plt" || ext == ".cld") seed("planet", name, read_file(e.path()));
+        if (ext == ".plt") seed("pte_gbm", name, read_file(e.path()));
     }
     // Files the builder makes in memory only.
     std::vector<uint8_t> pixels(320 * 200, 20);

@@ -38,7 +38,7 @@
 #define EVERY_HARNESS(X)                                                                 \
     X(caf) X(commlink_log) X(connect) X(des) X(font) X(hmiset) X(idx) X(ini) X(joystick) X(launcher_ini)        \
     X(launcher_setup) X(mfs) X(midi) X(mission) X(model) X(objclass) X(objects) X(olm)   \
-    X(overlay) X(palette) X(pcx) X(player) X(pof) X(profile) X(pte_cfg) X(pte_ini)       \
+    X(overlay) X(palette) X(pcx) X(planet) X(player) X(pof) X(profile) X(pte_cfg) X(pte_gbm) X(pte_ini)       \
     X(pte_map) X(pte_pcx) X(reslib) X(rle) X(savegame) X(scramble) X(screens) X(script)  \
     X(setup) X(sintab) X(slots) X(stations)                                              \
     X(texture) X(v3d) X(video) X(wav)
