@@ -391,8 +391,15 @@ int32_t truncated(double d) {
     return v.x;
 }
 
-int32_t truncated_length(double x, double y, double z) {
-    return truncated(dvec_length({x, y, z}));
+// A bounding radius: one past the length, held at the largest value the
+// field keeps (a damaged file's coordinates can reach it).
+int32_t radius_past(double length) {
+    const int32_t r = truncated(length);
+    return r < INT32_MAX ? r + 1 : r;
+}
+
+int32_t radius_past(double x, double y, double z) {
+    return radius_past(dvec_length({x, y, z}));
 }
 
 void place_call(const OlmGroup& group, OlmNode& call) {
@@ -425,7 +432,7 @@ void place_call(const OlmGroup& group, OlmNode& call) {
     dvec_to_vec3(call.centre, centre);
     int32_t largest = 0;
     if (scaled) largest = std::max({call.scale[0], call.scale[1], call.scale[2]});
-    call.radius = truncated(double(sub.radius) * log_scale_factor(largest)) + 1;
+    call.radius = radius_past(double(sub.radius) * log_scale_factor(largest));
     for (int i = 0; i < 3; ++i) {
         for (int j = 0; j < 3; ++j)
             call.orientation.m[i][j] = truncated(m.m[i][j] * double(1 << 30));
@@ -451,7 +458,7 @@ void bound_face(const OlmGroup& group, OlmNode& face) {
     double centre[3];
     for (int k = 0; k < 3; ++k) centre[k] = double(truncated((double(lo[k]) + hi[k]) * 0.5));
     face.centre = Vec3{int32_t(centre[0]), int32_t(centre[1]), int32_t(centre[2])};
-    face.radius = truncated_length(hi[0] - centre[0], hi[1] - centre[1], hi[2] - centre[2]) + 1;
+    face.radius = radius_past(hi[0] - centre[0], hi[1] - centre[1], hi[2] - centre[2]);
 }
 
 void bound_group(OlmGroup& group) {
@@ -476,8 +483,7 @@ void bound_group(OlmGroup& group) {
     double centre[3];
     for (int k = 0; k < 3; ++k) centre[k] = double(truncated((lo[k] + hi[k]) * 0.5));
     group.centre = Vec3{int32_t(centre[0]), int32_t(centre[1]), int32_t(centre[2])};
-    group.radius =
-        std::abs(truncated_length(hi[0] - centre[0], hi[1] - centre[1], hi[2] - centre[2]) + 1);
+    group.radius = std::abs(radius_past(hi[0] - centre[0], hi[1] - centre[1], hi[2] - centre[2]));
 }
 
 void face_normals(OlmGroup& group) {
