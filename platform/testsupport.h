@@ -4,9 +4,10 @@
 //  ORBITANE_DUMP_EVERY  write every Nth refresh (default: only the last)
 //  ORBITANE_TRACE       host file that receives the flight loop's trace
 //  ORBITANE_SOAK_LOG    host file that receives, every 10 s of virtual time
-//                       and at the end, a line "seconds refreshes gap rss":
-//                       the longest gap between two refreshes so far (ms of
-//                       virtual time) and the resident set (KB)
+//                       and at the end, a line "seconds refreshes gap rss
+//                       heap": the longest gap between two refreshes so far
+//                       (ms of virtual time), the resident set (KB) and the
+//                       program's allocated blocks still in use (KB)
 // A script with a bad line, a dump directory that cannot be created or
 // written, or a dump rate that is not a whole number makes plat_init fail,
 // with the reason on the error stream.

@@ -2,6 +2,7 @@
 // written as PNG files, audio kept in a buffer. Everything a test sees here
 // depends only on how often the program polls and sleeps.
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -239,21 +240,51 @@ bool open() {
     return true;
 }
 
-// Resident set of the process in KB, from /proc (0 when unreadable).
-long resident_kb() {
+// The resident set of the process and its anonymous part (without the pages
+// of files: the program's code and libraries) in KB, from /proc (0 when
+// unreadable).
+struct Resident {
+    long all = 0, anonymous = 0;
+};
+Resident resident_kb() {
+    Resident r;
     FILE* f = std::fopen("/proc/self/statm", "r");
-    if (!f) return 0;
-    long pages = 0, resident = 0;
-    const int got = std::fscanf(f, "%ld %ld", &pages, &resident);
+    if (!f) return r;
+    long pages = 0, resident = 0, shared = 0;
+    const int got = std::fscanf(f, "%ld %ld %ld", &pages, &resident, &shared);
     std::fclose(f);
-    return got == 2 ? resident * (sysconf(_SC_PAGESIZE) / 1024) : 0;
+    if (got != 3) return r;
+    const long kb = sysconf(_SC_PAGESIZE) / 1024;
+    r.all = resident * kb;
+    r.anonymous = (resident - shared) * kb;
+    return r;
+}
+
+}  // namespace
+
+// Defined by the sanitizers' runtime when it is linked in: the bytes the
+// program has allocated and not freed, without the allocator's own keeping.
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
+
+namespace {
+
+// The program's own blocks in use (KB): what it allocated and has not freed,
+// however the allocator holds the pages around them.
+long heap_in_use_kb() {
+    if (__sanitizer_get_current_allocated_bytes)
+        return long(__sanitizer_get_current_allocated_bytes() / 1024);
+    const struct mallinfo2 m = mallinfo2();
+    return long((m.uordblks + m.hblkhd) / 1024);
 }
 
 // One line of the soak log: virtual seconds, refreshes so far, the longest
-// gap between two refreshes so far (virtual ms), the resident set (KB).
+// gap between two refreshes so far (virtual ms), the resident set, its
+// anonymous part and the program's blocks in use (KB).
 void soak_line() {
-    std::fprintf(hl.soak, "%llu %u %llu %ld\n", (unsigned long long)(hl.clock_us / 1000000),
-                 hl.refreshes, (unsigned long long)(hl.max_gap_us / 1000), resident_kb());
+    const Resident r = resident_kb();
+    std::fprintf(hl.soak, "%llu %u %llu %ld %ld %ld\n", (unsigned long long)(hl.clock_us / 1000000),
+                 hl.refreshes, (unsigned long long)(hl.max_gap_us / 1000), r.all, r.anonymous,
+                 heap_in_use_kb());
     std::fflush(hl.soak);
 }
 
