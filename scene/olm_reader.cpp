@@ -13,6 +13,7 @@
 #include "core/debuglog.h"
 #include "core/fatal.h"
 #include "core/fixed.h"
+#include "core/satdiv.h"
 #include "platform/byte_order.h"
 #include "platform/files.h"
 #include "scene/anim_entries.h"
@@ -596,10 +597,15 @@ void olm_compact_vertices(OlmGroup& group) {
 }
 
 void olm_scale_group(OlmGroup& group, double factor) {
+    // A damaged file's vertex can land past the largest coordinate: it is
+    // held there.
+    auto scaled = [&](int32_t v, int32_t origin) {
+        return sat_s32(int64_t(origin) + truncated((double(v) - origin) * factor));
+    };
     for (OlmVertex& v : group.vertices) {
-        v.x = group.origin.x + truncated((double(v.x) - group.origin.x) * factor);
-        v.y = group.origin.y + truncated((double(v.y) - group.origin.y) * factor);
-        v.z = group.origin.z + truncated((double(v.z) - group.origin.z) * factor);
+        v.x = scaled(v.x, group.origin.x);
+        v.y = scaled(v.y, group.origin.y);
+        v.z = scaled(v.z, group.origin.z);
     }
     for (auto& sub : group.subs) olm_scale_group(*sub, factor);
 }
