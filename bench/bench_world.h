@@ -65,10 +65,7 @@ inline bool bench_sample_world_up() {
     class_load("objclass.dat");
     if (!objects_load() || !connect_load() || !stations_load()) return false;
     craft_table_setup();
-    static const auto tables = databuild::idx_sample_tables();
-    for (size_t t = 0; t < tables.size(); ++t)
-        idx_table_install(static_cast<IdxTable>(t), tables[t].second.data(),
-                          tables[t].second.size());
+    databuild::idx_sample_tables_install();
     ready = 1;
     return true;
 }

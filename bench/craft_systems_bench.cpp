@@ -26,10 +26,7 @@ struct Fleet {
     PLAYER* player = nullptr;
     Fleet() {
         idx_tables_free();
-        const auto tables = databuild::idx_sample_tables();
-        for (size_t t = 0; t < tables.size(); ++t)
-            idx_table_install(static_cast<IdxTable>(t), tables[t].second.data(),
-                              tables[t].second.size());
+        databuild::idx_sample_tables_install();
         game_srand(99);
         player = player_construct();
         player_new_game(player, 0);

@@ -51,10 +51,7 @@ CraftRecord& scene_up() {
     object_types = types;
     type_names = names;
     object_type_count = TYPE_COUNT;
-    static const auto tables = databuild::idx_sample_tables();
-    for (size_t t = 0; t < tables.size(); ++t)
-        idx_table_install(static_cast<IdxTable>(t), tables[t].second.data(),
-                          tables[t].second.size());
+    databuild::idx_sample_tables_install();
     gamer = player_construct();
     for (ComponentStatus& k : gamer->components) k.integrity = 100;
     craft_table_setup();

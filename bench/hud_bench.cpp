@@ -71,10 +71,7 @@ CraftRecord& scene_up() {
     type_names = names;
     object_type_count = TYPE_COUNT;
     weapon_type_base = 4;
-    static const auto tables = databuild::idx_sample_tables();
-    for (size_t t = 0; t < tables.size(); ++t)
-        idx_table_install(static_cast<IdxTable>(t), tables[t].second.data(),
-                          tables[t].second.size());
+    databuild::idx_sample_tables_install();
     gamer = player_construct();
     gamer->interceptors[0].weapons[0] = 257;
     craft_table_setup();

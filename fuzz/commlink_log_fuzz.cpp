@@ -26,10 +26,7 @@ FUZZ_TARGET(commlink_log) {
             std::memset(setup_options, 0, sizeof setup_options);
             // A career's record needs the index tables, as at start-up.
             idx_tables_free();
-            static const auto tables = databuild::idx_sample_tables();
-            for (size_t t = 0; t < tables.size(); ++t)
-                idx_table_install(static_cast<IdxTable>(t), tables[t].second.data(),
-                                  tables[t].second.size());
+            databuild::idx_sample_tables_install();
             game_srand(1);
             gamer = player_construct();
             if (commlink_read_log() < 0) std::abort();  // a count of bytes, never negative

@@ -18,10 +18,7 @@ namespace {
 
 void install_tables() {
     idx_tables_free();
-    static const auto tables = databuild::idx_sample_tables();
-    for (size_t t = 0; t < tables.size(); ++t)
-        idx_table_install(static_cast<IdxTable>(t), tables[t].second.data(),
-                          tables[t].second.size());
+    databuild::idx_sample_tables_install();
 }
 
 }  // namespace

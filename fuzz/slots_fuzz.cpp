@@ -20,10 +20,7 @@ FUZZ_TARGET(slots) {
     fuzz_guard(
         [&] {
             idx_tables_free();
-            static const auto tables = databuild::idx_sample_tables();
-            for (size_t t = 0; t < tables.size(); ++t)
-                idx_table_install(static_cast<IdxTable>(t), tables[t].second.data(),
-                                  tables[t].second.size());
+            databuild::idx_sample_tables_install();
             std::memset(setup_options, 0, sizeof setup_options);
             save_pending_slot = -1;
             restore_read_slot_names(0);

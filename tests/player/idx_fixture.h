@@ -9,11 +9,7 @@
 // install its own version of that one.
 inline void install_sample_idx_tables(IdxTable skip = IDX_TABLE_COUNT) {
     idx_tables_free();
-    const auto tables = databuild::idx_sample_tables();
-    for (size_t t = 0; t < tables.size(); ++t)
-        if (static_cast<IdxTable>(t) != skip)
-            idx_table_install(static_cast<IdxTable>(t), tables[t].second.data(),
-                              tables[t].second.size());
+    databuild::idx_sample_tables_install(skip);
 }
 
 // A SYSTEMS.IDX record: part list (entry 0 the unit) and repair factor.

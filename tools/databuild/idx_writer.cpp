@@ -548,6 +548,14 @@ std::vector<std::pair<std::string, std::vector<uint8_t>>> idx_sample_tables() {
             {"navdata.idx", idx_navdata()}, {"message.idx", idx_messages()}};
 }
 
+void idx_sample_tables_install(IdxTable skip) {
+    static const auto tables = idx_sample_tables();  // built once: callers install per input
+    for (size_t t = 0; t < tables.size(); ++t)
+        if (static_cast<IdxTable>(t) != skip)
+            idx_table_install(static_cast<IdxTable>(t), tables[t].second.data(),
+                              tables[t].second.size());
+}
+
 namespace {
 void add_idx_tables(SampleData& data) {
     for (auto& [name, bytes] : idx_sample_tables()) data.add(1, name, std::move(bytes));

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "player/idx_tables.h"
+
 namespace databuild {
 
 // A text field of a record: the text cut to the width - 1 and NUL-padded.
@@ -43,5 +45,8 @@ ChartPoint chart_marker(int p);
 
 // The sample table as (entry name, bytes) pairs, in loading order.
 std::vector<std::pair<std::string, std::vector<uint8_t>>> idx_sample_tables();
+// Puts the sample tables in memory as start-up would, without the libraries:
+// every table but `skip` (the count skips none) that is not loaded yet.
+void idx_sample_tables_install(IdxTable skip = IDX_TABLE_COUNT);
 
 }  // namespace databuild
